@@ -1,0 +1,25 @@
+// Headless runs of the machine for tests, tools and benchmarks: no window is
+// needed, nothing waits for the pacing timer, and a run ends after a bounded
+// number of emulated frames.
+#pragma once
+
+struct headless_t {
+  int active;              // frame_pause does not wait for the pacing timer
+  int draw;                // do_interrupt still updates the screen (needs a video mode)
+  int poll_input;          // check_events still polls SDL's event queue
+  int frames_left;         // frames until the run ends; -1 without limit
+  void (*per_frame)(void *ctx);  // called at every frame end, before the frame's input
+  void *ctx;
+};
+extern headless_t headless;
+
+// Switches headless mode on with nothing drawn and no input polled.
+void headless_enable(void);
+
+// Builds a fresh machine (initmem, reset counters) for the current model and
+// RAM size and runs it for the given number of frames.
+void headless_run_frames(int frames, void (*per_frame)(void *ctx) = nullptr, void *ctx = nullptr);
+
+// Continues the machine left by the previous run for more frames, without
+// clearing its registers or memory.
+void headless_continue_frames(int frames, void (*per_frame)(void *ctx) = nullptr, void *ctx = nullptr);

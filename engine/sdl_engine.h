@@ -1,0 +1,58 @@
+// Front-end settings, the request code to the machine loop, the run cycle.
+#pragma once
+
+#include <SDL/SDL.h>
+
+struct sdl_emulator_t {
+  int state;
+  int paused;
+  int xoffset;
+  int yoffset;
+  SDL_TimerID timer_id;
+  int speed;
+  int frameskip;
+  int *model;
+  int ramsize;
+  int invert;
+  int autoload;
+};
+extern sdl_emulator_t sdl_emulator;
+
+struct sdl_com_line_t {
+  int fullscreen;
+  int scale;
+  int xres;
+  int yres;
+  char filename[256];
+};
+extern sdl_com_line_t sdl_com_line;
+
+// 0 none, 1 frame elapsed, 3 reset, 4 exit.
+extern int interrupted;
+extern volatile int signal_int_flag;
+
+// Component bits.
+constexpr int COMP_EMU = 0x001;
+constexpr int COMP_LOAD = 0x002;
+constexpr int COMP_VKEYB = 0x004;
+constexpr int COMP_CTB = 0x008;
+constexpr int COMP_RUNOPTS0 = 0x010;
+constexpr int COMP_RUNOPTS1 = 0x020;
+constexpr int COMP_RUNOPTS2 = 0x040;
+constexpr int COMP_RUNOPTS3 = 0x080;
+constexpr int COMP_RUNOPTS_ALL = 0x0F0;
+constexpr int COMP_LDFILE = 0x100;
+constexpr int COMP_SSTATE = 0x200;
+constexpr int COMP_DIALOG = 0x400;
+constexpr int COMP_ALL = 0x7FF;
+
+int sdl_init(void);
+int sdl_com_line_process(int argc, char **argv);
+void sdl_timer_init(void);
+Uint32 emulator_timer(Uint32 interval, void *param);
+int emulator_hold(int *watched);
+void emulator_reset(void);
+void emulator_exit(void);
+void clean_up_before_exit(void);
+int get_active_component(void);
+void sdl_component_executive(void);

@@ -1,0 +1,27 @@
+// The machine's address space, model, keyboard matrix and ports.
+#pragma once
+
+constexpr int MEM_SIZE = 65536;
+constexpr int PAGE_SIZE = 1024;
+constexpr int PAGE_COUNT = 64;
+
+extern unsigned char mem[MEM_SIZE];
+extern unsigned char *memptr[PAGE_COUNT];
+extern int memattr[PAGE_COUNT];
+
+extern int zx80;               // 1 = ZX80, 0 = ZX81
+extern unsigned char keyports[8];
+
+// Video signals driven by the ports.
+extern int vsync, hsyncgen, nmigen;
+
+void initmem(void);
+void z80_reset(void);
+void common_reset(void);
+
+int in(int high, int low);
+int out(int high, int low, int value);
+void check_events(void);
+
+void vsync_raise(void);
+void vsync_lower(void);

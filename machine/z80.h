@@ -1,0 +1,56 @@
+// The Z80 processor state and the instruction loop with picture generation.
+#pragma once
+
+#include <cstdint>
+
+// Main and alternate register sets; f holds the flags in the chip's bit order.
+extern unsigned char a, f, b, c, d, e, h, l;
+extern unsigned char a1, f1, b1, c1, d1, e1, h1, l1;
+extern unsigned short ix, iy, sp, pc;
+extern unsigned char i, r, radjust;
+extern unsigned char iff1, iff2, im;
+extern unsigned char ixoriy, new_ixoriy, op, intsample;
+
+// Flag bits of f.
+constexpr unsigned char FLAG_S = 0x80, FLAG_Z = 0x40, FLAG_5 = 0x20, FLAG_H = 0x10,
+                        FLAG_3 = 0x08, FLAG_P = 0x04, FLAG_N = 0x02, FLAG_C = 0x01;
+
+extern unsigned char partable[256];
+
+// Frame and line timing of the picture generator.
+extern unsigned int tstates;
+extern int frames;
+extern int tsmax;
+extern int linegap;
+extern unsigned int linestart, nextlinetime, lastvsyncpend;
+extern int liney, ulacharline, vsy, vsynclen, vsync_toggle, vsync_lasttoggle;
+extern int vsyncpend, framewait, hsyncskip;
+extern int nmipend, intpend;
+
+// Frame bitmaps: 302 lines of 48 bytes, msb leftmost, set bit = ink.
+constexpr int SCRNBMP_LINES = 302;
+constexpr int SCRNBMP_LINE_BYTES = 48;
+constexpr int SCRNBMP_SIZE = SCRNBMP_LINES * SCRNBMP_LINE_BYTES;
+extern unsigned char scrnbmp_new[SCRNBMP_SIZE];
+extern unsigned char scrnbmp[SCRNBMP_SIZE];
+extern unsigned char scrnbmp_old[SCRNBMP_SIZE];
+
+// Runs the machine until interrupted becomes 3 or 4.
+void mainloop(void);
+
+// mainloop is mainloop_start followed by mainloop_run. A headless run can
+// call mainloop_run again after it returned, to continue the same machine.
+void mainloop_start(void);
+void mainloop_run(void);
+
+// Executes one instruction at pc with no display fetch and no interrupt
+// acceptance (for the CP/M runner and the processor tests). Returns the
+// T-states it took; tstates advances by the same amount.
+int z80_step(void);
+
+// Accepts pending interrupts as the loop does after an instruction.
+void z80_accept_interrupts(void);
+
+// The byte-store rule: the Quicksilva board's addresses, then the page's
+// write permission.
+void storefunc(unsigned short address, unsigned char value);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: a normal build,
+# an AddressSanitizer + UndefinedBehaviorSanitizer build, and the fuzzers
+# for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEMIX_SANITIZE=ON -DVEMIX_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVEMIX_SANITIZE=ON -DVEMIX_FUZZ=ON -DVEMIX_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+bash tools/fuzz.sh build-fuzz
+echo "All tests passed."
