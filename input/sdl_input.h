@@ -45,10 +45,49 @@ extern int joystick_dead_zone;
 extern int show_input_id;
 extern int current_input_id;
 
-// Name of a key identifier ("SDLK_RETURN", "CURSOR_HIT"), or null.
+// Name of a key identifier ("SDLK_RETURN", "CURSOR_HIT"); an empty string
+// when the identifier has no name. Never null.
 const char *keycode_to_keysym(int keycode);
 // "%i" integer, an SDL key name or a cursor name; -1 for anything else.
 int keysym_to_keycode(const char *keysym);
 
+// Polls SDL's queue on every second call and turns each event into the input
+// record; keyboard records end the call after updating keyboard_buffer.
 void keyboard_update(void);
+// Clears the key buffer and the remap table, opens joystick 0.
 void sdl_keyboard_init(void);
+
+// True when a key identifier may index keyboard_buffer.
+inline bool keyboard_buffer_index_ok(int keycode) {
+  return keycode >= 0 && keycode < KEYBOARD_BUFFER_SIZE;
+}
+// Clears every entry except nonzero exclude_a / exclude_b; shift_reset clears
+// SDLK_LSHIFT even when it is excluded.
+void keyboard_buffer_reset(int shift_reset, int exclude_a, int exclude_b);
+
+// The SDL event being handled, and the scratch record for pushed events.
+extern SDL_Event event;
+extern SDL_Event virtualevent;
+
+// Key repeat, counted in processing passes of keyboard_update.
+constexpr int KEY_REPEAT_RESET = 0;
+constexpr int KEY_REPEAT_ARM = 1;
+constexpr int KEY_REPEAT_TICK = 2;
+void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid);
+
+// The key-name tables: every SDL 1.2 key symbol except the WORLD keys, in
+// ascending order, then the six cursor codes.
+constexpr int KEYNAME_SDL_COUNT = 138;
+constexpr int KEYNAME_COUNT = 144;
+extern const int keycodes[KEYNAME_COUNT];
+extern const char *const keysyms[KEYNAME_COUNT];
+
+// Joystick axes with a pair of pseudo-buttons each.
+constexpr int JOYSTICK_AXIS_COUNT = 20;
+
+// The controls that work in every component (exit, pause, full screen,
+// reset), run for every input record after the component's handler.
+void manage_all_input(void);
+// Pauses and holds the emulator until unpaused, or unpauses; without force
+// only while the emulator or the virtual keyboard is the active component.
+void toggle_emulator_paused(int force);

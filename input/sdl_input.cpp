@@ -1,0 +1,239 @@
+// Event collection: every SDL event becomes one input record (device, id,
+// state, mod_id), which is remapped, offered to the global controls and, for
+// the keyboard device, recorded in keyboard_buffer for the machine's keyboard
+// matrix. Also the automatic key repeat used by the on-screen components.
+#include "input/sdl_input.h"
+
+#include "engine/sdl_engine.h"
+#include "input/sdl_remap.h"
+#include "resources/sdl_images.h"
+
+#include <cstring>
+
+int keyboard_buffer[KEYBOARD_BUFFER_SIZE];
+int device = -1, id = -1, state = -1, mod_id = -1;
+SDL_Event event;
+SDL_Event virtualevent;
+
+sdl_key_repeat_t sdl_key_repeat = {320, 120};
+SDL_Joystick *joystick = nullptr;
+int joystick_dead_zone = 75;
+int show_input_id = 0;
+int current_input_id = -1;
+
+// Whether the negative (0) and positive (1) pseudo-button of each axis is held.
+static int axisstates[JOYSTICK_AXIS_COUNT][2];
+
+void keyboard_buffer_reset(int shift_reset, int exclude_a, int exclude_b) {
+  for (int k = 0; k < KEYBOARD_BUFFER_SIZE; k++)
+    if ((exclude_a == 0 || k != exclude_a) && (exclude_b == 0 || k != exclude_b)) keyboard_buffer[k] = 0;
+  if (shift_reset) keyboard_buffer[SDLK_LSHIFT] = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Key repeat
+
+// A duration in milliseconds as a number of processing passes, which happen
+// every second frame; never fewer than two.
+static int repeat_passes(int milliseconds) {
+  int frame_ms = sdl_emulator.speed > 0 ? sdl_emulator.speed : 20;
+  int passes = milliseconds / frame_ms / 2;
+  return passes < 2 ? 2 : passes;
+}
+
+void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid) {
+  static int init = 1;
+  static SDL_Event repeatevent;
+  static int last_eventid;
+  static int interval;
+
+  auto reset = [](int new_eventid) {
+    last_eventid = new_eventid;
+    repeatevent.type = 0;
+    interval = repeat_passes(sdl_key_repeat.delay);
+  };
+
+  if (init) {
+    init = 0;
+    reset(0);
+  }
+  switch (func) {
+    case KEY_REPEAT_RESET:
+      reset(eventid);
+      break;
+    case KEY_REPEAT_ARM:
+      if (eventid != last_eventid) reset(eventid);
+      if (repeat_source != nullptr) repeatevent = *repeat_source;
+      break;
+    case KEY_REPEAT_TICK:
+      if (repeatevent.type != 0 && --interval <= 0) {
+        interval = repeat_passes(sdl_key_repeat.interval);
+        SDL_Event copy = repeatevent;
+        SDL_PushEvent(&copy);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Translation of one event into the input record
+
+static void push_joystick_button(Uint8 which, int button, int pressed) {
+  std::memset(&virtualevent, 0, sizeof virtualevent);
+  virtualevent.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+  virtualevent.jbutton.which = which;
+  virtualevent.jbutton.button = static_cast<Uint8>(button);
+  virtualevent.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&virtualevent);
+}
+
+// An axis acts as two buttons numbered after the real ones: one for each
+// direction, pressed once the value leaves the dead zone.
+static void translate_axis(const SDL_JoyAxisEvent &axis) {
+  int axis_number = axis.axis;
+  if (axis_number >= JOYSTICK_AXIS_COUNT) return;
+  int buttons = joystick != nullptr ? SDL_JoystickNumButtons(joystick) : 0;
+  if (buttons < 0) buttons = 0;
+  int first = buttons + 2 * axis_number;
+  // Joystick button numbers are one byte in SDL's events.
+  if (first + 1 > 255) return;
+
+  int value = axis.value;
+  int threshold = joystick_dead_zone * 32767 / 100;
+  int *held = axisstates[axis_number];
+  if (value > -threshold && value < threshold) {
+    for (int dir = 0; dir < 2; dir++) {
+      if (held[dir]) {
+        push_joystick_button(axis.which, first + dir, 0);
+        held[dir] = 0;
+      }
+    }
+    return;
+  }
+  int dir = value >= threshold ? 1 : 0;
+  if (!held[dir]) {
+    push_joystick_button(axis.which, first + dir, 1);
+    held[dir] = 1;
+  }
+  if (held[!dir]) {
+    push_joystick_button(axis.which, first + !dir, 0);
+    held[!dir] = 0;
+  }
+}
+
+static void translate_mouse_button(const SDL_MouseButtonEvent &button) {
+  if (button.button == SDL_BUTTON_WHEELUP || button.button == SDL_BUTTON_WHEELDOWN) {
+    device = DEVICE_KEYBOARD;
+    id = button.button == SDL_BUTTON_WHEELUP ? HSKEY_WHEEL_UP : HSKEY_WHEEL_DOWN;
+    state = button.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
+  }
+  // Left clicks select hotspots; they produce a record once the hotspot
+  // table is part of the build.
+}
+
+static void translate_event(void) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      device = DEVICE_KEYBOARD;
+      id = static_cast<int>(event.key.keysym.sym);
+      state = event.key.state;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      translate_mouse_button(event.button);
+      break;
+    case SDL_JOYAXISMOTION:
+      translate_axis(event.jaxis);
+      break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      device = DEVICE_JOYSTICK;
+      id = event.jbutton.button;
+      state = event.jbutton.state;
+      break;
+    case SDL_QUIT:
+      // Closing the window is the exit control.
+      device = DEVICE_KEYBOARD;
+      id = SDLK_F10;
+      state = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The steps after translation
+
+static void show_input(void) {
+  if (!show_input_id || device == -1) return;
+  if (state == 1) current_input_id = id;
+  else if (state == 0) current_input_id = -1;
+}
+
+// The first record in use for the active component, device and id replaces
+// the control; free records between used ones do not end the search.
+static void apply_remaps(void) {
+  if (device == -1) return;
+  int active = get_active_component();
+  for (const ctrl_remap_t &remap : ctrl_remaps) {
+    if (remap.device == -1 || !(remap.components & active)) continue;
+    if (remap.device != device || remap.id != id) continue;
+    device = remap.remap_device;
+    id = remap.remap_id;
+    mod_id = remap.remap_mod_id;
+    return;
+  }
+}
+
+static void set_key(int keycode, int value) {
+  // Identifiers come from events, remaps and the configuration file; only
+  // the ones that name an entry may index the buffer.
+  if (keyboard_buffer_index_ok(keycode)) keyboard_buffer[keycode] = value;
+}
+
+// Records a keyboard-device record in the key buffer.
+static void record_key(void) {
+  if (state == 1) {
+    set_key(id, 1);
+    if (mod_id != -1) set_key(mod_id, 1);
+  } else if (state == 0) {
+    set_key(id, 0);
+    if (mod_id != -1) set_key(mod_id, 0);
+    // Releasing RETURN ends a line typed on the virtual keyboard.
+    if (id == SDLK_RETURN && vkeyb.state && vkeyb.autohide && !keyboard_buffer[SDLK_LSHIFT]) vkeyb.state = 0;
+  }
+}
+
+void keyboard_update(void) {
+  static int init = 1;
+  static int skip_update = 1;
+
+  if (init) {
+    init = 0;
+    std::memset(axisstates, 0, sizeof axisstates);
+    while (SDL_PollEvent(&event)) {
+    }
+    event.type = 0;
+  }
+  int process = skip_update;
+  skip_update = !skip_update;
+  if (!process) return;
+
+  key_repeat_manager(KEY_REPEAT_TICK, nullptr, 0);
+  while (SDL_PollEvent(&event)) {
+    device = id = state = mod_id = -1;
+    translate_event();
+    show_input();
+    apply_remaps();
+    manage_all_input();
+    if (device != DEVICE_KEYBOARD) continue;
+    record_key();
+    // One keyboard change per processing pass, so the machine sees each for
+    // at least one frame.
+    return;
+  }
+}

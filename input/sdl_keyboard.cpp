@@ -1,0 +1,22 @@
+// Start-up of the input side: an empty key buffer and remap table, and the
+// first joystick if one is attached.
+#include "input/sdl_input.h"
+#include "input/sdl_remap.h"
+
+#include <cstdio>
+
+void sdl_keyboard_init(void) {
+  keyboard_buffer_reset(1, 0, 0);
+  for (ctrl_remap_t &remap : ctrl_remaps) remap = {-1, -1, -1, -1, -1, -1, -1};
+
+  SDL_JoystickEventState(SDL_ENABLE);
+  joystick = SDL_JoystickOpen(0);
+  if (joystick != nullptr) {
+    const char *name = SDL_JoystickName(0);
+    std::printf("Joystick opened: 0:%s\n", name != nullptr ? name : "");
+    // Opening reports the joystick's initial state as events; none of it is input.
+    SDL_Event discarded;
+    while (SDL_PollEvent(&discarded)) {
+    }
+  }
+}
