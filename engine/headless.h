@@ -10,6 +10,7 @@ struct headless_t {
   int frames_left;         // frames until the run ends; -1 without limit
   void (*per_frame)(void *ctx);  // called at every frame end, before the frame's input
   void *ctx;
+  void (*per_picture)(void *ctx);  // called whenever a picture update is due (drawn or not)
 };
 extern headless_t headless;
 
@@ -23,3 +24,12 @@ void headless_run_frames(int frames, void (*per_frame)(void *ctx) = nullptr, voi
 // Continues the machine left by the previous run for more frames, without
 // clearing its registers or memory.
 void headless_continue_frames(int frames, void (*per_frame)(void *ctx) = nullptr, void *ctx = nullptr);
+
+// Whether keyboard_update may poll SDL's event queue: always outside headless
+// mode, and in headless mode only when poll_input is set. keyboard_update
+// returns at once when this is 0, so a headless run's key buffer (and with it
+// the keyboard matrix that check_events builds) is driven only by its caller.
+int headless_should_poll(void);
+
+// Switches headless mode off again (frame_pause waits for the timer).
+void headless_disable(void);

@@ -1,1 +1,33 @@
-int main(void) { return 0; }
+#include <cstdio>
+
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "input/sdl_input.h"
+#include "resources/sdl_dirs.h"
+#include "resources/sdl_rcfile.h"
+#include "resources/sdl_roms.h"
+#include "video/sdl_video.h"
+#include "hotspots/sdl_hotspots.h"
+
+int main(int argc, char **argv) {
+  int result = sdl_init();
+  if (result) return result;
+  result = sdl_com_line_process(argc, argv);
+  if (result) return result;
+  std::printf("PACKAGE_DATA_DIR is %s\n", PACKAGE_DATA_DIR);
+  result = sdl_video_setmode();
+  if (result) return result;
+  vptr = vga_getgraphmem();
+
+  // The configuration replaces the defaults and the command line; the ROMs
+  // and the hotspot layout depend on the model it selects.
+  sdl_keyboard_init();
+  sdl_rcfile_read();
+  sdl_hotspots_init();
+  sdl_zxroms_init();
+  sdl_timer_init();
+  sdl_component_executive();
+
+  sdl_run_cycle();
+  return 0;
+}

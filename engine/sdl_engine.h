@@ -55,4 +55,16 @@ void emulator_reset(void);
 void emulator_exit(void);
 void clean_up_before_exit(void);
 int get_active_component(void);
+// Index 0 ... 3 of the first shown runtime-options page, 4 when none is shown.
+int runtime_options_which(void);
 void sdl_component_executive(void);
+
+// Shown word of the load selector under the picture (COMP_LOAD).
+extern int load_selector_state;
+
+// Every start-up default of the front-end records, without starting SDL.
+// sdl_init calls it first.
+void sdl_init_defaults(void);
+
+// Builds and runs the machine again and again until an exit is requested.
+void sdl_run_cycle(void);

@@ -20,3 +20,8 @@ extern sdl_zx81rom_t sdl_zx81rom;
 int local_data_dir_init(void);
 // Reads the ROM images not yet read from the data directory. 0 success, 1 failure.
 int sdl_zxroms_init(void);
+
+// Reads up to size bytes of the file at path into data; the bytes a short
+// file does not cover are left as they were. 0 success, 1 when the file
+// cannot be opened (nothing printed).
+int sdl_zxrom_read(const char *path, unsigned char *data, int size);

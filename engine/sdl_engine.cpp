@@ -1,0 +1,412 @@
+#include "engine/sdl_engine.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "engine/headless.h"
+#include "files/sdl_loadsave.h"
+#include "input/sdl_input.h"
+#include "input/sdl_runopts.h"
+#include "machine/common.h"
+#include "machine/frontend.h"
+#include "machine/z80.h"
+#include "printer/zxprinter.h"
+#include "resources/sdl_dirs.h"
+#include "resources/sdl_images.h"
+#include "resources/sdl_rcfile.h"
+#include "resources/sdl_roms.h"
+#include "sound/sdl_sound.h"
+#include "sound/sound.h"
+#include "video/sdl_video.h"
+
+#ifndef VEMIX_VERSION
+#define VEMIX_VERSION "2.1.7"
+#endif
+
+// The front end's start-up values; sdl_init_defaults puts them back.
+static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {
+    1,      // state: the emulator is shown
+    0,      // paused
+    0, 0,   // xoffset, yoffset: set with the video mode
+    0,      // timer_id
+    20,     // speed: ms per frame
+    1,      // frameskip
+    &zx80,  // model
+    16,     // ramsize (KiB)
+    0,      // invert
+    0,      // autoload
+};
+
+sdl_emulator_t sdl_emulator = SDL_EMULATOR_DEFAULT;
+sdl_com_line_t sdl_com_line = {-1, -1, -1, -1, {0}};
+int interrupted;
+volatile int signal_int_flag;
+int load_selector_state;
+
+/* ------------------------------------------------------------------------ */
+/* Defaults and SDL start-up                                                 */
+/* ------------------------------------------------------------------------ */
+
+static void file_selector_defaults(void) {
+  load_file_dialog.state = 0;
+  load_file_dialog.top_row = 0;
+  load_file_dialog.selected_row = 0;
+  load_file_dialog.last_loaded[0] = '\0';
+  load_file_dialog.method = LOAD_VIA_NONE;
+  if (!getcwd(load_file_dialog.dir, sizeof load_file_dialog.dir)) {
+    std::strcpy(load_file_dialog.dir, ".");
+  }
+  load_file_dialog.dir[sizeof load_file_dialog.dir - 1] = '\0';
+  load_file_dialog_dirlist_populate(0);
+}
+
+void sdl_init_defaults(void) {
+  sdl_emulator = SDL_EMULATOR_DEFAULT;
+  sdl_com_line.fullscreen = -1;
+  sdl_com_line.scale = -1;
+  sdl_com_line.xres = -1;
+  sdl_com_line.yres = -1;
+  sdl_com_line.filename[0] = '\0';
+  load_selector_state = 0;
+
+  video.flags = SDL_FULLSCREEN;
+  video.scale = 1;
+  video.xres = 320;
+  video.yres = 240;
+  video.redraw = 1;
+
+  sdl_key_repeat.delay = 320;
+  sdl_key_repeat.interval = 120;
+  joystick_dead_zone = 75;
+  show_input_id = 0;
+  current_input_id = -1;
+
+  sdl_sound.device = DEVICE_NONE;
+  sdl_sound.stereo = 0;
+  sdl_sound.volume = 30;
+
+  vkeyb.state = 0;
+  vkeyb.alpha = 255;
+  vkeyb.autohide = 0;
+  vkeyb.toggle_shift = 0;
+
+  colours = colours_default;
+  rcfile.rewrite = 0;
+  sdl_zx80rom.state = 0;
+  sdl_zx81rom.state = 0;
+
+  file_selector_defaults();
+}
+
+int sdl_init(void) {
+  sdl_init_defaults();
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    std::fprintf(stderr, "%s: Cannot initialise SDL: %s", "sdl_init", SDL_GetError());
+    return 1;
+  }
+  std::atexit(clean_up_before_exit);
+  local_data_dir_init();
+  return 0;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Command line                                                              */
+/* ------------------------------------------------------------------------ */
+
+static const char USAGE_TEXT[] =
+    "vemix " VEMIX_VERSION "\n"
+    "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
+    "\n"
+    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81}]\n\n"
+    "  -f  run the program fullscreen\n"
+    "  -h  this usage help\n"
+    "  -w  run the program in a window\n"
+    "  -XRESxYRES e.g. -800x480\n\n";
+
+static constexpr int MIN_RESOLUTION = 240;
+static constexpr const char *PROGRAM_EXTENSIONS[] = {".o", ".80", ".p", ".81"};
+
+static int ends_with_casecmp(const char *name, const char *ext) {
+  std::size_t n = std::strlen(name), e = std::strlen(ext);
+  return n >= e && strcasecmp(name + n - e, ext) == 0;
+}
+
+static int is_program_file_name(const char *arg) {
+  for (const char *ext : PROGRAM_EXTENSIONS) {
+    if (ends_with_casecmp(arg, ext)) return 1;
+  }
+  return 0;
+}
+
+// "-%ix%i" with nothing left over.
+static int parse_resolution(const char *arg, int *xres, int *yres) {
+  int consumed = 0;
+  return std::sscanf(arg, "-%ix%i%n", xres, yres, &consumed) == 2 && arg[consumed] == '\0';
+}
+
+int sdl_com_line_process(int argc, char **argv) {
+  for (int n = 1; n < argc; n++) {
+    const char *arg = argv[n];
+    int xres, yres;
+    if (std::strcmp(arg, "-f") == 0) {
+      sdl_com_line.fullscreen = 1;
+    } else if (std::strcmp(arg, "-w") == 0) {
+      sdl_com_line.fullscreen = 0;
+    } else if (parse_resolution(arg, &xres, &yres)) {
+      sdl_com_line.xres = xres;
+      sdl_com_line.yres = yres;
+      if (xres < MIN_RESOLUTION || yres < MIN_RESOLUTION) {
+        std::printf("Invalid resolution: a minimum of 240x240 is required.\n");
+        return 1;
+      }
+    } else if (is_program_file_name(arg)) {
+      if (std::strlen(arg) >= sizeof sdl_com_line.filename) {
+        std::fprintf(stderr, "%s: Program file name too long: a maximum of %i characters is allowed\n",
+                     "sdl_com_line_process", static_cast<int>(sizeof sdl_com_line.filename) - 1);
+        return 1;
+      }
+      std::strcpy(sdl_com_line.filename, arg);
+    } else {
+      std::fputs(USAGE_TEXT, stdout);
+      return 1;
+    }
+  }
+
+  // The last of -f and -w decides; without either the video default stays.
+  if (sdl_com_line.fullscreen == 1) video.flags = SDL_FULLSCREEN;
+  if (sdl_com_line.fullscreen == 0) video.flags &= ~static_cast<Uint32>(SDL_FULLSCREEN);
+
+  if (sdl_com_line.xres != -1) {
+    int by_height = sdl_com_line.yres / MIN_RESOLUTION;
+    int by_width = sdl_com_line.xres / MIN_RESOLUTION;
+    sdl_com_line.scale = by_height < by_width ? by_height : by_width;
+    video.scale = sdl_com_line.scale;
+    video.xres = sdl_com_line.xres;
+    video.yres = sdl_com_line.yres;
+  }
+
+  if (sdl_com_line.filename[0]) {
+    load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
+    sdl_emulator.autoload = 1;
+  }
+  return 0;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Frame pacing and the per-frame pair                                       */
+/* ------------------------------------------------------------------------ */
+
+static constexpr Uint32 TIMER_TICK_MS = 10;
+
+void sdl_timer_init(void) {
+  sdl_emulator.timer_id = SDL_AddTimer(TIMER_TICK_MS, emulator_timer, nullptr);
+}
+
+// Runs on SDL's timer thread: counts 10 ms ticks and raises the frame signal
+// every speed / 10 of them. It touches nothing but its counter and the flag.
+Uint32 emulator_timer(Uint32 interval, void *) {
+  static int intervals = 0;
+  intervals++;
+  if (intervals >= sdl_emulator.speed / 10) {
+    signal_int_flag = 1;
+    intervals = 0;
+  }
+  return interval;
+}
+
+// The end of a headless frame: no waiting; the frame budget may end the run.
+static void headless_frame_end(void) {
+  if (headless.per_frame) headless.per_frame(headless.ctx);
+  if (headless.frames_left > 0 && --headless.frames_left == 0) {
+    interrupted = 4;
+    return;
+  }
+  if (interrupted < 2) interrupted = 1;
+}
+
+void frame_pause(void) {
+  if (sound_enabled) sound_frame();
+  if (headless.active) {
+    headless_frame_end();
+    return;
+  }
+  while (!signal_int_flag) SDL_Delay(TIMER_TICK_MS);
+  signal_int_flag = 0;
+  if (interrupted < 2) interrupted = 1;
+}
+
+static void picture_update(void) {
+  if (headless.active) {
+    if (headless.per_picture) headless.per_picture(headless.ctx);
+    if (!headless.draw) return;
+  }
+  update_scrn();
+}
+
+void do_interrupt(void) {
+  static int count = 0;
+  if (interrupted == 1) interrupted = 0;
+  count++;
+  if (sdl_emulator.frameskip < count) {
+    count = 0;
+    picture_update();
+  }
+  check_events();
+}
+
+int emulator_hold(int *watched) {
+  int entry_value = *watched;
+  for (;;) {
+    frame_pause();
+    do_interrupt();
+    if (*watched != entry_value) return interrupted == 4;
+    if (interrupted == 4) return 1;
+  }
+}
+
+/* ------------------------------------------------------------------------ */
+/* Reset and exit                                                            */
+/* ------------------------------------------------------------------------ */
+
+// Shared by the reset key and the executive's rebuild after a change of
+// model, RAM size or sound device: the remembered program belongs to the
+// machine being thrown away.
+static void request_reset(void) {
+  load_file_dialog.last_loaded[0] = '\0';
+  if (sdl_emulator.paused) toggle_emulator_paused(1);
+  interrupted = 3;
+}
+
+void emulator_reset(void) { request_reset(); }
+
+void emulator_exit(void) {
+  // With the rewrite flag set the configuration is written by the exit
+  // handler; the confirmation question comes with the dialog box.
+  interrupted = 4;
+}
+
+void clean_up_before_exit(void) {
+  if (load_file_dialog.list) {
+    std::free(load_file_dialog.list);
+    load_file_dialog.list = nullptr;
+    load_file_dialog.entry_count = 0;
+  }
+  sdl_sound_end();
+  if (sdl_emulator.timer_id) {
+    SDL_RemoveTimer(sdl_emulator.timer_id);
+    sdl_emulator.timer_id = 0;
+  }
+  if (rcfile.rewrite) rcfile_write();
+  images_free_all();
+  if (joystick) {
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+  }
+  SDL_Quit();
+}
+
+/* ------------------------------------------------------------------------ */
+/* The run cycle                                                             */
+/* ------------------------------------------------------------------------ */
+
+void sdl_run_cycle(void) {
+  while (interrupted != 4) {
+    interrupted = 0;
+    sdl_zxprinter_init();
+    initmem();
+    if (sound) sound_init();
+    mainloop();
+    if (sound_enabled) {
+      sound_end();
+      sound_reset();
+    }
+    zxpclose();
+    z80_reset();
+    common_reset();
+  }
+}
+
+/* ------------------------------------------------------------------------ */
+/* Components and the executive                                              */
+/* ------------------------------------------------------------------------ */
+
+int runtime_options_which(void) {
+  int page = 0;
+  while (page < RUNTIME_OPTIONS_PAGES && !runtime_options[page].state) page++;
+  return page;
+}
+
+int get_active_component(void) {
+  int page = runtime_options_which();
+  if (page < RUNTIME_OPTIONS_PAGES) return COMP_RUNOPTS0 << page;
+  if (vkeyb.state) return COMP_VKEYB;
+  if (load_file_dialog.state) return COMP_LDFILE;
+  if (load_selector_state) return COMP_LOAD;
+  if (sdl_emulator.state) return COMP_EMU;
+  return 0;
+}
+
+// The sound globals each sound device implies.
+static void sound_globals_from_device(int device, int stereo) {
+  struct sound_row {
+    int sound, ay, ay_type, vsync, stereo_follows;
+  };
+  static constexpr sound_row TABLE[] = {
+      {0, 0, 0, 0, 0},  // DEVICE_NONE
+      {1, 1, 1, 0, 1},  // DEVICE_QUICKSILVA
+      {1, 1, 2, 0, 1},  // DEVICE_ZONX
+      {1, 0, 0, 1, 0},  // DEVICE_VSYNC
+  };
+  const sound_row &row = TABLE[(device >= 0 && device <= DEVICE_VSYNC) ? device : DEVICE_NONE];
+  sound = row.sound;
+  sound_ay = row.ay;
+  sound_ay_type = row.ay_type;
+  sound_vsync = row.vsync;
+  sound_stereo = sound_stereo_acb = row.stereo_follows ? stereo : 0;
+}
+
+static int is_ay_device(int device) { return device == DEVICE_QUICKSILVA || device == DEVICE_ZONX; }
+
+// What the executive saw at its last call; the initial values are the
+// built-in defaults, so the first call takes every configured change.
+static struct {
+  int model = 0;
+  int ramsize = 16;
+  int sound_device = DEVICE_NONE;
+  int sound_stereo = 0;
+} executive_seen;
+
+void sdl_component_executive(void) {
+  int reset = 0;
+
+  // Model: the other keyboard picture and the other model's program files.
+  if (*sdl_emulator.model != executive_seen.model) {
+    executive_seen.model = *sdl_emulator.model;
+    vkeyb_init();
+    load_file_dialog_dirlist_populate(0);
+    reset = 1;
+  }
+
+  if (sdl_emulator.ramsize != executive_seen.ramsize) {
+    executive_seen.ramsize = sdl_emulator.ramsize;
+    reset = 1;
+  }
+
+  // Sound device; the stereo flag matters only to the AY boards.
+  int device_changed = sdl_sound.device != executive_seen.sound_device;
+  int stereo_changed = sdl_sound.stereo != executive_seen.sound_stereo;
+  if (device_changed || stereo_changed) {
+    executive_seen.sound_device = sdl_sound.device;
+    executive_seen.sound_stereo = sdl_sound.stereo;
+    if (device_changed || is_ay_device(sdl_sound.device)) {
+      sound_globals_from_device(sdl_sound.device, sdl_sound.stereo);
+      reset = 1;
+    }
+  }
+
+  if (reset) request_reset();
+}

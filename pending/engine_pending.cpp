@@ -1,0 +1,20 @@
+// Temporary weak definitions of other modules' symbols that the engine
+// calls, until those modules define them.
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_input.h"
+#include "input/sdl_runopts.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+#include "resources/sdl_images.h"
+#include "resources/sdl_rcfile.h"
+#include "video/sdl_video.h"
+
+__attribute__((weak)) void mainloop(void) {}
+__attribute__((weak)) void mainloop_start(void) {}
+__attribute__((weak)) void mainloop_run(void) {}
+__attribute__((weak)) int vkeyb_init(void) { return 0; }
+__attribute__((weak)) void images_free_all(void) {}
+__attribute__((weak)) void sdl_hotspots_init(void) {}
+__attribute__((weak)) runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES];

@@ -1,0 +1,40 @@
+#include "resources/sdl_roms.h"
+
+#include <cstdio>
+
+#include "files/paths.h"
+#include "resources/sdl_dirs.h"
+
+sdl_zx80rom_t sdl_zx80rom;
+sdl_zx81rom_t sdl_zx81rom;
+
+int sdl_zxrom_read(const char *path, unsigned char *data, int size) {
+  std::FILE *fp = std::fopen(path, "rb");
+  if (!fp) return 1;
+  std::fread(data, 1, static_cast<std::size_t>(size), fp);
+  std::fclose(fp);
+  return 0;
+}
+
+namespace {
+
+// Reads one ROM image from the data directory unless it was read before.
+int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
+  if (*state) return 0;
+  char path[PATH_BUFFER_SIZE];
+  const char *parts[] = {PACKAGE_DATA_DIR, name};
+  if (path_join(path, sizeof path, parts, 2) || sdl_zxrom_read(path, data, size)) {
+    std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_zxroms_init", path);
+    return 1;
+  }
+  *state = 1;
+  return 0;
+}
+
+}  // namespace
+
+int sdl_zxroms_init(void) {
+  int failed = zxrom_init(&sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE, "zx80.rom");
+  failed |= zxrom_init(&sdl_zx81rom.state, sdl_zx81rom.data, ZX81_ROM_SIZE, "zx81.rom");
+  return failed;
+}
