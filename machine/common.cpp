@@ -1,0 +1,227 @@
+// The machine's address space, its reset, the I/O ports and the keyboard
+// matrix.
+#include "machine/common.h"
+
+#include <cstring>
+
+#include "engine/sdl_engine.h"
+#include "input/sdl_input.h"
+#include "machine/frontend.h"
+#include "machine/z80.h"
+#include "printer/zxprinter.h"
+#include "resources/sdl_roms.h"
+#include "sound/sound.h"
+#include "video/sdl_video.h"
+
+unsigned char mem[MEM_SIZE];
+unsigned char *memptr[PAGE_COUNT];
+int memattr[PAGE_COUNT];
+
+int zx80;
+unsigned char keyports[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+int vsync, hsyncgen, nmigen;
+
+// ---------------------------------------------------------------------------
+// Address space
+
+// Byte sequences that turn the ROM's cassette routines into traps (ED FC
+// load, ED FD save) followed by a jump back into the ROM.
+struct rom_patch_t {
+  int is_zx80;
+  unsigned short address;
+  unsigned char length;
+  unsigned char bytes[6];
+};
+constexpr rom_patch_t ROM_PATCHES[] = {
+    {0, 0x02FC, 5, {0xED, 0xFD, 0xC3, 0x07, 0x02}},        // SAVE; JP 0x0207
+    {0, 0x0347, 6, {0xEB, 0xED, 0xFC, 0xC3, 0x07, 0x02}},  // EX DE,HL; LOAD; JP 0x0207
+    {1, 0x01B6, 5, {0xED, 0xFD, 0xC3, 0x83, 0x02}},        // SAVE; JP 0x0283
+    {1, 0x0206, 5, {0xED, 0xFC, 0xC3, 0x83, 0x02}},        // LOAD; JP 0x0283
+};
+
+static void set_page(int page, int block, int writable) {
+  memptr[page] = mem + block * PAGE_SIZE;
+  memattr[page] = writable;
+}
+
+// The RAM sizes the machine knows are 1-4, 16, 32, 48 and 56 KiB. A size in
+// between behaves as the next smaller one (5-15 repeat like the small sizes),
+// so no setting can map a page outside mem.
+static int effective_ramsize(int n) {
+  if (n < 1) return 1;
+  if (n < 16) return n;
+  if (n < 32) return 16;
+  if (n < 48) return 32;
+  if (n < 56) return 48;
+  return 56;
+}
+
+void initmem(void) {
+  const int rom_size = zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE;
+  std::memcpy(mem, zx80 ? sdl_zx80rom.data : sdl_zx81rom.data, rom_size);
+  std::memset(mem + rom_size, 0, MEM_SIZE - rom_size);
+
+  const int n = effective_ramsize(sdl_emulator.ramsize);
+  const int rom_blocks = rom_size / PAGE_SIZE;
+  for (int p = 0; p < PAGE_COUNT; p++) {
+    const int rom_block = p % rom_blocks;
+    if (p < 8) {
+      set_page(p, rom_block, 0);
+    } else if (p < 16) {
+      if (n >= 56) set_page(p, p, 1);
+      else set_page(p, rom_block, 0);
+    } else if (p < 32) {
+      if (n < 16) set_page(p, 16 + (p - 16) % n, 1);
+      else set_page(p, p, 1);
+    } else if (p < 48) {
+      if (n >= 32) set_page(p, p, 1);
+      else set_page(p, rom_block, 0);
+    } else {
+      // 0xC000-0xFFFF mirrors 0x4000-0x7FFF below 48 KiB: the display file
+      // is fetched at 0x8000 and above, so it is seen through this mirror.
+      if (n >= 48) {
+        set_page(p, p, 1);
+      } else {
+        memptr[p] = memptr[p - 32];
+        memattr[p] = memattr[p - 32];
+      }
+    }
+  }
+
+  for (const rom_patch_t &patch : ROM_PATCHES) {
+    if (patch.is_zx80 == (zx80 ? 1 : 0)) std::memcpy(mem + patch.address, patch.bytes, patch.length);
+  }
+}
+
+void z80_reset(void) {
+  tstates = 0;
+  frames = 0;
+  liney = 0;
+  vsy = 0;
+  linestart = 0;
+  vsync_toggle = 0;
+  vsync_lasttoggle = 0;
+  ay_reg = 0;
+}
+
+void common_reset(void) {
+  std::memset(keyports, 0xFF, sizeof keyports);
+  refresh_screen = 1;
+  signal_int_flag = 0;
+  vsync = 0;
+  hsyncgen = 0;
+  nmigen = 0;
+  zxp_reset();
+}
+
+// ---------------------------------------------------------------------------
+// Ports
+
+static int zonx_selected(void) { return sound_ay && sound_ay_type == 2; }
+
+int in(int high, int low) {
+  if (!(low & 0x04)) return printer_inout(0, 0);
+  if (low & 0x01) return 0xFF;
+
+  // The keyboard port. Reading it with the NMI generator off starts the
+  // VSYNC pulse and raises the speaker level.
+  if (!nmigen) {
+    hsyncgen = 0;
+    if (!vsync) vsync_raise();
+    vsync = 1;
+    sound_beeper(1);
+  }
+  int data = 0xFF;
+  for (int row = 0; row < 8; row++) {
+    if (!(high & (1 << row))) data &= keyports[row];
+  }
+  return data ^ 0x80;
+}
+
+// The ports decoded by their whole low byte (VSYNC end and the ZON X-81).
+static void out_full_byte(int low, int value) {
+  switch (low) {
+    case 0xFF:
+      if (vsync) vsync_lower();
+      hsyncgen = 1;
+      vsync = 0;
+      sound_beeper(0);
+      break;
+    case 0x0F:
+      if (zonx_selected()) sound_ay_write(ay_reg, value);
+      break;
+    case 0xDF:
+      if (zonx_selected()) ay_reg = value & 0x0F;
+      break;
+    default:
+      break;
+  }
+}
+
+int out(int high, int low, int value) {
+  (void)high;
+  low &= 0xFF;
+  if (zonx_selected()) {
+    // The ZON X-81 answers a wide range of addresses.
+    if ((low & 0xF0) == 0) {
+      out_full_byte(0x0F, value);
+      return 1;
+    }
+    if (!(low & 0x20)) {
+      out_full_byte(0xDF, value);
+      return 1;
+    }
+  }
+  if (!(low & 0x04)) return printer_inout(1, value) | 1;
+  if (!(low & 0x02)) {
+    nmigen = 0;
+  } else if (!(low & 0x01)) {
+    if (zx80) out_full_byte(0xFF, value);  // no NMI generator: ends VSYNC
+    else nmigen = 1;
+  } else {
+    out_full_byte(low, value);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard matrix
+
+struct matrix_key_t {
+  unsigned char row;
+  unsigned char bit;
+  short sdl_key;
+};
+constexpr matrix_key_t KEY_MATRIX[] = {
+    {0, 0, SDLK_LSHIFT}, {0, 0, SDLK_RSHIFT}, {0, 0, SDLK_LCTRL}, {0, 0, SDLK_RCTRL},
+    {0, 1, SDLK_z},      {0, 2, SDLK_x},      {0, 3, SDLK_c},     {0, 4, SDLK_v},
+    {1, 0, SDLK_a},      {1, 1, SDLK_s},      {1, 2, SDLK_d},     {1, 3, SDLK_f},      {1, 4, SDLK_g},
+    {2, 0, SDLK_q},      {2, 1, SDLK_w},      {2, 2, SDLK_e},     {2, 3, SDLK_r},      {2, 4, SDLK_t},
+    {3, 0, SDLK_1},      {3, 1, SDLK_2},      {3, 2, SDLK_3},     {3, 3, SDLK_4},      {3, 4, SDLK_5},
+    {4, 0, SDLK_0},      {4, 1, SDLK_9},      {4, 2, SDLK_8},     {4, 3, SDLK_7},      {4, 4, SDLK_6},
+    {5, 0, SDLK_p},      {5, 1, SDLK_o},      {5, 2, SDLK_i},     {5, 3, SDLK_u},      {5, 4, SDLK_y},
+    {6, 0, SDLK_RETURN}, {6, 1, SDLK_l},      {6, 2, SDLK_k},     {6, 3, SDLK_j},      {6, 4, SDLK_h},
+    {7, 0, SDLK_SPACE},  {7, 1, SDLK_PERIOD}, {7, 2, SDLK_m},     {7, 3, SDLK_n},      {7, 4, SDLK_b},
+};
+static_assert(SDLK_LAST <= KEYBOARD_BUFFER_SIZE, "key buffer indexed by SDL key symbols");
+
+void check_events(void) {
+  keyboard_update();
+  // While the emulator is hidden or paused the matrix keeps its state, so
+  // keys pressed or released meanwhile are not seen by the machine.
+  if (!sdl_emulator.state || sdl_emulator.paused) return;
+
+  unsigned char held[8] = {0};
+  for (const matrix_key_t &key : KEY_MATRIX) {
+    if (keyboard_buffer[key.sdl_key]) held[key.row] |= 1 << key.bit;
+  }
+  for (int row = 0; row < 8; row++) keyports[row] = (held[row] ^ 0x1F) | 0xE0;
+}
+
+// ---------------------------------------------------------------------------
+// VSYNC edges seen by the picture generator
+
+void vsync_raise(void) { vsy = liney; }
+
+void vsync_lower(void) { vsync_toggle += 1; }

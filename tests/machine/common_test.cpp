@@ -1,0 +1,278 @@
+// The memory map built by initmem, the ROM patches and the reset functions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/sdl_engine.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+#include "resources/sdl_roms.h"
+#include "sound/sound.h"
+#include "video/sdl_video.h"
+
+namespace {
+
+constexpr int RAM_SIZES[] = {1, 2, 3, 4, 16, 32, 48, 56};
+
+// A recognisable ROM image: every byte differs from its neighbours and from
+// the same offset of the next 1 KiB block, and none is zero.
+unsigned char fake_rom_byte(int offset) { return static_cast<unsigned char>(0x80 | ((offset * 7 + offset / 1024) & 0x7F)); }
+
+// Installs fake ROM images and the chosen model and RAM size; restores the
+// real records afterwards so other tests see what they expect.
+class MemoryMap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_zx80rom_ = sdl_zx80rom;
+    saved_zx81rom_ = sdl_zx81rom;
+    saved_ramsize_ = sdl_emulator.ramsize;
+    saved_zx80_ = zx80;
+    for (int i = 0; i < ZX80_ROM_SIZE; i++) sdl_zx80rom.data[i] = fake_rom_byte(i);
+    for (int i = 0; i < ZX81_ROM_SIZE; i++) sdl_zx81rom.data[i] = fake_rom_byte(i);
+  }
+  void TearDown() override {
+    sdl_zx80rom = saved_zx80rom_;
+    sdl_zx81rom = saved_zx81rom_;
+    sdl_emulator.ramsize = saved_ramsize_;
+    zx80 = saved_zx80_;
+  }
+  void build(int model_zx80, int ramsize) {
+    zx80 = model_zx80;
+    sdl_emulator.ramsize = ramsize;
+    initmem();
+  }
+  static unsigned char read(int address) { return memptr[address >> 10][address & 0x3FF]; }
+  // The store rule as seen from outside the processor: writes to a page
+  // without write permission are dropped.
+  static void write(int address, unsigned char value) {
+    if (memattr[address >> 10]) memptr[address >> 10][address & 0x3FF] = value;
+  }
+
+ private:
+  sdl_zx80rom_t saved_zx80rom_;
+  sdl_zx81rom_t saved_zx81rom_;
+  int saved_ramsize_ = 16;
+  int saved_zx80_ = 0;
+};
+
+// Where each page should land, written from the machine's address map by
+// address range rather than by page arithmetic.
+struct expected_page_t {
+  int block;
+  int writable;
+};
+expected_page_t expected_page(int model_zx80, int n, int page) {
+  const int address = page * 1024;
+  const int rom_span = model_zx80 ? 0x1000 : 0x2000;
+  const expected_page_t rom = {(address % rom_span) / 1024, 0};
+  if (address < 0x2000) return rom;
+  if (address < 0x4000) return n == 56 ? expected_page_t{page, 1} : rom;
+  if (address < 0x8000) return n <= 4 ? expected_page_t{16 + (page - 16) % n, 1} : expected_page_t{page, 1};
+  if (address < 0xC000) return n >= 32 ? expected_page_t{page, 1} : rom;
+  if (n >= 48) return {page, 1};
+  return expected_page(model_zx80, n, page - 32);
+}
+
+std::string case_name(int model_zx80, int n) { return std::string(model_zx80 ? "ZX80 " : "ZX81 ") + std::to_string(n) + "K"; }
+
+TEST_F(MemoryMap, EveryPageOfBothModelsAndAllRamSizesLandsOnItsBlock) {
+  for (int model = 0; model <= 1; model++) {
+    for (int n : RAM_SIZES) {
+      SCOPED_TRACE(case_name(model, n));
+      build(model, n);
+      for (int p = 0; p < PAGE_COUNT; p++) {
+        const expected_page_t want = expected_page(model, n, p);
+        EXPECT_EQ(memptr[p], mem + want.block * PAGE_SIZE) << "page " << p;
+        EXPECT_EQ(memattr[p] != 0, want.writable != 0) << "page " << p;
+      }
+    }
+  }
+}
+
+TEST_F(MemoryMap, RomImageIsMappedAndWriteProtectedWhereverItAppears) {
+  for (int model = 0; model <= 1; model++) {
+    for (int n : RAM_SIZES) {
+      SCOPED_TRACE(case_name(model, n));
+      build(model, n);
+      const int rom_span = model ? ZX80_ROM_SIZE : ZX81_ROM_SIZE;
+      for (int p = 0; p < PAGE_COUNT; p++) {
+        if (memattr[p]) continue;
+        const int address = p * 1024 + 0x100;  // clear of the patched bytes
+        EXPECT_EQ(read(address), fake_rom_byte(address % rom_span)) << std::hex << address;
+        write(address, 0x00);
+        EXPECT_EQ(read(address), fake_rom_byte(address % rom_span)) << std::hex << address;
+      }
+    }
+  }
+}
+
+// Addresses that must read one and the same byte, or must be independent.
+struct alias_case_t {
+  const char *name;
+  int model_zx80;
+  int ramsize;
+  int written;
+  int seen_at[8];  // terminated by 0
+};
+const alias_case_t ALIAS_CASES[] = {
+    {"16K RAM mirrored at 0xC000", 0, 16, 0x4000, {0xC000}},
+    {"1K repeats sixteen times and at 0xC000", 0, 1, 0x4000, {0x4400, 0x5000, 0x6C00, 0x7C00, 0xC000, 0xFC00}},
+    {"2K repeats every 2K", 0, 2, 0x4801, {0x5001, 0x7801, 0xC801}},
+    {"3K restarts every three pages", 0, 3, 0x4000, {0x4C00, 0x7C00, 0xC000}},
+    {"4K repeats four times", 1, 4, 0x4FFF, {0x5FFF, 0x6FFF, 0x7FFF, 0xFFFF}},
+    {"32K mirrors only 0x4000-0x7FFF at 0xC000", 0, 32, 0x7FFF, {0xFFFF}},
+};
+
+TEST_F(MemoryMap, MirroredRamReadsTheSameByteEverywhere) {
+  for (const alias_case_t &c : ALIAS_CASES) {
+    SCOPED_TRACE(c.name);
+    build(c.model_zx80, c.ramsize);
+    write(c.written, 0x55);
+    for (int k = 0; k < 8 && c.seen_at[k]; k++) EXPECT_EQ(read(c.seen_at[k]), 0x55) << std::hex << c.seen_at[k];
+    write(c.seen_at[0], 0xAA);
+    EXPECT_EQ(read(c.written), 0xAA) << "written through the mirror";
+  }
+}
+
+TEST_F(MemoryMap, ThreeKilobytesPageAt0x7C00IsTheFirstBlock) {
+  build(0, 3);
+  EXPECT_EQ(memptr[0x7C00 >> 10], mem + 16 * PAGE_SIZE);
+}
+
+TEST_F(MemoryMap, LargeRamSizesHaveNoMirrors) {
+  struct {
+    int ramsize;
+    int a, b;
+  } const cases[] = {{48, 0x4000, 0xC000}, {48, 0x8000, 0x0000}, {56, 0x2000, 0x0000}, {56, 0x3FFF, 0xBFFF}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.ramsize);
+    build(0, c.ramsize);
+    write(c.a, 0x5A);
+    EXPECT_EQ(read(c.a), 0x5A) << std::hex << c.a << " is RAM";
+    EXPECT_NE(read(c.b), 0x5A) << std::hex << c.b << " is independent";
+  }
+}
+
+TEST_F(MemoryMap, Only56KMakes0x2000WritableAndRomStaysRom) {
+  build(0, 56);
+  for (int address = 0x2000; address < 0x4000; address += 0x155) {
+    write(address, 0x33);
+    EXPECT_EQ(read(address), 0x33) << std::hex << address;
+  }
+  write(0x0000, 0x33);
+  write(0x1FFF, 0x33);
+  EXPECT_EQ(read(0x0000), fake_rom_byte(0));
+  EXPECT_EQ(read(0x1FFF), fake_rom_byte(0x1FFF));
+}
+
+TEST_F(MemoryMap, Zx80RomRepeatsEvery4K) {
+  build(1, 16);
+  for (int offset : {0x000, 0x3FF, 0xFFF}) {
+    EXPECT_EQ(read(0x1000 + offset), read(offset));
+    EXPECT_EQ(read(0x3000 + offset), read(offset));
+    EXPECT_EQ(read(0x9000 + offset), read(offset));
+  }
+}
+
+TEST_F(MemoryMap, EveryRunStartsWithEmptyRam) {
+  for (int model = 0; model <= 1; model++) {
+    for (int n : RAM_SIZES) {
+      SCOPED_TRACE(case_name(model, n));
+      build(model, n);
+      std::memset(mem + 0x2000, 0xEE, MEM_SIZE - 0x2000);
+      initmem();
+      int nonzero = 0;
+      for (int address = 0; address < MEM_SIZE; address++) {
+        if (memattr[address >> 10] && read(address) != 0) nonzero++;
+      }
+      EXPECT_EQ(nonzero, 0);
+    }
+  }
+}
+
+TEST_F(MemoryMap, MissingRomLeavesZeros) {
+  std::memset(sdl_zx81rom.data, 0, sizeof sdl_zx81rom.data);
+  build(0, 16);
+  EXPECT_EQ(read(0x0000), 0);
+  EXPECT_EQ(read(0x1FFF), 0);
+}
+
+// The cassette traps are written over the copy in mem at every build, never
+// into the ROM image itself.
+struct patch_case_t {
+  int model_zx80;
+  int address;
+  std::vector<unsigned char> bytes;
+};
+
+TEST_F(MemoryMap, LoadAndSaveTrapsArePatchedAtEveryBuild) {
+  const patch_case_t cases[] = {
+      {0, 0x02FC, {0xED, 0xFD, 0xC3, 0x07, 0x02}},
+      {0, 0x0347, {0xEB, 0xED, 0xFC, 0xC3, 0x07, 0x02}},
+      {1, 0x01B6, {0xED, 0xFD, 0xC3, 0x83, 0x02}},
+      {1, 0x0206, {0xED, 0xFC, 0xC3, 0x83, 0x02}},
+  };
+  for (const patch_case_t &c : cases) {
+    SCOPED_TRACE(c.address);
+    build(c.model_zx80, 16);
+    std::memset(mem, 0, 0x1000);  // as a restored machine could leave it
+    initmem();
+    for (std::size_t k = 0; k < c.bytes.size(); k++) EXPECT_EQ(mem[c.address + k], c.bytes[k]) << k;
+    EXPECT_EQ(mem[c.address + c.bytes.size()], fake_rom_byte(c.address + c.bytes.size())) << "patch overran";
+    const unsigned char *image = c.model_zx80 ? sdl_zx80rom.data : sdl_zx81rom.data;
+    EXPECT_EQ(image[c.address], fake_rom_byte(c.address)) << "the ROM image itself changed";
+  }
+  // Each model gets only its own patches.
+  build(0, 16);
+  EXPECT_EQ(mem[0x01B6], fake_rom_byte(0x01B6));
+  build(1, 16);
+  EXPECT_EQ(mem[0x02FC], fake_rom_byte(0x02FC));
+}
+
+TEST_F(MemoryMap, UnlistedRamSizesStayInsideMemory) {
+  for (int n : {-5, 0, 5, 15, 17, 40, 50, 57, 1000}) {
+    SCOPED_TRACE(n);
+    build(0, n);
+    for (int p = 0; p < PAGE_COUNT; p++) {
+      EXPECT_GE(memptr[p], mem);
+      EXPECT_LE(memptr[p], mem + MEM_SIZE - PAGE_SIZE);
+    }
+  }
+}
+
+TEST(MachineReset, ClearsCountersPortsAndSignals) {
+  tstates = 1234;
+  frames = 7;
+  liney = 100;
+  vsy = 50;
+  linestart = 999;
+  vsync_toggle = 2;
+  vsync_lasttoggle = 3;
+  ay_reg = 9;
+  std::memset(keyports, 0x00, sizeof keyports);
+  refresh_screen = 0;
+  signal_int_flag = 1;
+  vsync = hsyncgen = nmigen = 1;
+
+  z80_reset();
+  common_reset();
+
+  EXPECT_EQ(tstates, 0u);
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(liney, 0);
+  EXPECT_EQ(vsy, 0);
+  EXPECT_EQ(linestart, 0u);
+  EXPECT_EQ(vsync_toggle, 0);
+  EXPECT_EQ(vsync_lasttoggle, 0);
+  EXPECT_EQ(ay_reg, 0);
+  for (unsigned char row : keyports) EXPECT_EQ(row, 0xFF);
+  EXPECT_EQ(refresh_screen, 1);
+  EXPECT_EQ(signal_int_flag, 0);
+  EXPECT_EQ(vsync, 0);
+  EXPECT_EQ(hsyncgen, 0);
+  EXPECT_EQ(nmigen, 0);
+}
+
+}  // namespace
