@@ -26,3 +26,16 @@ struct control_bar_t {
   int xoffset, yoffset;
 };
 extern control_bar_t control_bar;
+
+// Rebuild the enlarged images for the current video.scale; the image files
+// are read from the data directory only while their unscaled copy is null.
+// Each returns 0, or 1 after printing a message.
+int fonts_init(void);
+int vemixicons_init(void);
+int vkeyb_init(void);
+int control_bar_init(void);
+// Applies vkeyb.alpha to vkeyb.scaled as surface alpha.
+int vkeyb_alpha_apply(void);
+
+// Frees every image surface (the scaled ones and the loaded ones).
+void images_free_all(void);

@@ -1,5 +1,21 @@
 // Short on-screen notifications that disappear after a while.
 #pragma once
 
+// A posted notification: title, one line of text, remaining time.
+struct notification_t {
+  char title[31];
+  char text[33];
+  int timeout;  // milliseconds
+};
+
+constexpr int NOTIFICATION_SHOW = 1;
+
+// With a record: replaces the current notification by a copy of it and
+// restarts its clock (nothing is drawn). With null: draws the current
+// notification on video.screen while its time lasts and counts the time
+// down by the real time passed since the last call.
+void notification_show(int request, const notification_t *notification);
+
 // Shows a boxed title and text for the given number of milliseconds.
+// Longer texts are cut to the record's fields.
 void notification_show(const char *title, const char *text, int timeout_ms);

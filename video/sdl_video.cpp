@@ -1,0 +1,298 @@
+// The video mode and the composition of every displayed frame: the emulated
+// picture enlarged by an integer scale, then the on-screen components over it.
+#include "video/sdl_video.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_input.h"
+#include "input/sdl_runopts.h"
+#include "machine/z80.h"
+#include "resources/sdl_images.h"
+#include "resources/sdl_notification.h"
+#include "video/sdl_text.h"
+
+// Provided by the hotspot module.
+void hotspots_render(void);
+
+video_t video = {nullptr, SDL_FULLSCREEN, 1, 320, 240, 1};
+
+const colours_t colours_default = {
+    0xff0080, 0xffffff, 0x202018, 0xf0f0e8, 0x00ff00, 0xffc000, 0x00ff00, 0xffff00,
+    0xff4000, 0x00ff00, 0xffc000, 0xff4000, 0x00ff00, 0xffc000, 0x00ff00, 0xffc000,
+};
+colours_t colours = colours_default;
+
+unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
+unsigned char *vptr;
+int refresh_screen = 1;
+video_origins_t video_origins;
+frame_colours_t frame_colours;
+
+// Window of the frame bitmap shown in the picture buffer.
+constexpr int PICTURE_FIRST_LINE = 51;
+constexpr int PICTURE_FIRST_BYTE = 1;
+constexpr int PICTURE_BYTES = PICTURE_WIDTH / 8;
+constexpr Uint8 BUFFER_INK = 0;
+constexpr Uint8 BUFFER_PAPER = 15;
+
+unsigned char *vga_getgraphmem(void) { return vga_graphmemory; }
+
+static Uint32 map_rgb(Uint32 rgb) {
+  return SDL_MapRGB(video.screen->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+}
+
+static int model_is_zx80(void) { return sdl_emulator.model && *sdl_emulator.model == 1; }
+
+void video_fill_or_exit(const char *who, SDL_Surface *dst, SDL_Rect *rect, Uint32 colour) {
+  if (SDL_FillRect(dst, rect, colour) < 0) {
+    fprintf(stderr, "%s: FillRect error: %s\n", who, SDL_GetError());
+    exit(1);
+  }
+}
+
+void video_blit_or_exit(const char *who, SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst,
+                        SDL_Rect *dstrect) {
+  if (SDL_BlitSurface(src, srcrect, dst, dstrect) < 0) {
+    fprintf(stderr, "%s: BlitSurface error: %s\n", who, SDL_GetError());
+    exit(1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Mode setting
+
+static void compute_origins(void) {
+  int s = video.scale;
+  sdl_emulator.xoffset = 256 * s < video.xres ? (video.xres - 320 * s) / 2 : -32 * s;
+  sdl_emulator.yoffset = (video.yres - 200 * s) / 2;
+
+  int px = (video.xres - 256 * s) / 2;
+  int py = (video.yres - 192 * s) / 2;
+  video_origins.panel_x = px > 0 ? px : 0;
+  video_origins.panel_y = py > 0 ? py : 0;
+  video_origins.sstate_x = (video.screen->w - 120 * s) / 2;
+  video_origins.sstate_y = (video.screen->h - 136 * s) / 2;
+
+  for (runtime_options_t &page : runtime_options) {
+    page.xoffset = video_origins.panel_x;
+    page.yoffset = video_origins.panel_y;
+  }
+  load_file_dialog.origin_x = video_origins.panel_x;
+  load_file_dialog.origin_y = video_origins.panel_y;
+}
+
+int sdl_video_setmode(void) {
+  static int modes_set = 0;
+  for (;;) {
+    video.screen = SDL_SetVideoMode(video.xres, video.yres, 16, video.flags | SDL_ANYFORMAT);
+    if (video.screen) break;
+    fprintf(stderr, "%s: Cannot set video mode: %i x %i: %s\n", "sdl_video_setmode", video.xres,
+            video.yres, SDL_GetError());
+    if (video.xres == 320) exit(1);
+    video.xres = 320;
+    video.yres = 240;
+    video.scale = 1;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  compute_origins();
+
+  if (fonts_init() || vemixicons_init() || vkeyb_init() || control_bar_init()) exit(1);
+
+  // The hotspot table is built after the first mode set; later mode changes
+  // lay it out again for the new resolution.
+  if (modes_set++ > 0) hotspots_resize(COMP_ALL);
+
+  video.redraw = 1;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Pixel blocks
+
+// Writes count pixels of one value along a row of a 16- or 32-bit surface.
+static inline void put_run(Uint8 *row, int bytes_per_pixel, int x, int count, Uint32 pixel) {
+  if (bytes_per_pixel == 2) {
+    Uint16 *p = (Uint16 *)row + x;
+    for (int i = 0; i < count; i++) p[i] = (Uint16)pixel;
+  } else {
+    Uint32 *p = (Uint32 *)row + x;
+    for (int i = 0; i < count; i++) p[i] = pixel;
+  }
+}
+
+// Copies the first row of an s-row block (columns x ... x + width - 1) into
+// the s - 1 rows below it; rows are addressed by pitch so odd widths work.
+static inline void repeat_row(Uint8 *row, int pitch, int bytes_per_pixel, int x, int width, int s) {
+  for (int a = 1; a < s; a++)
+    memcpy(row + a * pitch + x * bytes_per_pixel, row + x * bytes_per_pixel, width * bytes_per_pixel);
+}
+
+void scale_surface(SDL_Surface *src, SDL_Surface *dst) {
+  int bytes = video.screen->format->BitsPerPixel == 16 ? 2 : video.screen->format->BitsPerPixel == 32 ? 4 : 0;
+  int s = video.scale;
+  if (SDL_MUSTLOCK(src)) SDL_LockSurface(src);
+  if (SDL_MUSTLOCK(dst)) SDL_LockSurface(dst);
+  if (bytes) {
+    // Never read or write past either surface, whatever sizes were given.
+    int w = src->w < dst->w / s ? src->w : dst->w / s;
+    int h = src->h < dst->h / s ? src->h : dst->h / s;
+    for (int j = 0; j < h; j++) {
+      const Uint8 *in = (const Uint8 *)src->pixels + j * src->pitch;
+      Uint8 *out = (Uint8 *)dst->pixels + j * s * dst->pitch;
+      for (int k = 0; k < w; k++) {
+        Uint32 pixel = bytes == 2 ? ((const Uint16 *)in)[k] : ((const Uint32 *)in)[k];
+        put_run(out, bytes, k * s, s, pixel);
+      }
+      repeat_row(out, dst->pitch, bytes, 0, w * s, s);
+    }
+  }
+  if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+  if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
+}
+
+// ---------------------------------------------------------------------------
+// The picture buffer
+
+void update_scrn(void) {
+  const unsigned char invert = sdl_emulator.invert ? 0xff : 0x00;
+  for (int r = 0; r < PICTURE_HEIGHT; r++) {
+    int line = (PICTURE_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + PICTURE_FIRST_BYTE;
+    unsigned char *out = vga_graphmemory + r * PICTURE_WIDTH;
+    for (int c = 0; c < PICTURE_BYTES; c++, out += 8) {
+      unsigned char b = scrnbmp[line + c];
+      if (b == scrnbmp_old[line + c] && !refresh_screen) continue;
+      b ^= invert;
+      for (int bit = 0; bit < 8; bit++) out[bit] = (b & (0x80 >> bit)) ? BUFFER_INK : BUFFER_PAPER;
+    }
+  }
+  memcpy(scrnbmp_old, scrnbmp, SCRNBMP_SIZE);
+  refresh_screen = 0;
+  sdl_video_update();
+}
+
+// ---------------------------------------------------------------------------
+// Frame composition
+
+void video_derive_frame_colours(void) {
+  Uint32 fg = (Uint32)colours.emu_fg, bg = (Uint32)colours.emu_bg;
+  if (sdl_emulator.invert) {
+    Uint32 t = fg;
+    fg = bg;
+    bg = t;
+  }
+  frame_colours.ink_rgb = fg;
+  frame_colours.paper_rgb = bg;
+  frame_colours.ink = map_rgb(fg);
+  frame_colours.paper = map_rgb(bg);
+}
+
+picture_columns_t video_picture_columns(int xres, int scale, int xoffset, int is_zx80) {
+  picture_columns_t cols;
+  if (xres >= PICTURE_WIDTH * scale) {
+    cols.first_column = 0;
+    cols.count = PICTURE_WIDTH;
+    cols.screen_x = xoffset;
+    return cols;
+  }
+  int f = xoffset / scale;
+  cols.first_column = f < 0 ? -f : f;
+  if (is_zx80 && xres < 256 * scale) cols.first_column += 16;
+  if (cols.first_column > PICTURE_WIDTH) cols.first_column = PICTURE_WIDTH;
+  cols.count = xres / scale;
+  if (cols.count > PICTURE_WIDTH - cols.first_column) cols.count = PICTURE_WIDTH - cols.first_column;
+  cols.screen_x = 0;
+  return cols;
+}
+
+static void draw_picture(void) {
+  SDL_Surface *scr = video.screen;
+  int bits = scr->format->BitsPerPixel;
+  if (bits != 16 && bits != 32) return;
+  int bytes = bits / 8;
+  int s = video.scale;
+  picture_columns_t cols = video_picture_columns(video.xres, s, sdl_emulator.xoffset, model_is_zx80());
+  // Stay inside the surface actually obtained, whatever the record says.
+  if (cols.screen_x < 0) cols.screen_x = 0;
+  int room = (scr->w - cols.screen_x) / s;
+  if (cols.count > room) cols.count = room > 0 ? room : 0;
+  const Uint32 pixel[2] = {map_rgb((Uint32)colours.emu_fg), map_rgb((Uint32)colours.emu_bg)};
+
+  if (SDL_MUSTLOCK(scr)) SDL_LockSurface(scr);
+  for (int r = 0; r < PICTURE_HEIGHT; r++) {
+    int y = sdl_emulator.yoffset + r * s;
+    if (y < 0) continue;
+    if (y + s > scr->h) break;
+    Uint8 *row = (Uint8 *)scr->pixels + y * scr->pitch;
+    const unsigned char *in = vga_graphmemory + r * PICTURE_WIDTH + cols.first_column;
+    int x = cols.screen_x;
+    for (int k = 0; k < cols.count; k++, x += s) put_run(row, bytes, x, s, pixel[in[k] != BUFFER_INK]);
+    repeat_row(row, scr->pitch, bytes, cols.screen_x, cols.count * s, s);
+  }
+  if (SDL_MUSTLOCK(scr)) SDL_UnlockSurface(scr);
+}
+
+// Blits a text surface centred on the screen and frees it; a text that could
+// not be rendered (null) makes the blit fail, which ends the program.
+static void blit_text_centred(SDL_Surface *text) {
+  SDL_Rect dst = {0, 0, 0, 0};
+  if (text) {
+    dst.x = (Sint16)((video.screen->w - text->w) / 2);
+    dst.y = (Sint16)((video.screen->h - text->h) / 2);
+  }
+  video_blit_or_exit("sdl_video_update", text, nullptr, video.screen, &dst);
+  SDL_FreeSurface(text);
+}
+
+static void draw_paused_box(void) {
+  int s = video.scale;
+  SDL_Rect box = {(Sint16)((video.screen->w - 64 * s) / 2), (Sint16)((video.screen->h - 24 * s) / 2),
+                  (Uint16)(64 * s), (Uint16)(24 * s)};
+  draw_shadow(box, 170);
+  blit_text_centred(BMF_RenderText(BMF_FONT_ZX82, " Paused ", (Uint32)colours.emu_bg, (Uint32)colours.colour_key));
+}
+
+static void draw_vkeyb_and_control_bar(void) {
+  if (vkeyb.alpha != 0) {
+    SDL_Rect at = {(Sint16)vkeyb.xoffset, (Sint16)vkeyb.yoffset, 0, 0};
+    video_blit_or_exit("sdl_video_update", vkeyb.scaled, nullptr, video.screen, &at);
+  }
+  SDL_Rect at = {(Sint16)control_bar.xoffset, (Sint16)control_bar.yoffset, 0, 0};
+  video_blit_or_exit("sdl_video_update", control_bar.scaled, nullptr, video.screen, &at);
+}
+
+static void draw_input_id(void) {
+  char number[16];
+  snprintf(number, sizeof number, "%i", current_input_id);
+  int font = model_is_zx80() ? BMF_FONT_ZX80 : BMF_FONT_ZX81;
+  blit_text_centred(BMF_RenderText(font, number, frame_colours.paper_rgb, frame_colours.ink_rgb));
+}
+
+void sdl_video_update(void) {
+  sdl_component_executive();
+  video_derive_frame_colours();
+
+  if (video.redraw) {
+    video.redraw = 0;
+    video_fill_or_exit("sdl_video_update", video.screen, nullptr, frame_colours.paper);
+  }
+  if (sdl_emulator.state) {
+    draw_picture();
+    if (sdl_emulator.paused) draw_paused_box();
+  }
+  sdl_save_state_dialog_render();
+  sdl_load_file_dialog_render();
+  if (vkeyb.state) draw_vkeyb_and_control_bar();
+  int page = runtime_options_which();
+  if (page >= 0 && page < 4) sdl_runtime_options_render(page);
+  sdl_dialog_render();
+  hotspots_render();
+  notification_show(NOTIFICATION_SHOW, nullptr);
+  if (show_input_id && current_input_id != -1) draw_input_id();
+
+  SDL_Flip(video.screen);
+}
