@@ -1,0 +1,385 @@
+// Program files in and out of the emulated memory.
+//
+// A program file is a raw copy of the RAM from a fixed address (0x4009 on
+// the ZX81, 0x4000 on the ZX80) with no header. Files come from the ROM's
+// LOAD and SAVE traps, the command line and the file selector.
+#include "files/sdl_loadsave.h"
+
+#include "engine/sdl_engine.h"
+#include "files/paths.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+#include "resources/sdl_notification.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+load_file_dialog_t load_file_dialog;
+
+namespace {
+
+constexpr int NOTIFY_MS = 1250;
+constexpr int NAME_MAX_CHARS = LOADSAVE_BUFFER_SIZE - 1;
+constexpr int ZX80_AUTO_NUMBER_MAX = 9999;  // "%04i" names read back by "%4d"
+
+// Where a program file lies in memory, by model.
+struct program_layout {
+  int first;        // address of the file's first byte
+  int eline_var;    // address of E_LINE, the end of the program and variables
+  const char *ext_a, *ext_b;  // the model's file extensions
+  const char *default_ext;
+};
+constexpr program_layout ZX81_LAYOUT = {0x4009, 0x4014, ".p", ".81", ".p"};
+constexpr program_layout ZX80_LAYOUT = {0x4000, 0x400A, ".o", ".80", ".o"};
+
+// The model: 1 for the ZX80, 0 for the ZX81, anything else unknown.
+int current_model() { return sdl_emulator.model ? *sdl_emulator.model : zx80; }
+
+const program_layout *layout_of_model() {
+  switch (current_model()) {
+    case 0: return &ZX81_LAYOUT;
+    case 1: return &ZX80_LAYOUT;
+    default: return nullptr;
+  }
+}
+
+// RAM size in KiB clamped to what a program file may fill (1 ... 48).
+int loadable_kib() {
+  int kib = sdl_emulator.ramsize;
+  if (kib < 1) return 1;
+  return kib > 48 ? 48 : kib;
+}
+
+bool has_model_extension(const char *name, const program_layout &layout) {
+  return sdl_filetype_casecmp(name, layout.ext_a) == 0 || sdl_filetype_casecmp(name, layout.ext_b) == 0;
+}
+
+// A byte of the emulated address space as the processor sees it.
+unsigned char peek(int address) {
+  address &= 0xFFFF;
+  const unsigned char *page = memptr[address >> 10];
+  return page ? page[address & 0x3FF] : mem[address];
+}
+
+int peek16(int address) { return peek(address) | (peek(address + 1) << 8); }
+
+void notify_failed(const char *title) { notification_show(title, "Failed", NOTIFY_MS); }
+
+// The save-state slots belong to the program last loaded or saved.
+void remember_program(const char *path) {
+  std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "%s", path);
+}
+
+// ---------------------------------------------------------------------------
+// Names in the machines' character sets.
+
+struct charset {
+  const char *punctuation;  // codes first_code ... translated for file names
+  int first_code;
+  int quote_code;           // the code that gives a double quote outside the table, or -1
+};
+constexpr charset ZX81_CHARSET = {"\"_$:?()><=+-*/;,.", 11, -1};
+constexpr charset ZX80_CHARSET = {"_$:?()-+*/=><;,.", 12, 1};
+
+char translate(const charset &set, int code) {
+  int count = static_cast<int>(std::strlen(set.punctuation));
+  if (code == 0) return ' ';
+  if (code == set.quote_code) return '"';
+  if (code >= set.first_code && code < set.first_code + count) return set.punctuation[code - set.first_code];
+  if (code >= 28 && code <= 37) return static_cast<char>(code + 20);
+  if (code >= 38 && code <= 63) return static_cast<char>(code + 59);
+  return '_';
+}
+
+// Converts at most max_chars characters at address into out; the character
+// with bit 7 set is the last one. A "/" would lead the name out of its
+// directory, so it becomes "_".
+char *convert_name(const charset &set, int address, int max_chars, char *out) {
+  if (max_chars > NAME_MAX_CHARS) max_chars = NAME_MAX_CHARS;
+  int n = 0;
+  while (n < max_chars) {
+    unsigned char byte = peek(address + n);
+    char ch = translate(set, byte & 0x7F);
+    out[n++] = ch == '/' ? '_' : ch;
+    if (byte & 0x80) break;
+  }
+  out[n] = '\0';
+  return out;
+}
+
+// Builds directory "/" name into out; an empty directory means the working
+// directory. Returns 0, or 1 when the path does not fit.
+int selector_path(char *out, const char *name) {
+  if (load_file_dialog.dir[0] == '\0') {
+    out[0] = '\0';
+    return path_append(out, PATH_BUFFER_SIZE, name);
+  }
+  const char *parts[] = {load_file_dialog.dir, name};
+  return path_join(out, PATH_BUFFER_SIZE, parts, 2);
+}
+
+// Appends ext to name (a name buffer) unless it already ends with one of
+// the model's extensions. Returns 0, or 1 when the result does not fit.
+int add_default_extension(char *name, const program_layout &layout) {
+  if (has_model_extension(name, layout)) return 0;
+  return path_append(name, LOADSAVE_BUFFER_SIZE, layout.default_ext);
+}
+
+// ---------------------------------------------------------------------------
+// Loading.
+
+// The processor, stack and system variables as the ROM leaves them when a
+// LOAD has just completed, so that a program loaded straight after a reset
+// continues as if loaded from tape.
+void set_start_state(int kib) {
+  int ramsize = sdl_emulator.ramsize;
+  sp = static_cast<unsigned short>(ramsize < 16 ? 0x4000 + kib * 1024 - 4 : 0x7FFC);
+  iff1 = iff2 = 0;
+  im = 2;
+  iy = 0x4000;
+  r = 0xDD;
+  if (current_model() == 1) {
+    pc = 0x0283;
+    a = 0x00; f = 0x44; b = 0x00; c = 0x00; d = 0x07; e = 0xAE; h = 0x40; l = 0x2A;
+    a1 = 0x00; f1 = 0x00; b1 = 0x00; c1 = 0x21; d1 = 0xD8; e1 = 0xF0; h1 = 0xD8; l1 = 0xF0;
+    ix = 0x0000;
+    i = 0x0E;
+    radjust = 0x6A;
+    const unsigned char stack[4] = {0x47, 0x04, static_cast<unsigned char>(ramsize == 16 ? 0x22 : 0xBA), 0x3F};
+    std::memcpy(mem + sp, stack, sizeof stack);
+    return;
+  }
+  bool big = ramsize >= 4;
+  pc = 0x0207;
+  a = 0x0B; f = 0x00; b = 0x00; c = 0x02;
+  d = big ? 0x43 : 0x40; e = 0x9B; h = big ? 0x43 : 0x40; l = 0x99;
+  a1 = big ? 0xEC : 0xF8; f1 = 0xA9; b1 = big ? 0x81 : 0x00; c1 = big ? 0x02 : 0x00;
+  d1 = 0x00; e1 = 0x2B; h1 = 0x00; l1 = 0x00;
+  ix = 0x0281;
+  i = 0x1E;
+  radjust = big ? 0xA9 : 0xA4;
+  const unsigned char stack[4] = {0x76, 0x06, 0x00, 0x3E};
+  std::memcpy(mem + sp, stack, sizeof stack);
+  int ramtop = sp + 4;
+  const unsigned char sysvars[9] = {0xFF, 0x80,
+                                    static_cast<unsigned char>(sp & 0xFF), static_cast<unsigned char>(sp >> 8),
+                                    static_cast<unsigned char>(ramtop & 0xFF), static_cast<unsigned char>(ramtop >> 8),
+                                    0x00, 0xFE, 0xFF};
+  std::memcpy(mem + 0x4000, sysvars, sizeof sysvars);
+}
+
+// Opens the file that the named ZX81 LOAD asks for: the converted name,
+// then the same name in upper case.
+FILE *open_named(int address, char *path) {
+  char name[LOADSAVE_BUFFER_SIZE];
+  convert_name(ZX81_CHARSET, address, NAME_MAX_CHARS, name);
+  if (add_default_extension(name, ZX81_LAYOUT)) return nullptr;
+  FILE *fp = selector_path(path, name) ? nullptr : std::fopen(path, "rb");
+  if (fp) return fp;
+  if (selector_path(path, strtoupper(name))) return nullptr;
+  return std::fopen(path, "rb");
+}
+
+// The selector's chosen entry, or null when there is none.
+const char *selected_entry() {
+  const load_file_dialog_t &fd = load_file_dialog;
+  if (!fd.list || fd.entry_size <= 0 || fd.selected_row < 0 || fd.selected_row >= fd.entry_count) return nullptr;
+  const char *entry = fd.list + static_cast<long>(fd.entry_size) * fd.selected_row;
+  if (!std::memchr(entry, '\0', fd.entry_size)) return nullptr;
+  return entry;
+}
+
+// Opens the file for the method; reports a failure as the method does.
+// Returns null when nothing is to be loaded.
+FILE *open_for_method(int parameter, int method, const program_layout &layout, char *path) {
+  FILE *fp = nullptr;
+  switch (method) {
+    case LOAD_VIA_COMMAND_LINE:
+      std::snprintf(path, PATH_BUFFER_SIZE, "%.*s", static_cast<int>(sizeof sdl_com_line.filename - 1),
+                    sdl_com_line.filename);
+      if (!has_model_extension(path, layout)) {
+        std::fprintf(stderr, "%s: File type is incompatible with machine model.\n", "sdl_load_file");
+        return nullptr;
+      }
+      fp = std::fopen(path, "rb");
+      if (!fp) std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_load_file", path);
+      return fp;
+    case LOAD_VIA_SELECTOR: {
+      const char *entry = selected_entry();
+      if (!entry) return nullptr;
+      if (selector_path(path, entry) == 0) fp = std::fopen(path, "rb");
+      if (!fp) notify_failed("Load");
+      return fp;
+    }
+    case LOAD_VIA_ROM_NAMED:
+      fp = open_named(parameter, path);
+      if (!fp) notify_failed("Load");
+      return fp;
+    default:
+      // LOAD without a name waits for the file selector, which is shown
+      // by the front end; until it can, such a LOAD loads nothing.
+      return nullptr;
+  }
+}
+
+int load_program(int parameter, int method) {
+  const program_layout *layout = layout_of_model();
+  if (!layout) {
+    if (method == LOAD_VIA_COMMAND_LINE)
+      std::fprintf(stderr, "%s: File type is incompatible with machine model.\n", "sdl_load_file");
+    return 1;
+  }
+  char path[PATH_BUFFER_SIZE];
+  FILE *fp = open_for_method(parameter, method, *layout, path);
+  if (!fp) return 1;
+
+  int kib = loadable_kib();
+  if (method == LOAD_VIA_COMMAND_LINE || method == LOAD_VIA_SELECTOR) set_start_state(kib);
+  // The limit keeps the copy inside the RAM, well inside mem.
+  std::size_t limit = static_cast<std::size_t>(0x4000 + kib * 1024 - layout->first);
+  std::size_t got = std::fread(mem + layout->first, 1, limit, fp);
+  (void)got;  // a short file fills only its own length
+  std::fclose(fp);
+  remember_program(path);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Saving.
+
+// Finds the name of a ZX80 program: the quoted text after the first
+// REM SAVE " in the program area that has any. Returns 1 when found.
+int zx80_program_name(char *name) {
+  const int vars = peek16(0x4008);
+  auto ends_name = [vars](int at) {
+    unsigned char byte = peek(at);
+    return at >= vars || byte == 0x01 || byte == 0x76 || (byte & 0x80);
+  };
+  for (int p = 0x4028; p < vars; p++) {
+    if (peek(p) != 0xFE || peek(p + 1) != 0xEA || peek(p + 2) != 0x01) continue;
+    int start = p + 3;
+    if (ends_name(start)) {
+      p += 3;  // the loop's step makes it p + 4
+      continue;
+    }
+    int end = start;
+    while (!ends_name(end) && end - start < NAME_MAX_CHARS) end++;
+    convert_name(ZX80_CHARSET, start, end - start, name);
+    return 1;
+  }
+  return 0;
+}
+
+// Builds the host path of the program to save, or returns 1.
+int save_path(int parameter, int method, char *path) {
+  char name[LOADSAVE_BUFFER_SIZE];
+  if (method == SAVE_VIA_ROM_NAMED) {
+    convert_name(ZX81_CHARSET, parameter, NAME_MAX_CHARS, name);
+    if (add_default_extension(name, ZX81_LAYOUT)) return 1;
+    return selector_path(path, name);
+  }
+  if (!zx80_program_name(name)) {
+    const char *dir = load_file_dialog.dir[0] ? load_file_dialog.dir : ".";
+    int number = get_filename_next_highest(dir, "zx80prog%4d");
+    // 0: the directory cannot be read. Past 9999 the number would be read
+    // back with four digits and the next save would replace this one.
+    if (number < 1 || number > ZX80_AUTO_NUMBER_MAX) return 1;
+    std::snprintf(name, sizeof name, "zx80prog%04i.o", number);
+  }
+  if (selector_path(path, name)) return 1;
+  if (has_model_extension(path, ZX80_LAYOUT)) return 0;
+  return path_append(path, PATH_BUFFER_SIZE, ZX80_LAYOUT.default_ext);
+}
+
+// Writes the bytes first ... end - 1 of the address space to path. The data
+// goes to a new file beside it that then replaces path, so a failed write
+// leaves an earlier file of that name as it was.
+int write_program(const char *path, int first, int end) {
+  char temp[PATH_BUFFER_SIZE + 8];
+  std::snprintf(temp, sizeof temp, "%s.XXXXXX", path);
+  int fd = mkstemp(temp);
+  if (fd < 0) return 1;
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  FILE *fp = fdopen(fd, "wb");
+  if (!fp) {
+    close(fd);
+    unlink(temp);
+    return 1;
+  }
+  bool ok = true;
+  for (int at = first; at < end && ok; at++) ok = std::fputc(peek(at), fp) != EOF;
+  ok = (std::fclose(fp) == 0) && ok;
+  if (!ok || std::rename(temp, path) != 0) {
+    unlink(temp);
+    return 1;
+  }
+  return 0;
+}
+
+int save_program(int parameter, int method) {
+  const program_layout *layout = layout_of_model();
+  char path[PATH_BUFFER_SIZE];
+  if (!layout || save_path(parameter, method, path)) return 1;
+  int end = peek16(layout->eline_var);
+  if (end <= layout->first) return 1;
+  if (write_program(path, layout->first, end)) return 1;
+  remember_program(path);
+  load_file_dialog_dirlist_populate(1);
+  return 0;
+}
+
+}  // namespace
+
+int sdl_load_file(int parameter, int method) {
+  if (method == LOAD_VIA_PENDING) {
+    method = load_file_dialog.method;
+    load_file_dialog.method = LOAD_VIA_NONE;
+  }
+  if (method == LOAD_VIA_STATE_SLOT) return 1;
+  int result = load_program(parameter, method);
+  load_file_dialog.method = LOAD_VIA_NONE;
+  return result;
+}
+
+int sdl_save_file(int parameter, int method) {
+  if (method != SAVE_VIA_ROM_NAMED && method != SAVE_VIA_ROM_ZX80) return 1;
+  if (save_program(parameter, method) == 0) return 0;
+  notify_failed("Save");
+  return 1;
+}
+
+int load_file_dialog_dirlist_populate(int keep_rows) {
+  if (!keep_rows) load_file_dialog.top_row = load_file_dialog.selected_row = 0;
+  return 0;
+}
+
+int get_filename_next_highest(const char *directory, const char *scan_format) {
+  DIR *dir = opendir(directory);
+  if (!dir) {
+    std::fprintf(stderr, "%s: Cannot read from directory %s\n", "get_filename_next_highest", directory);
+    return 0;
+  }
+  int next = 1;
+  while (const dirent *entry = readdir(dir)) {
+    int number;
+    if (std::sscanf(entry->d_name, scan_format, &number) == 1 && number >= next) next = number + 1;
+  }
+  closedir(dir);
+  return next;
+}
+
+char *strzx81_to_ascii(int address) {
+  static char name[LOADSAVE_BUFFER_SIZE];
+  return convert_name(ZX81_CHARSET, address, NAME_MAX_CHARS, name);
+}
+
+char *strzx80_to_ascii(int address) {
+  static char name[LOADSAVE_BUFFER_SIZE];
+  return convert_name(ZX80_CHARSET, address, NAME_MAX_CHARS, name);
+}

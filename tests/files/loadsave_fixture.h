@@ -1,0 +1,114 @@
+// A clean machine and a scratch working directory for the loader and saver.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+
+namespace vemix_test {
+
+// The machines' codes for the characters a name is typed with.
+inline unsigned char zx_code(char ch) {
+  if (ch >= 'A' && ch <= 'Z') return static_cast<unsigned char>(38 + ch - 'A');
+  if (ch >= '0' && ch <= '9') return static_cast<unsigned char>(28 + ch - '0');
+  switch (ch) {
+    case ' ': return 0;
+    case '.': return 27;
+    default: return 15;  // "?" on both machines
+  }
+}
+
+// Writes text in the machines' codes at address, the last character inverse.
+inline void poke_name(int address, const char *text) {
+  std::size_t len = std::strlen(text);
+  for (std::size_t n = 0; n < len; n++)
+    mem[address + n] = static_cast<unsigned char>(zx_code(text[n]) | (n + 1 == len ? 0x80 : 0));
+}
+
+inline void poke16(int address, int value) {
+  mem[address] = static_cast<unsigned char>(value & 0xFF);
+  mem[address + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+inline std::vector<unsigned char> read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_file(const std::string &path, const std::vector<unsigned char> &bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Bytes 0, 1, 2 ... of the given length, never all one value.
+inline std::vector<unsigned char> counting_bytes(std::size_t length) {
+  std::vector<unsigned char> bytes(length);
+  for (std::size_t n = 0; n < length; n++) bytes[n] = static_cast<unsigned char>(n * 7 + 3);
+  return bytes;
+}
+
+// Chdirs into a fresh directory that is also the file selector's, and gives
+// the machine a flat address space (every page its own block).
+class LoadSaveFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/vemix-files-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    old_cwd_ = here;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+
+    std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
+    saved_emulator_ = sdl_emulator;
+    saved_zx80_ = zx80;
+    for (int p = 0; p < PAGE_COUNT; p++) memptr[p] = mem + p * PAGE_SIZE;
+    std::memset(mem, 0, MEM_SIZE);
+    std::memset(&load_file_dialog, 0, sizeof load_file_dialog);
+    std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", dir_.c_str());
+    std::memset(sdl_com_line.filename, 0, sizeof sdl_com_line.filename);
+    set_model(0, 16);
+  }
+
+  void TearDown() override {
+    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+    std::filesystem::remove_all(dir_);
+    std::memcpy(memptr, saved_memptr_, sizeof saved_memptr_);
+    sdl_emulator = saved_emulator_;
+    zx80 = saved_zx80_;
+    std::memset(&load_file_dialog, 0, sizeof load_file_dialog);
+  }
+
+  void set_model(int is_zx80, int ramsize) {
+    zx80 = is_zx80;
+    sdl_emulator.model = &zx80;
+    sdl_emulator.ramsize = ramsize;
+  }
+
+  std::string in_dir(const std::string &name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+
+ private:
+  std::string old_cwd_;
+  unsigned char *saved_memptr_[PAGE_COUNT];
+  sdl_emulator_t saved_emulator_;
+  int saved_zx80_;
+};
+
+}  // namespace vemix_test
