@@ -48,8 +48,19 @@ void mainloop_run(void);
 // T-states it took; tstates advances by the same amount.
 int z80_step(void);
 
-// Accepts pending interrupts as the loop does after an instruction.
+// Accepts pending interrupts as the loop does after an instruction (only
+// while intsample is 1).
 void z80_accept_interrupts(void);
+
+// One pass of the loop exactly as mainloop_run makes it (interrupt
+// sampling, a display fetch or one instruction, the line and frame clock,
+// interrupt acceptance) without acting on interrupted afterwards.
+void z80_pass(void);
+
+// The file functions the LOAD and SAVE traps call: sdl_load_file and
+// sdl_save_file. Tests point them at recorders.
+extern int (*z80_load_trap)(int parameter, int method);
+extern int (*z80_save_trap)(int parameter, int method);
 
 // The byte-store rule: the Quicksilva board's addresses, then the page's
 // write permission.

@@ -1,0 +1,563 @@
+// The instruction loop: fetch, the main instruction group, the display
+// fetches that draw the picture, the line and frame clock, and interrupt
+// acceptance. The CB, ED and index groups live in z80_cb.cpp, z80_ed.cpp
+// and z80_index.cpp.
+#include <cstring>
+
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "machine/z80_ops.h"
+
+unsigned char a, f, b, c, d, e, h, l;
+unsigned char a1, f1, b1, c1, d1, e1, h1, l1;
+unsigned short ix, iy, sp, pc;
+unsigned char i, r, radjust;
+unsigned char iff1, iff2, im;
+unsigned char ixoriy, new_ixoriy, op, intsample;
+
+unsigned char partable[256];
+
+unsigned int tstates;
+int frames;
+int tsmax = 65000;
+int linegap = 208;
+unsigned int linestart, nextlinetime, lastvsyncpend;
+int liney, ulacharline, vsy, vsynclen, vsync_toggle, vsync_lasttoggle;
+int vsyncpend, framewait, hsyncskip;
+int nmipend, intpend;
+
+unsigned char scrnbmp_new[SCRNBMP_SIZE];
+unsigned char scrnbmp[SCRNBMP_SIZE];
+unsigned char scrnbmp_old[SCRNBMP_SIZE];
+
+int (*z80_load_trap)(int, int) = sdl_load_file;
+int (*z80_save_trap)(int, int) = sdl_save_file;
+
+static const bool partable_ready = [] {
+  std::memcpy(partable, z80_flags.parity, sizeof partable);
+  return true;
+}();
+
+void z80_quicksilva_store(unsigned short address, unsigned char value) {
+  if (address == 0x7FFE)
+    sound_ay_write(ay_reg, value);
+  else
+    ay_reg = value & 0x0F;
+}
+
+void storefunc(unsigned short address, unsigned char value) {
+  z80_store(address, value);
+}
+
+// T-states of the main group; conditional jumps, calls and returns are
+// listed untaken and add the difference when taken. CB and ED count their
+// own.
+static constexpr unsigned char main_cycles[256] = {
+    4, 10, 7, 6, 4, 4, 7, 4, 4, 11, 7, 6, 4, 4, 7, 4,       // 0x00
+    8, 10, 7, 6, 4, 4, 7, 4, 12, 11, 7, 6, 4, 4, 7, 4,      // 0x10
+    7, 10, 16, 6, 4, 4, 7, 4, 7, 11, 16, 6, 4, 4, 7, 4,     // 0x20
+    7, 10, 13, 6, 11, 11, 10, 4, 7, 11, 13, 6, 4, 4, 7, 4,  // 0x30
+    4, 4, 4, 4, 4, 4, 7, 4, 4, 4, 4, 4, 4, 4, 7, 4,         // 0x40
+    4, 4, 4, 4, 4, 4, 7, 4, 4, 4, 4, 4, 4, 4, 7, 4,         // 0x50
+    4, 4, 4, 4, 4, 4, 7, 4, 4, 4, 4, 4, 4, 4, 7, 4,         // 0x60
+    7, 7, 7, 7, 7, 7, 4, 7, 4, 4, 4, 4, 4, 4, 7, 4,         // 0x70
+    4, 4, 4, 4, 4, 4, 7, 4, 4, 4, 4, 4, 4, 4, 7, 4,         // 0x80
+    4, 4, 4, 4, 4, 4, 7, 4, 4, 4, 4, 4, 4, 4, 7, 4,         // 0x90
+    4, 4, 4, 4, 4, 4, 7, 4, 4, 4, 4, 4, 4, 4, 7, 4,         // 0xA0
+    4, 4, 4, 4, 4, 4, 7, 4, 4, 4, 4, 4, 4, 4, 7, 4,         // 0xB0
+    5, 10, 10, 10, 10, 11, 7, 11, 5, 10, 10, 0, 10, 17, 7, 11,  // 0xC0
+    5, 10, 10, 11, 10, 11, 7, 11, 5, 4, 10, 11, 10, 4, 7, 11,   // 0xD0
+    5, 10, 10, 19, 10, 11, 7, 11, 5, 4, 10, 4, 10, 0, 7, 11,    // 0xE0
+    5, 10, 10, 4, 10, 11, 7, 11, 5, 6, 10, 4, 10, 4, 7, 11,     // 0xF0
+};
+
+// Condition of the conditional jumps, calls and returns, from bits 3-5.
+Z80_INLINE bool condition(int cc) {
+  switch (cc) {
+    case 0: return !(f & FLAG_Z);
+    case 1: return f & FLAG_Z;
+    case 2: return !(f & FLAG_C);
+    case 3: return f & FLAG_C;
+    case 4: return !(f & FLAG_P);
+    case 5: return f & FLAG_P;
+    case 6: return !(f & FLAG_S);
+    default: return f & FLAG_S;
+  }
+}
+
+Z80_INLINE void jump_relative(bool taken) {
+  signed char offset = (signed char)z80_fetch();
+  if (taken) {
+    pc = (unsigned short)(pc + offset);
+    tstates += 5;
+  }
+}
+
+Z80_INLINE void jump_absolute(bool taken) {
+  unsigned short target = z80_fetch16();
+  if (taken) pc = target;
+}
+
+Z80_INLINE void call(bool taken) {
+  unsigned short target = z80_fetch16();
+  if (taken) {
+    z80_push(pc);
+    pc = target;
+    tstates += 7;
+  }
+}
+
+Z80_INLINE void return_if(bool taken) {
+  if (taken) {
+    pc = z80_pop();
+    tstates += 6;
+  }
+}
+
+// DAA: k is 0x06 for a half carry or a low nibble above 9, plus 0x60 for a
+// carry or A above 0x9F (or, when adding, A above 0x90 with a low nibble
+// above 9).
+Z80_INLINE void daa() {
+  unsigned low = a & 0x0F;
+  unsigned k = ((f & FLAG_H) || low > 9) ? 0x06 : 0;
+  bool high_fix = (f & FLAG_C) || a > 0x9F;
+  unsigned result, carry, half;
+  if (f & FLAG_N) {
+    if (high_fix) k += 0x60;
+    unsigned diff = ((unsigned)a - k) & 0x1FF;
+    result = diff & 0xFF;
+    carry = diff >> 8;
+    half = low < (k & 0x0F) ? FLAG_H : 0;
+  } else {
+    if (high_fix || (a > 0x90 && low > 9)) k += 0x60;
+    unsigned sum = a + k;
+    result = sum & 0xFF;
+    carry = sum >> 8;
+    half = (low + (k & 0x0F)) > 15 ? FLAG_H : 0;
+  }
+  f = (unsigned char)(z80_flags.sz53p[result] | half | (f & FLAG_N) | carry | (f & FLAG_C));
+  a = (unsigned char)result;
+}
+
+Z80_INLINE void exchange(unsigned char &x, unsigned char &y) {
+  unsigned char t = x;
+  x = y;
+  y = t;
+}
+
+// Rows of the 0x40-0x7F loads and the 0x80-0xBF arithmetic, source by the
+// low three bits.
+#define SOURCE_CASES(base, action)                           \
+  case base + 0: action(b); break;                           \
+  case base + 1: action(c); break;                           \
+  case base + 2: action(d); break;                           \
+  case base + 3: action(e); break;                           \
+  case base + 4: action(h); break;                           \
+  case base + 5: action(l); break;                           \
+  case base + 6: action(z80_read(z80_hl())); break;          \
+  case base + 7: action(a); break;
+
+#define LOAD_B(v) b = v
+#define LOAD_C(v) c = v
+#define LOAD_D(v) d = v
+#define LOAD_E(v) e = v
+#define LOAD_H(v) h = v
+#define LOAD_L(v) l = v
+#define LOAD_A(v) a = v
+#define ALU_ADD(v) z80_add(v, 0)
+#define ALU_ADC(v) z80_add(v, f & FLAG_C)
+#define ALU_SUB(v) a = z80_sub_flags(v, 0)
+#define ALU_SBC(v) a = z80_sub_flags(v, f & FLAG_C)
+#define ALU_AND(v) z80_and(v)
+#define ALU_XOR(v) z80_xor(v)
+#define ALU_OR(v) z80_or(v)
+#define ALU_CP(v) z80_sub_flags(v, 0)
+
+// One instruction of the main group, opcode already fetched.
+Z80_INLINE void execute_main(unsigned char opcode) {
+  tstates += main_cycles[opcode];
+  switch (opcode) {
+    case 0x00: break;
+    case 0x01: z80_set_bc(z80_fetch16()); break;
+    case 0x02: z80_store(z80_bc(), a); break;
+    case 0x03: z80_set_bc(z80_bc() + 1); break;
+    case 0x04: b = z80_inc8(b); break;
+    case 0x05: b = z80_dec8(b); break;
+    case 0x06: b = z80_fetch(); break;
+    case 0x07:
+      a = (unsigned char)((a << 1) | (a >> 7));
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3 | FLAG_C)));
+      break;
+    case 0x08: exchange(a, a1); exchange(f, f1); break;
+    case 0x09: z80_set_hl(z80_add16(z80_hl(), z80_bc())); break;
+    case 0x0A: a = z80_read(z80_bc()); break;
+    case 0x0B: z80_set_bc(z80_bc() - 1); break;
+    case 0x0C: c = z80_inc8(c); break;
+    case 0x0D: c = z80_dec8(c); break;
+    case 0x0E: c = z80_fetch(); break;
+    case 0x0F: {
+      unsigned char carry = a & 1;
+      a = (unsigned char)((a >> 1) | (a << 7));
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) | carry);
+      break;
+    }
+    case 0x10: b--; jump_relative(b != 0); break;
+    case 0x11: z80_set_de(z80_fetch16()); break;
+    case 0x12: z80_store(z80_de(), a); break;
+    case 0x13: z80_set_de(z80_de() + 1); break;
+    case 0x14: d = z80_inc8(d); break;
+    case 0x15: d = z80_dec8(d); break;
+    case 0x16: d = z80_fetch(); break;
+    case 0x17: {
+      unsigned char carry = a >> 7;
+      a = (unsigned char)((a << 1) | (f & FLAG_C));
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) | carry);
+      break;
+    }
+    case 0x18: pc = (unsigned short)(pc + (signed char)z80_read(pc) + 1); break;
+    case 0x19: z80_set_hl(z80_add16(z80_hl(), z80_de())); break;
+    case 0x1A: a = z80_read(z80_de()); break;
+    case 0x1B: z80_set_de(z80_de() - 1); break;
+    case 0x1C: e = z80_inc8(e); break;
+    case 0x1D: e = z80_dec8(e); break;
+    case 0x1E: e = z80_fetch(); break;
+    case 0x1F: {
+      unsigned char carry = a & 1;
+      a = (unsigned char)((a >> 1) | ((f & FLAG_C) << 7));
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) | carry);
+      break;
+    }
+    case 0x20: jump_relative(!(f & FLAG_Z)); break;
+    case 0x21: z80_set_hl(z80_fetch16()); break;
+    case 0x22: z80_store16(z80_fetch16(), z80_hl()); break;
+    case 0x23: z80_set_hl(z80_hl() + 1); break;
+    case 0x24: h = z80_inc8(h); break;
+    case 0x25: h = z80_dec8(h); break;
+    case 0x26: h = z80_fetch(); break;
+    case 0x27: daa(); break;
+    case 0x28: jump_relative(f & FLAG_Z); break;
+    case 0x29: z80_set_hl(z80_add16(z80_hl(), z80_hl())); break;
+    case 0x2A: z80_set_hl(z80_read16(z80_fetch16())); break;
+    case 0x2B: z80_set_hl(z80_hl() - 1); break;
+    case 0x2C: l = z80_inc8(l); break;
+    case 0x2D: l = z80_dec8(l); break;
+    case 0x2E: l = z80_fetch(); break;
+    case 0x2F:
+      a = (unsigned char)~a;
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P | FLAG_C)) | (a & (FLAG_5 | FLAG_3)) |
+                          FLAG_H | FLAG_N);
+      break;
+    case 0x30: jump_relative(!(f & FLAG_C)); break;
+    case 0x31: sp = z80_fetch16(); break;
+    case 0x32: z80_store(z80_fetch16(), a); break;
+    case 0x33: sp++; break;
+    case 0x34: { unsigned short hl = z80_hl(); z80_store(hl, z80_inc8(z80_read(hl))); break; }
+    case 0x35: { unsigned short hl = z80_hl(); z80_store(hl, z80_dec8(z80_read(hl))); break; }
+    case 0x36: z80_store(z80_hl(), z80_fetch()); break;
+    case 0x37:
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) | FLAG_C);
+      break;
+    case 0x38: jump_relative(f & FLAG_C); break;
+    case 0x39: z80_set_hl(z80_add16(z80_hl(), sp)); break;
+    case 0x3A: a = z80_read(z80_fetch16()); break;
+    case 0x3B: sp--; break;
+    case 0x3C: a = z80_inc8(a); break;
+    case 0x3D: a = z80_dec8(a); break;
+    case 0x3E: a = z80_fetch(); break;
+    case 0x3F:
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) |
+                          ((f & FLAG_C) ? FLAG_H : FLAG_C));
+      break;
+
+    SOURCE_CASES(0x40, LOAD_B)
+    SOURCE_CASES(0x48, LOAD_C)
+    SOURCE_CASES(0x50, LOAD_D)
+    SOURCE_CASES(0x58, LOAD_E)
+    SOURCE_CASES(0x60, LOAD_H)
+    SOURCE_CASES(0x68, LOAD_L)
+    case 0x70: z80_store(z80_hl(), b); break;
+    case 0x71: z80_store(z80_hl(), c); break;
+    case 0x72: z80_store(z80_hl(), d); break;
+    case 0x73: z80_store(z80_hl(), e); break;
+    case 0x74: z80_store(z80_hl(), h); break;
+    case 0x75: z80_store(z80_hl(), l); break;
+    case 0x76: pc--; break;  // HALT repeats until an interrupt steps past it
+    case 0x77: z80_store(z80_hl(), a); break;
+    SOURCE_CASES(0x78, LOAD_A)
+
+    SOURCE_CASES(0x80, ALU_ADD)
+    SOURCE_CASES(0x88, ALU_ADC)
+    SOURCE_CASES(0x90, ALU_SUB)
+    SOURCE_CASES(0x98, ALU_SBC)
+    SOURCE_CASES(0xA0, ALU_AND)
+    SOURCE_CASES(0xA8, ALU_XOR)
+    SOURCE_CASES(0xB0, ALU_OR)
+    SOURCE_CASES(0xB8, ALU_CP)
+
+    case 0xC0: case 0xC8: case 0xD0: case 0xD8:
+    case 0xE0: case 0xE8: case 0xF0: case 0xF8:
+      return_if(condition((opcode >> 3) & 7));
+      break;
+    case 0xC1: z80_set_bc(z80_pop()); break;
+    case 0xD1: z80_set_de(z80_pop()); break;
+    case 0xE1: z80_set_hl(z80_pop()); break;
+    case 0xF1: { unsigned short v = z80_pop(); a = (unsigned char)(v >> 8); f = (unsigned char)v; break; }
+    case 0xC2: case 0xCA: case 0xD2: case 0xDA:
+    case 0xE2: case 0xEA: case 0xF2: case 0xFA:
+      jump_absolute(condition((opcode >> 3) & 7));
+      break;
+    case 0xC3: pc = z80_read16(pc); break;
+    case 0xC4: case 0xCC: case 0xD4: case 0xDC:
+    case 0xE4: case 0xEC: case 0xF4: case 0xFC:
+      call(condition((opcode >> 3) & 7));
+      break;
+    case 0xC5: z80_push(z80_bc()); break;
+    case 0xD5: z80_push(z80_de()); break;
+    case 0xE5: z80_push(z80_hl()); break;
+    case 0xF5: z80_push((unsigned short)((a << 8) | f)); break;
+    case 0xC6: z80_add(z80_fetch(), 0); break;
+    case 0xCE: z80_add(z80_fetch(), f & FLAG_C); break;
+    case 0xD6: a = z80_sub_flags(z80_fetch(), 0); break;
+    case 0xDE: a = z80_sub_flags(z80_fetch(), f & FLAG_C); break;
+    case 0xE6: z80_and(z80_fetch()); break;
+    case 0xEE: z80_xor(z80_fetch()); break;
+    case 0xF6: z80_or(z80_fetch()); break;
+    case 0xFE: z80_sub_flags(z80_fetch(), 0); break;
+    case 0xC7: case 0xCF: case 0xD7: case 0xDF:
+    case 0xE7: case 0xEF: case 0xF7: case 0xFF:
+      z80_push(pc);
+      pc = opcode & 0x38;
+      break;
+    case 0xC9: pc = z80_pop(); break;
+    case 0xCB: radjust++; z80_execute_cb(); break;
+    case 0xCD: call(true); break;
+    case 0xD3: {
+      unsigned char port = z80_fetch();
+      tstates += (unsigned)out(a, port, a);
+      break;
+    }
+    case 0xD9:
+      exchange(b, b1); exchange(c, c1); exchange(d, d1);
+      exchange(e, e1); exchange(h, h1); exchange(l, l1);
+      break;
+    case 0xDB: {
+      unsigned char port = z80_fetch();
+      unsigned v = (unsigned)in(a, port);
+      a = (unsigned char)v;
+      tstates += (v >> 8) & 0xFF;
+      break;
+    }
+    case 0xDD: new_ixoriy = 1; intsample = 0; break;
+    case 0xE3: {
+      unsigned short v = z80_read16(sp);
+      z80_store16(sp, z80_hl());
+      z80_set_hl(v);
+      break;
+    }
+    case 0xE9: pc = z80_hl(); break;
+    case 0xEB: exchange(d, h); exchange(e, l); break;
+    case 0xED: radjust++; z80_execute_ed(); break;
+    case 0xF3: iff1 = iff2 = 0; intsample = 0; break;
+    case 0xF9: sp = z80_hl(); break;
+    case 0xFB: iff1 = iff2 = 1; intsample = 0; break;
+    case 0xFD: new_ixoriy = 2; intsample = 0; break;
+  }
+}
+
+// One instruction, its opcode fetched and counted: the index group when a
+// prefix is in force and the opcode is one it changes, else the main group.
+Z80_INLINE void execute(unsigned char opcode) {
+  if (ixoriy && z80_execute_index(opcode)) return;
+  execute_main(opcode);
+}
+
+// A display fetch: the byte at pc is a character code; it draws one byte
+// of the current line and the processor sees a NOP.
+Z80_INLINE void display_fetch() {
+  unsigned offset = tstates - linestart;
+  if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < 192) {
+    unsigned char code = op;
+    unsigned short address =
+        (unsigned short)(((i & 0xFE) << 8) + ((code & 0x3F) << 3) + (ulacharline & 7));
+    unsigned char pattern = z80_read(address);
+    if (code & 0x80) pattern = (unsigned char)~pattern;
+    scrnbmp_new[liney * SCRNBMP_LINE_BYTES + offset / 4] = pattern;
+  }
+  pc++;
+  radjust++;
+  op = 0;
+  tstates += 4;
+}
+
+// The frame end, the VSYNC pulse length and the line end, after every pass.
+Z80_INLINE void bookkeeping() {
+  if (tstates >= (unsigned)tsmax) {
+    frames++;
+    tstates -= tsmax;
+    linestart -= tsmax;
+    nextlinetime -= tsmax;
+    lastvsyncpend -= tsmax;
+    vsync_lasttoggle = vsync_toggle;
+    vsync_toggle = 0;
+    frame_pause();
+  }
+
+  int v = vsync;
+  if (vsynclen == 0) {
+    if (v) {
+      vsynclen = 1;
+      ulacharline = 0;
+    }
+  } else if (v) {
+    vsynclen++;
+    ulacharline = 0;
+  } else {
+    if (vsynclen < 10) {
+      // Too short to be a frame sync: it neither counts nor ends the line.
+      vsync_toggle--;
+      hsyncskip = 1;
+    } else if (vsync_lasttoggle < 3) {
+      vsyncpend = 1;
+      tstates = nextlinetime;
+    }
+    vsynclen = 0;
+  }
+
+  if (tstates >= nextlinetime) {
+    if (!v && tstates - lastvsyncpend >= (unsigned)tsmax && !framewait) vsyncpend = 1;
+    if (vsyncpend) {
+      std::memcpy(scrnbmp, scrnbmp_new, sizeof scrnbmp);
+      std::memset(scrnbmp_new, 0, sizeof scrnbmp_new);
+      vsyncpend = 0;
+      lastvsyncpend = tstates;
+      framewait = 0;
+      liney = -1;
+    } else {
+      if (liney < SCRNBMP_LINES) liney++;  // stays off the bitmap until the next picture
+      if (hsyncgen && !hsyncskip) ulacharline = (ulacharline + 1) & 7;
+    }
+    if (nmigen) nmipend = 1;
+    linestart = nextlinetime;
+    nextlinetime += linegap;
+    hsyncskip = 0;
+  }
+}
+
+Z80_INLINE void accept_interrupts() {
+  if (nmipend) {
+    nmipend = 0;
+    if (nmigen) {
+      iff2 = iff1;
+      iff1 = 0;
+      if (z80_read(pc) == 0x76) {
+        pc++;
+        tstates = linestart;  // a halted processor restarts at the start of the line
+      } else {
+        tstates += 27;
+      }
+      z80_push(pc);
+      pc = 0x0066;
+    }
+  }
+  if (intpend) {
+    intpend = 0;
+    if (iff1) {
+      if (z80_read(pc) == 0x76) pc++;
+      iff1 = iff2 = 0;
+      z80_push(pc);
+      if (im == 3) {
+        pc = z80_read16((unsigned short)((i << 8) | 0xFF));
+        tstates += 18;
+      } else {
+        pc = 0x0038;
+        tstates += 14;
+      }
+    }
+  }
+}
+
+void z80_accept_interrupts(void) {
+  if (intsample) accept_interrupts();
+}
+
+static void clear_registers() {
+  a = f = b = c = d = e = h = l = 0;
+  a1 = f1 = b1 = c1 = d1 = e1 = h1 = l1 = 0;
+  ix = iy = sp = pc = 0;
+  i = r = radjust = 0;
+  iff1 = iff2 = im = 0;
+  ixoriy = new_ixoriy = op = intsample = 0;
+}
+
+void mainloop_start(void) {
+  linegap = 208;
+  nextlinetime = 208;
+  tstates = 0;
+  lastvsyncpend = 0;
+  ulacharline = nmipend = intpend = vsyncpend = vsynclen = hsyncskip = framewait = 0;
+  clear_registers();
+  if (sdl_emulator.autoload) {
+    sdl_emulator.autoload = 0;
+    if (z80_load_trap(0, LOAD_VIA_PENDING) == 0) framewait = 1;
+  }
+}
+
+// One pass of the loop without the front end's request.
+Z80_INLINE void pass() {
+  if (intsample && !(radjust & 0x40)) intpend = 1;
+  op = z80_read(pc);
+  intsample = 1;
+  ixoriy = new_ixoriy;
+  new_ixoriy = 0;
+  if (pc >= 0x8000 && !(op & 0x40)) {
+    display_fetch();
+  } else {
+    radjust++;
+    pc++;
+    execute(op);
+  }
+  bookkeeping();
+  if (intsample) accept_interrupts();
+}
+
+void z80_pass(void) {
+  pass();
+}
+
+void mainloop_run(void) {
+  for (;;) {
+    pass();
+    if (interrupted) {
+      if (interrupted == 1) {
+        do_interrupt();
+      } else if (interrupted == 3 || interrupted == 4) {
+        return;
+      } else {
+        // An unknown request (from a restored state) resets the processor
+        // where it stands.
+        interrupted = 0;
+        nextlinetime = linegap;
+        clear_registers();
+        tstates = 0;
+        vsynclen = vsyncpend = hsyncskip = 0;
+      }
+    }
+  }
+}
+
+void mainloop(void) {
+  mainloop_start();
+  mainloop_run();
+}
+
+int z80_step(void) {
+  unsigned start = tstates;
+  op = z80_read(pc);
+  intsample = 1;
+  ixoriy = new_ixoriy;
+  new_ixoriy = 0;
+  radjust++;
+  pc++;
+  execute(op);
+  return (int)(tstates - start);
+}

@@ -1,0 +1,221 @@
+// The ED group: 16-bit arithmetic and loads, port I/O through (C), the
+// interrupt controls, the refresh and vector registers, RLD/RRD, the block
+// instructions, and the LOAD and SAVE traps. The index prefixes do not
+// affect it.
+#include "files/sdl_loadsave.h"
+#include "machine/z80_ops.h"
+
+// T-states of the ED group with the ED byte; a repeating block step adds 5.
+// Opcodes that are no instruction take 8.
+static constexpr unsigned char ed_cycles_row(int opcode) {
+  if (opcode >= 0x40 && opcode < 0x80) {
+    switch (opcode & 7) {
+      case 0: case 1: return 12;
+      case 2: return 15;
+      case 3: return 20;
+      case 5: return 14;
+      case 7: return opcode < 0x60 ? 9 : (opcode < 0x70 ? 18 : 8);
+      default: return 8;
+    }
+  }
+  if (opcode >= 0xA0 && opcode < 0xC0 && (opcode & 7) < 4) return 16;
+  return 8;
+}
+
+struct ed_cycles_t {
+  unsigned char t[256];
+};
+static constexpr ed_cycles_t make_ed_cycles() {
+  ed_cycles_t c{};
+  for (int k = 0; k < 256; k++) c.t[k] = ed_cycles_row(k);
+  return c;
+}
+static constexpr ed_cycles_t ed_cycles = make_ed_cycles();
+
+// Registers of IN r,(C) and OUT (C),r by bits 3-5; 6 is the flags-only
+// read and the write of 0.
+static unsigned char *const ed_registers[8] = {&b, &c, &d, &e, &h, &l, nullptr, &a};
+
+static inline unsigned short pair_get(int n) {
+  switch (n) {
+    case 0: return z80_bc();
+    case 1: return z80_de();
+    case 2: return z80_hl();
+    default: return sp;
+  }
+}
+
+static inline void pair_set(int n, unsigned short v) {
+  switch (n) {
+    case 0: z80_set_bc(v); break;
+    case 1: z80_set_de(v); break;
+    case 2: z80_set_hl(v); break;
+    default: sp = v; break;
+  }
+}
+
+// Moves pc back onto the ED byte so the instruction runs again.
+static inline void repeat_step() {
+  pc = (unsigned short)(pc - 2);
+  tstates += 5;
+}
+
+// LDI / LDD (step +1 / -1); returns BC after the decrement.
+static inline unsigned block_load(int step) {
+  unsigned short hl = z80_hl(), de = z80_de();
+  unsigned char v = z80_read(hl);
+  z80_store(de, v);
+  z80_set_hl(hl + step);
+  z80_set_de(de + step);
+  unsigned bc = (z80_bc() - 1) & 0xFFFF;
+  z80_set_bc(bc);
+  f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_C)) | (v & (FLAG_5 | FLAG_3)) | (bc ? FLAG_P : 0));
+  return bc;
+}
+
+// CPI / CPD; returns true when the search goes on (BC not 0, no match).
+static inline bool block_compare(int step) {
+  unsigned short hl = z80_hl();
+  unsigned char v = z80_read(hl);
+  unsigned char res = (unsigned char)(a - v);
+  z80_set_hl(hl + step);
+  unsigned bc = (z80_bc() - 1) & 0xFFFF;
+  z80_set_bc(bc);
+  f = (unsigned char)((f & FLAG_C) | FLAG_N | z80_flags.sz53[res] | ((a ^ v ^ res) & FLAG_H) |
+                      (bc ? FLAG_P : 0));
+  return bc && res;
+}
+
+// INI / IND; the port's high byte is B before the decrement.
+static inline void block_in(int step) {
+  unsigned v = (unsigned)in(b, c);
+  tstates += (v >> 8) & 0xFF;
+  unsigned short hl = z80_hl();
+  z80_store(hl, (unsigned char)v);
+  z80_set_hl(hl + step);
+  b--;
+  unsigned char carry_term = step > 0 ? c : (unsigned char)~c;
+  f = (unsigned char)(z80_flags.sz53[b] | FLAG_N | ((partable[b] ^ carry_term) & FLAG_P) | (f & FLAG_C));
+}
+
+// OUTI / OUTD; the port's high byte is B before the decrement.
+static inline void block_out(int step) {
+  unsigned short hl = z80_hl();
+  tstates += (unsigned)out(b, c, z80_read(hl));
+  z80_set_hl(hl + step);
+  b--;
+  f = (unsigned char)(z80_flags.sz53[b] | FLAG_H | FLAG_N | (f & FLAG_C));
+}
+
+static void trap_load() {
+  unsigned short hl = z80_hl();
+  int method = (zx80 || hl >= 0x8000) ? LOAD_VIA_ROM_UNNAMED : LOAD_VIA_ROM_NAMED;
+  z80_load_trap(hl, method);
+  framewait = 1;
+}
+
+static void trap_save() {
+  z80_save_trap(z80_hl(), zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
+  framewait = 1;
+}
+
+void z80_execute_ed(void) {
+  unsigned char opcode = z80_fetch();
+  tstates += ed_cycles.t[opcode];
+  if (opcode >= 0x40 && opcode < 0x80) {
+    int n = (opcode >> 3) & 7;
+    switch (opcode & 7) {
+      case 0: {
+        unsigned v = (unsigned)in(b, c);
+        tstates += (v >> 8) & 0xFF;
+        unsigned char value = (unsigned char)v;
+        f = (unsigned char)((f & FLAG_C) | z80_flags.sz53p[value]);
+        if (n != 6) *ed_registers[n] = value;
+        return;
+      }
+      case 1:
+        tstates += (unsigned)out(b, c, n == 6 ? 0 : *ed_registers[n]);
+        return;
+      case 2:
+        if (n & 1)
+          z80_set_hl(z80_adc16(z80_hl(), pair_get(n >> 1)));
+        else
+          z80_set_hl(z80_sbc16(z80_hl(), pair_get(n >> 1)));
+        return;
+      case 3: {
+        unsigned short address = z80_fetch16();
+        if (n & 1)
+          pair_set(n >> 1, z80_read16(address));
+        else
+          z80_store16(address, pair_get(n >> 1));
+        return;
+      }
+      case 4: {
+        unsigned char v = a;
+        a = 0;
+        a = z80_sub_flags(v, 0);
+        return;
+      }
+      case 5:
+        if (opcode == 0x45) iff1 = iff2;  // only RETN restores IFF1
+        pc = z80_pop();
+        return;
+      case 6:
+        // 46/66 IM 0, 4E/6E the undocumented IM 0/1, 56/76 IM 1, 5E/7E IM 2
+        im = (unsigned char)(n & 3);
+        return;
+      default:
+        switch (opcode) {
+          case 0x47: i = a; break;
+          case 0x4F: r = radjust = a; break;
+          case 0x57:
+            a = i;
+            f = (unsigned char)((f & FLAG_C) | z80_flags.sz53[a] | (iff2 ? FLAG_P : 0));
+            break;
+          case 0x5F:
+            a = r = (unsigned char)((r & 0x80) | (radjust & 0x7F));
+            f = (unsigned char)((f & FLAG_C) | z80_flags.sz53[a] | (iff2 ? FLAG_P : 0));
+            break;
+          case 0x67: {
+            unsigned short hl = z80_hl();
+            unsigned char v = z80_read(hl);
+            z80_store(hl, (unsigned char)((a << 4) | (v >> 4)));
+            a = (unsigned char)((a & 0xF0) | (v & 0x0F));
+            f = (unsigned char)((f & FLAG_C) | z80_flags.sz53p[a]);
+            break;
+          }
+          case 0x6F: {
+            unsigned short hl = z80_hl();
+            unsigned char v = z80_read(hl);
+            z80_store(hl, (unsigned char)((v << 4) | (a & 0x0F)));
+            a = (unsigned char)((a & 0xF0) | (v >> 4));
+            f = (unsigned char)((f & FLAG_C) | z80_flags.sz53p[a]);
+            break;
+          }
+          default: break;  // ED 77 and ED 7F do nothing
+        }
+        return;
+    }
+  }
+  switch (opcode) {
+    case 0xA0: block_load(1); break;
+    case 0xA8: block_load(-1); break;
+    case 0xB0: if (block_load(1)) repeat_step(); break;
+    case 0xB8: if (block_load(-1)) repeat_step(); break;
+    case 0xA1: block_compare(1); break;
+    case 0xA9: block_compare(-1); break;
+    case 0xB1: if (block_compare(1)) repeat_step(); break;
+    case 0xB9: if (block_compare(-1)) repeat_step(); break;
+    case 0xA2: block_in(1); break;
+    case 0xAA: block_in(-1); break;
+    case 0xB2: block_in(1); if (b) repeat_step(); break;
+    case 0xBA: block_in(-1); if (b) repeat_step(); break;
+    case 0xA3: block_out(1); break;
+    case 0xAB: block_out(-1); break;
+    case 0xB3: block_out(1); if (b) repeat_step(); break;
+    case 0xBB: block_out(-1); if (b) repeat_step(); break;
+    case 0xFC: trap_load(); break;
+    case 0xFD: trap_save(); break;
+    default: break;  // not an instruction: 8 T-states and nothing else
+  }
+}
