@@ -343,8 +343,8 @@ int runtime_options_which(void) {
 int get_active_component(void) {
   int page = runtime_options_which();
   if (page < RUNTIME_OPTIONS_PAGES) return COMP_RUNOPTS0 << page;
-  if (vkeyb.state) return COMP_VKEYB;
   if (load_file_dialog.state) return COMP_LDFILE;
+  if (vkeyb.state) return COMP_VKEYB;
   if (load_selector_state) return COMP_LOAD;
   if (sdl_emulator.state) return COMP_EMU;
   return 0;

@@ -11,10 +11,5 @@
 #include "resources/sdl_rcfile.h"
 #include "video/sdl_video.h"
 
-__attribute__((weak)) void mainloop(void) {}
-__attribute__((weak)) void mainloop_start(void) {}
-__attribute__((weak)) void mainloop_run(void) {}
-__attribute__((weak)) int vkeyb_init(void) { return 0; }
-__attribute__((weak)) void images_free_all(void) {}
 __attribute__((weak)) void sdl_hotspots_init(void) {}
 __attribute__((weak)) runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES];

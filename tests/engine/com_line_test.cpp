@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "video/sdl_video.h"
+
+namespace {
+
+const char USAGE[] =
+    "vemix 2.1.7\n"
+    "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
+    "\n"
+    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81}]\n\n"
+    "  -f  run the program fullscreen\n"
+    "  -h  this usage help\n"
+    "  -w  run the program in a window\n"
+    "  -XRESxYRES e.g. -800x480\n\n";
+
+const char RESOLUTION_MESSAGE[] = "Invalid resolution: a minimum of 240x240 is required.\n";
+
+struct ComLineCase {
+  const char *name;
+  std::vector<std::string> args;
+  int result;
+  std::string out;                // expected standard output, whole
+  bool err_expected;              // something on standard error
+  std::function<void()> check;    // the settings after the call
+};
+
+std::string long_name(std::size_t length) { return std::string(length - 2, 'a') + ".p"; }
+
+void expect_untouched_video() {
+  EXPECT_TRUE(video.flags & SDL_FULLSCREEN);
+  EXPECT_EQ(video.scale, 1);
+  EXPECT_EQ(video.xres, 320);
+  EXPECT_EQ(video.yres, 240);
+}
+
+void expect_no_program() {
+  EXPECT_STREQ(sdl_com_line.filename, "");
+  EXPECT_EQ(sdl_emulator.autoload, 0);
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
+}
+
+void expect_program(const std::string &name) {
+  EXPECT_EQ(std::string(sdl_com_line.filename), name);
+  EXPECT_EQ(sdl_emulator.autoload, 1);
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_COMMAND_LINE);
+}
+
+const std::vector<ComLineCase> &cases() {
+  static const std::vector<ComLineCase> table = {
+      {"NoArguments", {}, 0, "", false,
+       [] {
+         expect_untouched_video();
+         expect_no_program();
+         EXPECT_EQ(sdl_com_line.fullscreen, -1);
+         EXPECT_EQ(*sdl_emulator.model, 0);
+         EXPECT_EQ(sdl_emulator.ramsize, 16);
+       }},
+      {"SmallerScaleWins", {"-800x480"}, 0, "", false,
+       [] {
+         EXPECT_EQ(sdl_com_line.scale, 2);
+         EXPECT_EQ(video.scale, 2);
+         EXPECT_EQ(video.xres, 800);
+         EXPECT_EQ(video.yres, 480);
+       }},
+      {"MinimumResolution", {"-240x240"}, 0, "", false, [] { EXPECT_EQ(video.scale, 1); }},
+      {"WidthTooSmall", {"-239x600"}, 1, RESOLUTION_MESSAGE, false, [] {}},
+      {"HeightTooSmall", {"-640x200"}, 1, RESOLUTION_MESSAGE, false, [] {}},
+      {"HalfResolutionIsUsage", {"-800x"}, 1, USAGE, false, expect_untouched_video},
+      {"TrailingTextIsUsage", {"-800x480abc"}, 1, USAGE, false, expect_untouched_video},
+      {"UpperCaseExtension", {"prog.P"}, 0, "", false, [] { expect_program("prog.P"); }},
+      {"ZX80Extensions", {"game.O", "game.80"}, 0, "", false, [] { expect_program("game.80"); }},
+      {"OtherExtensionIsUsage", {"prog.txt"}, 1, USAGE, false, expect_no_program},
+      {"BareExtensionLettersAreUsage", {"prog81"}, 1, USAGE, false, expect_no_program},
+      {"LaterFileReplacesEarlier", {"first.p", "second.81"}, 0, "", false,
+       [] { expect_program("second.81"); }},
+      {"Help", {"-h"}, 1, USAGE, false, [] {}},
+      {"UnknownOption", {"-x"}, 1, USAGE, false, [] {}},
+      {"WindowClearsFullScreen", {"-w"}, 0, "", false,
+       [] {
+         EXPECT_EQ(sdl_com_line.fullscreen, 0);
+         EXPECT_FALSE(video.flags & SDL_FULLSCREEN);
+       }},
+      {"LastOfWindowAndFullScreenWins", {"-w", "-f"}, 0, "", false,
+       [] {
+         EXPECT_EQ(sdl_com_line.fullscreen, 1);
+         EXPECT_TRUE(video.flags & SDL_FULLSCREEN);
+       }},
+      {"FullScreenThenWindow", {"-f", "-w"}, 0, "", false,
+       [] { EXPECT_FALSE(video.flags & SDL_FULLSCREEN); }},
+      {"LongestNameFits", {long_name(255)}, 0, "", false, [] { expect_program(long_name(255)); }},
+      {"NameOf256Refused", {long_name(256)}, 1, "", true, expect_no_program},
+      {"LongNameAfterGoodOneRefused", {"ok.p", long_name(300)}, 1, "", true,
+       [] { EXPECT_STREQ(sdl_com_line.filename, "ok.p"); }},
+      {"EverythingTogether", {"-w", "-640x480", "demo.81"}, 0, "", false,
+       [] {
+         EXPECT_FALSE(video.flags & SDL_FULLSCREEN);
+         EXPECT_EQ(video.scale, 2);
+         expect_program("demo.81");
+       }},
+  };
+  return table;
+}
+
+class ComLineTest : public vemix_test::EngineFixture, public ::testing::WithParamInterface<ComLineCase> {};
+
+TEST_P(ComLineTest, ResultOutputAndSettings) {
+  const ComLineCase &tc = GetParam();
+  std::vector<std::string> storage = {"vemix"};
+  storage.insert(storage.end(), tc.args.begin(), tc.args.end());
+  std::vector<char *> argv;
+  for (std::string &s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int result = sdl_com_line_process(static_cast<int>(storage.size()), argv.data());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(result, tc.result);
+  EXPECT_EQ(out, tc.out);
+  if (tc.err_expected) {
+    EXPECT_EQ(err.rfind("sdl_com_line_process: ", 0), 0u) << err;
+    EXPECT_EQ(err.back(), '\n');
+  } else {
+    EXPECT_EQ(err, "");
+  }
+  tc.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComLineTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<ComLineCase> &info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/engine_fixture.h"
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "input/sdl_runopts.h"
+#include "machine/common.h"
+#include "resources/sdl_images.h"
+#include "sound/sdl_sound.h"
+#include "sound/sound.h"
+
+namespace {
+
+// The executive with its memory brought up to the current settings, so a
+// test sees only the change it makes.
+class ExecutiveTest : public vemix_test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    zx80 = 0;
+    sdl_component_executive();
+    interrupted = 0;
+    std::strcpy(load_file_dialog.last_loaded, "/tmp/game.p");
+  }
+  void TearDown() override {
+    zx80 = 0;
+    sdl_init_defaults();
+    sdl_component_executive();
+    EngineFixture::TearDown();
+  }
+  bool reset_requested() const { return interrupted == 3; }
+};
+
+struct SoundCase {
+  int device, stereo;
+  int sound, ay, ay_type, vsync, stereo_out;
+};
+
+class SoundDeviceTest : public ExecutiveTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(SoundDeviceTest, DeviceSetsTheSoundGlobalsAndResets) {
+  const SoundCase &tc = GetParam();
+  // Start from a device other than the one under test.
+  sdl_sound.device = tc.device == DEVICE_VSYNC ? DEVICE_ZONX : DEVICE_VSYNC;
+  sdl_component_executive();
+  interrupted = 0;
+
+  sdl_sound.device = tc.device;
+  sdl_sound.stereo = tc.stereo;
+  sdl_component_executive();
+  EXPECT_EQ(sound, tc.sound);
+  EXPECT_EQ(sound_ay, tc.ay);
+  EXPECT_EQ(sound_ay_type, tc.ay_type);
+  EXPECT_EQ(sound_vsync, tc.vsync);
+  EXPECT_EQ(sound_stereo, tc.stereo_out);
+  EXPECT_EQ(sound_stereo_acb, tc.stereo_out);
+  EXPECT_TRUE(reset_requested());
+  EXPECT_STREQ(load_file_dialog.last_loaded, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SoundDeviceTest,
+                         ::testing::Values(SoundCase{DEVICE_NONE, 1, 0, 0, 0, 0, 0},
+                                           SoundCase{DEVICE_QUICKSILVA, 0, 1, 1, 1, 0, 0},
+                                           SoundCase{DEVICE_QUICKSILVA, 1, 1, 1, 1, 0, 1},
+                                           SoundCase{DEVICE_ZONX, 1, 1, 1, 2, 0, 1},
+                                           SoundCase{DEVICE_VSYNC, 1, 1, 0, 0, 1, 0}));
+
+TEST_F(ExecutiveTest, StereoAloneResetsOnlyWithAnAyBoard) {
+  struct {
+    int device;
+    bool resets;
+  } const table[] = {{DEVICE_NONE, false}, {DEVICE_VSYNC, false}, {DEVICE_QUICKSILVA, true}, {DEVICE_ZONX, true}};
+  for (const auto &row : table) {
+    sdl_sound.device = row.device;
+    sdl_sound.stereo = 0;
+    sdl_component_executive();
+    interrupted = 0;
+    sdl_sound.stereo = 1;
+    sdl_component_executive();
+    EXPECT_EQ(reset_requested(), row.resets) << "device " << row.device;
+    if (row.resets) {
+      EXPECT_EQ(sound_stereo, 1);
+    }
+    interrupted = 0;
+    // Nothing changed since: no further reset.
+    sdl_component_executive();
+    EXPECT_FALSE(reset_requested()) << "device " << row.device;
+  }
+}
+
+TEST_F(ExecutiveTest, ModelAndRamSizeChangesReset) {
+  struct {
+    const char *what;
+    void (*change)();
+  } const table[] = {
+      {"model", [] { *sdl_emulator.model = 1; }},
+      {"model back", [] { *sdl_emulator.model = 0; }},
+      {"ramsize", [] { sdl_emulator.ramsize = 1; }},
+      {"ramsize back", [] { sdl_emulator.ramsize = 16; }},
+  };
+  for (const auto &row : table) {
+    std::strcpy(load_file_dialog.last_loaded, "/tmp/game.p");
+    row.change();
+    sdl_component_executive();
+    EXPECT_TRUE(reset_requested()) << row.what;
+    EXPECT_STREQ(load_file_dialog.last_loaded, "") << row.what;
+    interrupted = 0;
+  }
+  sdl_component_executive();
+  EXPECT_FALSE(reset_requested());
+}
+
+TEST_F(ExecutiveTest, RamSizeChangeWhilePausedUnpauses) {
+  sdl_emulator.paused = 1;
+  sdl_emulator.ramsize = 48;
+  sdl_component_executive();
+  EXPECT_EQ(sdl_emulator.paused, 0);
+  EXPECT_TRUE(reset_requested());
+}
+
+TEST_F(ExecutiveTest, NothingChangedNothingHappens) {
+  sdl_component_executive();
+  EXPECT_EQ(interrupted, 0);
+  EXPECT_STREQ(load_file_dialog.last_loaded, "/tmp/game.p");
+}
+
+TEST_F(ExecutiveTest, ResetRequestWhilePausedUnpausesFirst) {
+  sdl_emulator.paused = 1;
+  emulator_reset();
+  EXPECT_EQ(sdl_emulator.paused, 0);
+  EXPECT_EQ(interrupted, 3);
+  EXPECT_STREQ(load_file_dialog.last_loaded, "");
+}
+
+TEST_F(ExecutiveTest, ExitRequest) {
+  emulator_exit();
+  EXPECT_EQ(interrupted, 4);
+}
+
+class ActiveComponentTest : public vemix_test::EngineFixture {
+ protected:
+  void TearDown() override {
+    for (auto &page : runtime_options) page.state = 0;
+    vkeyb.state = 0;
+    load_file_dialog.state = 0;
+    load_selector_state = 0;
+    EngineFixture::TearDown();
+  }
+};
+
+TEST_F(ActiveComponentTest, Precedence) {
+  EXPECT_EQ(get_active_component(), COMP_EMU);
+  sdl_emulator.state = 0;
+  EXPECT_EQ(get_active_component(), 0);
+  load_selector_state = 1;
+  EXPECT_EQ(get_active_component(), COMP_LOAD);
+  vkeyb.state = 1;
+  EXPECT_EQ(get_active_component(), COMP_VKEYB);
+  load_file_dialog.state = 1;
+  EXPECT_EQ(get_active_component(), COMP_LDFILE);
+  runtime_options[2].state = 1;
+  EXPECT_EQ(get_active_component(), COMP_RUNOPTS2);
+  EXPECT_EQ(runtime_options_which(), 2);
+  runtime_options[1].state = 1;
+  EXPECT_EQ(get_active_component(), COMP_RUNOPTS1);
+  EXPECT_EQ(runtime_options_which(), 1);
+}
+
+TEST_F(ActiveComponentTest, NoPageShown) { EXPECT_EQ(runtime_options_which(), 4); }
+
+// emulator_hold keeps frames going until the watched word changes.
+class HoldTest : public vemix_test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    headless_enable();
+  }
+};
+
+int watched_word;
+int hold_frames;
+
+TEST_F(HoldTest, ReturnsWhenTheWatchedWordChanges) {
+  watched_word = 7;
+  hold_frames = 0;
+  headless.per_frame = [](void *) {
+    if (++hold_frames == 5) watched_word = 8;
+  };
+  EXPECT_EQ(emulator_hold(&watched_word), 0);
+  EXPECT_EQ(hold_frames, 5);
+}
+
+TEST_F(HoldTest, ReturnsOneOnAnExitRequest) {
+  watched_word = 7;
+  hold_frames = 0;
+  headless.per_frame = [](void *) {
+    if (++hold_frames == 3) emulator_exit();
+  };
+  EXPECT_EQ(emulator_hold(&watched_word), 1);
+  EXPECT_EQ(hold_frames, 3);
+  EXPECT_EQ(watched_word, 7);
+}
+
+TEST_F(HoldTest, AChangeTogetherWithAnExitReportsTheExit) {
+  watched_word = 0;
+  headless.per_frame = [](void *) {
+    watched_word = 1;
+    emulator_exit();
+  };
+  EXPECT_EQ(emulator_hold(&watched_word), 1);
+}
+
+}  // namespace

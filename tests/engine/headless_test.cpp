@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "engine/engine_fixture.h"
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "machine/z80.h"
+#include "resources/sdl_rcfile.h"
+
+namespace {
+
+using vemix_test::EngineFixture;
+
+int frame_count;
+void count_frame(void *ctx) {
+  frame_count++;
+  if (ctx) *static_cast<int *>(ctx) += 1;
+}
+
+class HeadlessRunTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    headless_enable();
+    frame_count = 0;
+  }
+};
+
+TEST_F(HeadlessRunTest, RunsTheBudgetAndContinues) {
+  int seen = 0;
+  headless_run_frames(5, count_frame, &seen);
+  EXPECT_EQ(frame_count, 5);
+  EXPECT_EQ(seen, 5);
+  EXPECT_EQ(interrupted, 0) << "a finished run leaves no request behind";
+  unsigned int pc_after = pc;
+
+  headless_continue_frames(3, count_frame, nullptr);
+  EXPECT_EQ(frame_count, 8);
+  EXPECT_EQ(interrupted, 0);
+  EXPECT_NE(pc, pc_after) << "the machine went on running";
+}
+
+TEST_F(HeadlessRunTest, AnExitEndsTheRunEarly) {
+  headless_run_frames(50, [](void *) {
+    if (++frame_count == 4) emulator_exit();
+  });
+  EXPECT_EQ(frame_count, 4);
+  EXPECT_EQ(interrupted, 0);
+}
+
+TEST_F(HeadlessRunTest, AResetRebuildsTheMachineAndKeepsCounting) {
+  headless_run_frames(10, [](void *) {
+    if (++frame_count == 3) emulator_reset();
+  });
+  EXPECT_EQ(frame_count, 10);
+  EXPECT_EQ(interrupted, 0);
+}
+
+// The exit handler writes the configuration only when a setting changed.
+class CleanUpTest : public EngineFixture {};
+
+TEST_F(CleanUpTest, WritesTheConfigurationOnlyWhenRewriteIsSet) {
+  for (int rewrite : {0, 1}) {
+    vemix_test::ScratchDir scratch;
+    ASSERT_TRUE(scratch.ok());
+    ASSERT_EQ(mkdir("local", 0755), 0);
+    rcfile.filename[0] = '\0';  // the writer then names its default file
+    rcfile.rewrite = rewrite;
+    testing::internal::CaptureStdout();
+    clean_up_before_exit();
+    testing::internal::GetCapturedStdout();
+    struct stat st;
+    EXPECT_EQ(stat("local/vemixrc.4", &st) == 0, rewrite == 1) << "rewrite " << rewrite;
+    EXPECT_EQ(sdl_emulator.timer_id, nullptr);
+  }
+}
+
+}  // namespace
