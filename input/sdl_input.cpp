@@ -133,12 +133,22 @@ static void translate_mouse_button(const SDL_MouseButtonEvent &button) {
   // table is part of the build.
 }
 
+// Pushed events may carry any number as the key symbol (the pseudo-keys of
+// the hotspots, or a stray value); it is read as a plain integer because
+// only SDL's own symbols are valid values of SDL's key type.
+static int pushed_key_symbol(const SDL_keysym &keysym) {
+  static_assert(sizeof keysym.sym == sizeof(Uint32), "SDL key symbols are 32 bits");
+  Uint32 raw;
+  std::memcpy(&raw, &keysym.sym, sizeof raw);
+  return static_cast<int>(raw);
+}
+
 static void translate_event(void) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       device = DEVICE_KEYBOARD;
-      id = static_cast<int>(event.key.keysym.sym);
+      id = pushed_key_symbol(event.key.keysym);
       state = event.key.state;
       break;
     case SDL_MOUSEBUTTONDOWN:
