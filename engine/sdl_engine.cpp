@@ -9,6 +9,7 @@
 
 #include "engine/headless.h"
 #include "files/sdl_loadsave.h"
+#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_input.h"
 #include "input/sdl_runopts.h"
 #include "machine/common.h"
@@ -374,20 +375,47 @@ static int is_ay_device(int device) { return device == DEVICE_QUICKSILVA || devi
 // What the executive saw at its last call; the initial values are the
 // built-in defaults, so the first call takes every configured change.
 static struct {
+  int components = 0;
+  int autohide = 0;
+  int toggle_shift = 0;
+  int invert = 0;
+  int alpha = 255;
   int model = 0;
   int ramsize = 16;
   int sound_device = DEVICE_NONE;
   int sound_stereo = 0;
 } executive_seen;
 
-void sdl_component_executive(void) {
-  int reset = 0;
+// The control bar shows the autohide, shift and invert settings.
+static void executive_control_bar(void) {
+  if (vkeyb.autohide == executive_seen.autohide && vkeyb.toggle_shift == executive_seen.toggle_shift &&
+      sdl_emulator.invert == executive_seen.invert)
+    return;
+  int shift_changed = vkeyb.toggle_shift != executive_seen.toggle_shift;
+  executive_seen.autohide = vkeyb.autohide;
+  executive_seen.toggle_shift = vkeyb.toggle_shift;
+  executive_seen.invert = sdl_emulator.invert;
+  if (shift_changed) hotspots_vkeyb_shift_init();
+  control_bar_init();
+  video.redraw = 1;
+}
 
-  // Model: the other keyboard picture and the other model's program files.
+static void executive_alpha(void) {
+  if (vkeyb.alpha == executive_seen.alpha) return;
+  executive_seen.alpha = vkeyb.alpha;
+  vkeyb_alpha_apply();
+  video.redraw = 1;
+}
+
+// Model, RAM size and sound device: each change rebuilds the machine.
+static int executive_machine(void) {
+  int reset = 0;
   if (*sdl_emulator.model != executive_seen.model) {
     executive_seen.model = *sdl_emulator.model;
+    // The other keyboard picture and the other model's program files.
     vkeyb_init();
     load_file_dialog_dirlist_populate(0);
+    hotspots_resize(COMP_VKEYB | COMP_LDFILE);
     reset = 1;
   }
 
@@ -396,7 +424,7 @@ void sdl_component_executive(void) {
     reset = 1;
   }
 
-  // Sound device; the stereo flag matters only to the AY boards.
+  // The stereo flag matters only to the AY boards.
   int device_changed = sdl_sound.device != executive_seen.sound_device;
   int stereo_changed = sdl_sound.stereo != executive_seen.sound_stereo;
   if (device_changed || stereo_changed) {
@@ -407,6 +435,65 @@ void sdl_component_executive(void) {
       reset = 1;
     }
   }
+  return reset;
+}
 
-  if (reset) request_reset();
+static int seen_shown(int bit) { return (executive_seen.components & bit) != 0; }
+
+// Full-screen panels hide the virtual keyboard; any change of the shown set
+// drops stale key presses and recomputes which hotspots are live.
+static void executive_components(void) {
+  int changed = 0;
+
+  if (sdl_emulator.state != seen_shown(COMP_EMU)) {
+    changed = 1;
+    if (!sdl_emulator.state) load_selector_state = 0;
+  }
+  if (load_selector_state != seen_shown(COMP_LOAD)) {
+    changed = 1;
+    if (load_selector_state) vkeyb.state = 0;
+  }
+  if (load_file_dialog.state != seen_shown(COMP_LDFILE)) {
+    changed = 1;
+    if (load_file_dialog.state) {
+      vkeyb.state = 0;
+      hotspots_resize(COMP_LDFILE);
+    }
+    video.redraw = 1;
+  }
+
+  int page = runtime_options_which();
+  int page_bit = page < RUNTIME_OPTIONS_PAGES ? COMP_RUNOPTS0 << page : 0;
+  if (page_bit != (executive_seen.components & COMP_RUNOPTS_ALL)) {
+    if (page_bit) {
+      // Moving between pages keeps the held page keys.
+      vkeyb.state = 0;
+      keyboard_buffer_reset(0, SDLK_PAGEUP, SDLK_PAGEDOWN);
+      hotspots_update();
+    } else {
+      video.redraw = 1;
+    }
+  }
+
+  if (vkeyb.state != seen_shown(COMP_VKEYB)) {
+    changed = 1;
+    if (!vkeyb.state) video.redraw = 1;
+  }
+
+  if (changed) {
+    keyboard_buffer_reset(0, 0, 0);
+    key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
+    hotspots_update();
+  }
+
+  executive_seen.components = (sdl_emulator.state ? COMP_EMU : 0) | (load_selector_state ? COMP_LOAD : 0) |
+                              (vkeyb.state ? COMP_VKEYB : 0) | page_bit |
+                              (load_file_dialog.state ? COMP_LDFILE : 0);
+}
+
+void sdl_component_executive(void) {
+  executive_control_bar();
+  executive_alpha();
+  if (executive_machine()) request_reset();
+  executive_components();
 }

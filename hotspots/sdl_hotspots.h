@@ -5,3 +5,7 @@
 void sdl_hotspots_init(void);
 // Lays out the hotspots of the given components for the current resolution.
 void hotspots_resize(int components);
+// Marks as live the hotspots of the components now shown.
+void hotspots_update(void);
+// Sets the virtual keyboard's SHIFT hotspot for the toggle-shift setting.
+void hotspots_vkeyb_shift_init(void);

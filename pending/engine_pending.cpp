@@ -13,3 +13,6 @@
 
 __attribute__((weak)) void sdl_hotspots_init(void) {}
 __attribute__((weak)) runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES];
+__attribute__((weak)) void hotspots_resize(int) {}
+__attribute__((weak)) void hotspots_update(void) {}
+__attribute__((weak)) void hotspots_vkeyb_shift_init(void) {}

@@ -6,7 +6,9 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
+#include "input/sdl_input.h"
 #include "input/sdl_runopts.h"
+#include "video/sdl_video.h"
 #include "machine/common.h"
 #include "resources/sdl_images.h"
 #include "sound/sdl_sound.h"
@@ -138,6 +140,75 @@ TEST_F(ExecutiveTest, ResetRequestWhilePausedUnpausesFirst) {
 TEST_F(ExecutiveTest, ExitRequest) {
   emulator_exit();
   EXPECT_EQ(interrupted, 4);
+}
+
+// Shown components as the executive sees them from one call to the next.
+class ComponentChangeTest : public ExecutiveTest {
+ protected:
+  void TearDown() override {
+    for (auto &page : runtime_options) page.state = 0;
+    vkeyb.state = 0;
+    load_file_dialog.state = 0;
+    keyboard_buffer_reset(1, 0, 0);
+    ExecutiveTest::TearDown();
+  }
+  void settle() {
+    sdl_component_executive();
+    video.redraw = 0;
+  }
+};
+
+TEST_F(ComponentChangeTest, FileSelectorHidesTheKeyboardRedrawsAndClearsKeys) {
+  vkeyb.state = 1;
+  settle();
+  keyboard_buffer[SDLK_a] = 1;
+  load_file_dialog.state = 1;
+  sdl_component_executive();
+  EXPECT_EQ(vkeyb.state, 0);
+  EXPECT_EQ(video.redraw, 1);
+  EXPECT_EQ(keyboard_buffer[SDLK_a], 0);
+  EXPECT_EQ(interrupted, 0) << "showing a component never resets the machine";
+}
+
+TEST_F(ComponentChangeTest, NextOptionsPageKeepsTheHeldPageKey) {
+  runtime_options[0].state = 1;
+  sdl_emulator.state = 0;
+  settle();
+  keyboard_buffer[SDLK_PAGEDOWN] = 1;
+  keyboard_buffer[SDLK_a] = 1;
+  runtime_options[0].state = 0;
+  runtime_options[1].state = 1;
+  sdl_component_executive();
+  EXPECT_EQ(keyboard_buffer[SDLK_PAGEDOWN], 1);
+  EXPECT_EQ(keyboard_buffer[SDLK_a], 0);
+}
+
+TEST_F(ComponentChangeTest, OpeningOptionsFromTheEmulatorClearsEveryKey) {
+  settle();
+  keyboard_buffer[SDLK_PAGEDOWN] = 1;
+  runtime_options[0].state = 1;
+  sdl_emulator.state = 0;
+  sdl_component_executive();
+  EXPECT_EQ(keyboard_buffer[SDLK_PAGEDOWN], 0);
+}
+
+TEST_F(ComponentChangeTest, ClosingTheOptionsRedraws) {
+  runtime_options[3].state = 1;
+  settle();
+  runtime_options[3].state = 0;
+  sdl_component_executive();
+  EXPECT_EQ(video.redraw, 1);
+}
+
+TEST_F(ComponentChangeTest, TranslucencyChangeRedraws) {
+  settle();
+  vkeyb.alpha = 128;
+  sdl_component_executive();
+  EXPECT_EQ(video.redraw, 1);
+  video.redraw = 0;
+  sdl_component_executive();
+  EXPECT_EQ(video.redraw, 0);
+  vkeyb.alpha = 255;
 }
 
 class ActiveComponentTest : public vemix_test::EngineFixture {
