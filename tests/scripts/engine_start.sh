@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The program's start-up as a user meets it: command-line refusals end with
+# status 1 before any window opens, and a missing ROM image is reported once
+# while the program still starts and keeps running.
+set -u
+build_dir=$1
+vemix="$build_dir/vemix"
+if [ ! -x "$vemix" ]; then
+  echo "vemix not built in $build_dir"
+  exit 1
+fi
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# argument | expected status | expected first line of standard output
+while IFS='|' read -r arg status first; do
+  out=$("$vemix" $arg 2>/dev/null)
+  rc=$?
+  [ "$rc" = "$status" ] || fail "vemix $arg exited $rc, expected $status"
+  [ "$(printf '%s\n' "$out" | head -n 1)" = "$first" ] || fail "vemix $arg printed: $(printf '%s' "$out" | head -n 1)"
+done <<'CASES'
+-h|1|vemix 2.1.7
+-239x600|1|Invalid resolution: a minimum of 240x240 is required.
+-800x|1|vemix 2.1.7
+prog.txt|1|vemix 2.1.7
+CASES
+
+# A refused command line still creates the local tree (start-up comes first).
+for dir in local local/prtout local/savsta local/scnsht local/progrm local/indset; do
+  [ -d "$dir" ] || fail "missing $dir after start-up"
+done
+
+# A full start needs the generated images; without them this part is skipped.
+if ! ls "$build_dir"/data/*.bmp >/dev/null 2>&1; then
+  [ "$failures" = 0 ] || exit 1
+  echo "images not generated in $build_dir/data: full start skipped"
+  exit 77
+fi
+mkdir -p data
+cp "$build_dir"/data/*.bmp data/
+printf 'zx80' >data/zx80.rom
+timeout 3 "$vemix" -w 2>err.txt >out.txt
+rc=$?
+[ "$rc" = 124 ] || fail "vemix without zx81.rom ended with status $rc instead of running on"
+count=$(grep -c 'sdl_zxroms_init: Cannot read from ./data/zx81.rom' err.txt)
+[ "$count" = 1 ] || fail "missing-ROM message printed $count times"
+grep -q '^PACKAGE_DATA_DIR is ./data$' out.txt || fail "no data directory line on standard output"
+
+[ "$failures" = 0 ]
