@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# cpm-run: assembles the CP/M test programs and checks their console output;
+# the flag exerciser's CRCs must match the independent model.
+set -u
+build_dir=$1
+source_dir=$2
+cpm_dir="$source_dir/tests/tools/cpm"
+runner="$build_dir/cpm-run"
+
+[ -x "$runner" ] || { echo "cpm-run not built"; exit 1; }
+command -v python3 >/dev/null || { echo "skipped: python3 missing"; exit 77; }
+if command -v pasmo >/dev/null; then
+  assemble() { pasmo "$1" "$2"; }
+elif command -v z80asm >/dev/null; then
+  assemble() { z80asm -o "$2" "$1"; }
+else
+  echo "skipped: no Z80 assembler (pasmo or z80asm)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+assemble "$cpm_dir/hello.asm" "$work/hello.com" || exit 1
+if ! "$runner" "$work/hello.com" >"$work/hello.out" 2>"$work/hello.err"; then
+  echo "hello.com: cpm-run failed"; status=1
+fi
+printf 'hello, cp/m!\n' | cmp -s - "$work/hello.out" || { echo "hello.com: wrong output"; cat "$work/hello.out"; status=1; }
+grep -q "T-states" "$work/hello.err" || { echo "hello.com: no T-state report on stderr"; status=1; }
+
+assemble "$cpm_dir/flagcrc.asm" "$work/flagcrc.com" || exit 1
+"$runner" "$work/flagcrc.com" 2>/dev/null | tr -d '\r' >"$work/flagcrc.out"
+python3 "$cpm_dir/flagcrc_ref.py" >"$work/flagcrc.ref"
+if ! diff "$work/flagcrc.ref" "$work/flagcrc.out"; then
+  echo "flagcrc.com: CRCs differ from the model (left: model, right: emulator)"
+  status=1
+fi
+
+# A missing file is reported, not run.
+if "$runner" "$work/missing.com" 2>/dev/null; then echo "missing file accepted"; status=1; fi
+exit $status
