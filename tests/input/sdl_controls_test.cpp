@@ -1,9 +1,8 @@
 #include "input/input_fixture.h"
 
-#include <cstdio>
-
 #include "engine/headless.h"
 #include "video/sdl_video.h"
+#include "video/video_fixture.h"
 
 class GlobalControls : public InputFixture {
  protected:
@@ -83,25 +82,6 @@ TEST_F(GlobalControls, ResetWhilePausedUnpauses) {
   EXPECT_EQ(sdl_emulator.paused, 0);
 }
 
-TEST_F(GlobalControls, FullScreenKeyFlipsTheFlagAndSetsTheMode) {
-  // Setting the mode rebuilds the images, and a missing image ends the program.
-  if (std::FILE *font = std::fopen("data/zx80font.bmp", "rb")) {
-    std::fclose(font);
-  } else {
-    GTEST_SKIP() << "setting the video mode needs the image files in ./data";
-  }
-  Uint32 before = video.flags;
-  push_key(SDLK_F11, true);
-  pass();
-  EXPECT_EQ(video.flags, before ^ SDL_FULLSCREEN);
-  push_key(SDLK_F11, false);
-  push_key(SDLK_F11, true);
-  pass();
-  pass();
-  EXPECT_EQ(video.flags, before);
-  EXPECT_NE(video.screen, nullptr);
-}
-
 struct hold_watch {
   int frames = 0;
   int frames_unpaused = 0;
@@ -150,4 +130,27 @@ TEST_F(GlobalControls, PauseNeedsTheEmulatorSideUnlessForced) {
   EXPECT_EQ(sdl_emulator.paused, 1) << "unpaused from a component that does not allow it";
   toggle_emulator_paused(1);
   EXPECT_EQ(sdl_emulator.paused, 0);
+}
+
+// Setting the mode rebuilds the images, so this runs where the video tests
+// keep their generated image files.
+class FullScreenKey : public vemix_test::VideoFixture {};
+
+TEST_F(FullScreenKey, FlipsTheFlagAndSetsTheModeAgain) {
+  set_mode(320, 240);
+  Uint32 before = video.flags;
+  sdl_emulator.state = 1;
+  device = DEVICE_KEYBOARD;
+  id = SDLK_F11;
+  state = 1;
+  manage_all_input();
+  EXPECT_EQ(video.flags, before ^ SDL_FULLSCREEN);
+  ASSERT_NE(video.screen, nullptr);
+  state = 0;
+  manage_all_input();
+  EXPECT_EQ(video.flags, before ^ SDL_FULLSCREEN) << "the release flipped it back";
+  state = 1;
+  manage_all_input();
+  EXPECT_EQ(video.flags, before);
+  EXPECT_NE(video.screen, nullptr);
 }
