@@ -17,12 +17,17 @@ extern headless_t headless;
 // Switches headless mode on with nothing drawn and no input polled.
 void headless_enable(void);
 
-// Builds a fresh machine (initmem, reset counters) for the current model and
-// RAM size and runs it for the given number of frames.
+// Builds a fresh machine (reset counters and ports, initmem, mainloop_start)
+// for the current model and RAM size and runs it for the given number of
+// frames; 0 frames only builds it. Headless mode is switched on. A reset
+// requested during the run rebuilds the machine and the run goes on with the
+// frames left; an exit request ends it early. On return interrupted is 0 and
+// per_frame and ctx are cleared, so the machine can be continued. The sound
+// device and the printer file are not opened.
 void headless_run_frames(int frames, void (*per_frame)(void *ctx) = nullptr, void *ctx = nullptr);
 
 // Continues the machine left by the previous run for more frames, without
-// clearing its registers or memory.
+// clearing its registers or memory. Same rules as headless_run_frames.
 void headless_continue_frames(int frames, void (*per_frame)(void *ctx) = nullptr, void *ctx = nullptr);
 
 // Whether keyboard_update may poll SDL's event queue: always outside headless
