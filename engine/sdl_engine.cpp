@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "engine/headless.h"
 #include "files/sdl_loadsave.h"
@@ -131,14 +130,9 @@ static const char USAGE_TEXT[] =
 static constexpr int MIN_RESOLUTION = 240;
 static constexpr const char *PROGRAM_EXTENSIONS[] = {".o", ".80", ".p", ".81"};
 
-static int ends_with_casecmp(const char *name, const char *ext) {
-  std::size_t n = std::strlen(name), e = std::strlen(ext);
-  return n >= e && strcasecmp(name + n - e, ext) == 0;
-}
-
 static int is_program_file_name(const char *arg) {
   for (const char *ext : PROGRAM_EXTENSIONS) {
-    if (ends_with_casecmp(arg, ext)) return 1;
+    if (sdl_filetype_casecmp(arg, ext) == 0) return 1;
   }
   return 0;
 }
@@ -285,8 +279,8 @@ static void request_reset(void) {
 void emulator_reset(void) { request_reset(); }
 
 void emulator_exit(void) {
-  // With the rewrite flag set the configuration is written by the exit
-  // handler; the confirmation question comes with the dialog box.
+  // A changed configuration (rewrite flag set) is written by the exit
+  // handler without a question: there is no dialog box to ask with yet.
   interrupted = 4;
 }
 
