@@ -13,13 +13,15 @@ struct JoinCase {
 };
 
 TEST(PathJoin, AddsOneSeparatorAndRefusesWhatDoesNotFit) {
+  static const std::string longest(255, 'x');
   const JoinCase cases[] = {
       {{"local", "vemixrc.4"}, 256, 0, "local/vemixrc.4"},
       {{"local/", "savsta", "d/"}, 256, 0, "local/savsta/d/"},
       {{"/", "games"}, 256, 0, "/games"},
       {{"abc", "def"}, 8, 0, "abc/def"},
       {{"abc", "defg"}, 8, 1, ""},
-      {{std::string(255, 'x').c_str()}, 256, 0, std::string(255, 'x')},
+      {{longest.c_str()}, 256, 0, longest},
+      {{longest.c_str(), "y"}, 256, 1, ""},
   };
   for (const JoinCase &tc : cases) {
     char out[256] = "junk";
