@@ -4,6 +4,8 @@
 // matrix. Also the automatic key repeat used by the on-screen components.
 #include "input/sdl_input.h"
 
+#include "engine/headless.h"
+
 #include "engine/sdl_engine.h"
 #include "input/sdl_remap.h"
 #include "resources/sdl_images.h"
@@ -221,6 +223,9 @@ static void record_key(void) {
 void keyboard_update(void) {
   static int init = 1;
   static int skip_update = 1;
+
+  // A headless run drives the key buffer itself.
+  if (!headless_should_poll()) return;
 
   if (init) {
     init = 0;
