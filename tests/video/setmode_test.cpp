@@ -1,0 +1,71 @@
+// Mode requests that SDL refuses: one retry at 320 x 240 and scale 1, and
+// the end of the program when that fails too. SDL's own SDL_SetVideoMode is
+// wrapped here so that chosen widths can be refused; all other requests go
+// through unchanged.
+#include <dlfcn.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "video/video_fixture.h"
+
+namespace {
+
+std::set<int> refused_widths;
+std::vector<std::pair<int, int>> requests;
+
+}  // namespace
+
+extern "C" SDL_Surface *SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+  typedef SDL_Surface *(*set_mode_fn)(int, int, int, Uint32);
+  static set_mode_fn sdl_own = (set_mode_fn)dlsym(RTLD_NEXT, "SDL_SetVideoMode");
+  requests.push_back({width, height});
+  if (refused_widths.count(width)) {
+    SDL_SetError("refused by the test");
+    return nullptr;
+  }
+  return sdl_own(width, height, bpp, flags);
+}
+
+using vemix_test::VideoFixture;
+
+class RefusedMode : public VideoFixture {
+ protected:
+  void SetUp() override {
+    VideoFixture::SetUp();
+    requests.clear();
+  }
+  void TearDown() override {
+    refused_widths.clear();
+    requests.clear();
+    VideoFixture::TearDown();
+  }
+};
+
+TEST_F(RefusedMode, FallsBackTo320x240AtScale1) {
+  refused_widths = {640};
+  video.xres = 640;
+  video.yres = 480;
+  video.scale = 2;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(0, sdl_video_setmode());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ("sdl_video_setmode: Cannot set video mode: 640 x 480: refused by the test\n", err);
+  ASSERT_EQ(2u, requests.size());
+  EXPECT_EQ(std::make_pair(320, 240), requests[1]);
+  EXPECT_EQ(1, video.scale);
+  EXPECT_EQ(320, video.screen->w);
+  EXPECT_EQ(20, sdl_emulator.yoffset);
+  EXPECT_EQ(256, control_bar.scaled->w);  // images rebuilt for scale 1
+}
+
+TEST_F(RefusedMode, FailureAt320EndsTheProgram) {
+  refused_widths = {640, 320};
+  video.xres = 640;
+  video.yres = 480;
+  video.scale = 2;
+  EXPECT_EXIT(sdl_video_setmode(), ::testing::ExitedWithCode(1),
+              "Cannot set video mode: 640 x 480: refused by the test\n.*"
+              "Cannot set video mode: 320 x 240: refused by the test");
+}
