@@ -1,0 +1,88 @@
+// A processor on a flat, fully writable 64 KiB with every counter and
+// signal in its start state; the LOAD and SAVE traps are recorded instead
+// of reaching the file functions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+#include "sound/sound.h"
+
+struct trap_call_t {
+  int parameter;
+  int method;
+};
+
+class Z80Fixture : public ::testing::Test {
+ protected:
+  static std::vector<trap_call_t> &load_calls() { static std::vector<trap_call_t> v; return v; }
+  static std::vector<trap_call_t> &save_calls() { static std::vector<trap_call_t> v; return v; }
+  static int &load_result() { static int v = 1; return v; }
+
+  static int record_load(int parameter, int method) {
+    load_calls().push_back({parameter, method});
+    return load_result();
+  }
+  static int record_save(int parameter, int method) {
+    save_calls().push_back({parameter, method});
+    return 0;
+  }
+
+  void SetUp() override {
+    std::memset(mem, 0, MEM_SIZE);
+    for (int p = 0; p < PAGE_COUNT; p++) {
+      memptr[p] = mem + p * PAGE_SIZE;
+      memattr[p] = 1;
+    }
+    saved_load_ = z80_load_trap;
+    saved_save_ = z80_save_trap;
+    z80_load_trap = record_load;
+    z80_save_trap = record_save;
+    load_calls().clear();
+    save_calls().clear();
+    load_result() = 1;
+    sdl_emulator.autoload = 0;
+    sound_ay = 0;
+    sound_ay_type = 0;
+    ay_reg = 0;
+    zx80 = 0;
+    vsync = hsyncgen = nmigen = 0;
+    tsmax = 65000;
+    interrupted = 0;
+    frames = 0;
+    liney = vsy = 0;
+    linestart = 0;
+    vsync_toggle = vsync_lasttoggle = 0;
+    headless_enable();
+    mainloop_start();
+  }
+
+  void TearDown() override {
+    z80_load_trap = saved_load_;
+    z80_save_trap = saved_save_;
+    headless.frames_left = -1;
+    interrupted = 0;
+  }
+
+  static void poke(unsigned short address, std::initializer_list<int> bytes) {
+    for (int v : bytes) mem[address++] = (unsigned char)v;
+  }
+
+  // Runs one whole instruction at pc, prefixes included; returns its T-states.
+  static int run_instruction() {
+    int t = z80_step();
+    while (new_ixoriy) t += z80_step();
+    return t;
+  }
+
+ private:
+  int (*saved_load_)(int, int) = nullptr;
+  int (*saved_save_)(int, int) = nullptr;
+};
