@@ -131,7 +131,7 @@ TEST_F(Ports, ReadsThatLeaveVsyncAlone) {
     const char *name;
     int low;
     int nmi_on;
-    int expected;  // -1: any value
+    int expected;
   } const cases[] = {
       {"NMI generator on", 0xFE, 1, 0x7F},
       {"port with bit 0 set", 0x7F, 0, 0xFF},
@@ -147,7 +147,7 @@ TEST_F(Ports, ReadsThatLeaveVsyncAlone) {
     vsy = 7;
     liney = 99;
     const int value = in(0xFE, c.low);
-    if (c.expected >= 0) EXPECT_EQ(value, c.expected);
+    EXPECT_EQ(value, c.expected);
     EXPECT_EQ(vsync, 0);
     EXPECT_EQ(hsyncgen, 1);
     EXPECT_EQ(vsy, 7);

@@ -1,0 +1,56 @@
+// The screen reader: turns a completed picture (the layout of scrnbmp) back
+// into the 24 x 32 character grid the machine displayed, using the
+// character patterns of the ROM in mem.
+//
+// Character cells are byte aligned (every display fetch writes one whole
+// byte), so a cell is 8 consecutive lines of one byte column. The grid is
+// located by trying every top-left line and byte: an alignment where every
+// cell is a pattern of the character set is a candidate, and the candidate
+// with the most non-space cells wins; ties go to the one nearest the usual
+// position of the model's text area (SCREEN_ZX81_LINE/BYTE, SCREEN_ZX80_...).
+//
+// Text form of a cell (one character per cell, UTF-8):
+// - letters, digits and punctuation as themselves ("£" for the pound sign);
+// - inverse-video letters in lower case (the K cursor reads "k");
+// - other inverse characters as their normal form (the raw codes tell them
+//   apart); the block graphics by their Unicode block elements, the grey
+//   chequers as "▒", inverse space as "█";
+// - "?" for a cell that matches no pattern.
+#pragma once
+
+#include <string>
+
+constexpr int SCREEN_ROWS = 24;
+constexpr int SCREEN_COLUMNS = 32;
+constexpr int SCREEN_NO_CHARACTER = -1;
+
+// The usual top-left of the text area in scrnbmp after the ROM has booted.
+constexpr int SCREEN_ZX81_LINE = 55;
+constexpr int SCREEN_ZX81_BYTE = 8;
+constexpr int SCREEN_ZX80_LINE = 55;
+constexpr int SCREEN_ZX80_BYTE = 10;
+
+struct screen_grid_t {
+  int located;  // 1 when every cell matched a character at (line, byte)
+  int line;     // top line of the grid in the picture
+  int byte;     // leftmost byte column of the grid
+  // Character codes 0-63, inverse 128-191, or SCREEN_NO_CHARACTER.
+  int codes[SCREEN_ROWS][SCREEN_COLUMNS];
+};
+
+// Reads picture (SCRNBMP_LINES x SCRNBMP_LINE_BYTES bytes) with the
+// character set of the model in zx80 from mem. Returns 0 when the grid was
+// located, 1 when no alignment matched everywhere (the grid is then read at
+// the usual position, unmatched cells SCREEN_NO_CHARACTER).
+int screen_read(const unsigned char *picture, screen_grid_t *grid);
+
+// Reads the grid from the machine's display file instead of the picture
+// (the system variable D_FILE at 0x400C, rows ended by a HALT byte, a
+// collapsed row padded with spaces), for machines whose picture is blank.
+// Returns 0, or 1 when the display file is not well formed (cells read so
+// far are kept, the rest SCREEN_NO_CHARACTER).
+int screen_read_display_file(screen_grid_t *grid);
+
+// One cell or one row in the text form above, for the given model.
+std::string screen_cell_text(int code, int is_zx80);
+std::string screen_row_text(const screen_grid_t &grid, int row, int is_zx80);

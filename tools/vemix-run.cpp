@@ -1,0 +1,274 @@
+// vemix-run: runs the emulated machine headless for a number of frames,
+// typing a sequence of keys, and prints what the screen shows.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "files/paths.h"
+#include "files/sdl_loadsave.h"
+#include "input/sdl_input.h"
+#include "machine/common.h"
+#include "machine/screen.h"
+#include "machine/typing.h"
+#include "machine/z80.h"
+#include "resources/sdl_roms.h"
+
+namespace {
+
+constexpr int FRAMES_PER_SECOND = 50;
+constexpr int DEFAULT_FRAMES = 200;
+// Frames before the first chord: the ROM's start-up (memory test and
+// clearing the display) is over by then at every RAM size.
+constexpr int DEFAULT_KEY_START = 200;
+// A chord is held long enough for the ROM's debounce and released long
+// enough for the next press to be seen as new, but shorter than the
+// ROM's key repeat delay.
+constexpr int DEFAULT_HOLD_FRAMES = 5;
+constexpr int DEFAULT_GAP_FRAMES = 5;
+// Frames run after the last chord so the ROM can finish what it was asked.
+constexpr int SETTLE_FRAMES = 150;
+constexpr int VALID_RAM_SIZES[] = {1, 2, 3, 4, 16, 32, 48, 56};
+
+// The picture window: lines 51-250, bytes 1-40 of the completed picture.
+constexpr int WINDOW_FIRST_LINE = 51;
+constexpr int WINDOW_LINES = 200;
+constexpr int WINDOW_FIRST_BYTE = 1;
+constexpr int WINDOW_BYTES = 40;
+
+const char HELP_TEXT[] =
+    "usage: vemix-run [options]\n"
+    "Runs the emulated machine headless and reports what it shows.\n"
+    "\n"
+    "  --model zx81|zx80  machine model (default zx81)\n"
+    "  --ram K            RAM in KiB: 1, 2, 3, 4, 16, 32, 48 or 56 (default 16)\n"
+    "  --rom-dir DIR      directory holding zx80.rom and zx81.rom (default ./data)\n"
+    "  --frames N         emulated frames to run, at least (default 200); the run is\n"
+    "                     extended until the keys are typed and 150 frames more\n"
+    "  --keys \"CHORDS\"    keys to type, whitespace-separated chords; a chord is key\n"
+    "                     names joined by '+': A-Z 0-9 SPACE NEWLINE SHIFT DOT,\n"
+    "                     e.g. \"P 1 SHIFT+K 1 NEWLINE\"\n"
+    "  --key-start N      frame at which typing begins (default 200)\n"
+    "  --hold N           frames each chord is held (default 5)\n"
+    "  --gap N            frames between chords (default 5)\n"
+    "  --load FILE        program file (.p .81 .o .80) loaded at the start\n"
+    "  --screen           print the 24 x 32 character grid at the end\n"
+    "  --codes            print the grid's character codes in hexadecimal\n"
+    "  --pbm FILE         write the 320 x 200 picture as a raw PBM (P4) file\n"
+    "  --bench            report emulated frames per second and the multiple of\n"
+    "                     real time at 50 frames per second\n"
+    "  --help             this text\n"
+    "\n"
+    "Screen text: one character per cell. Inverse-video letters are shown in\n"
+    "lower case (the K cursor reads 'k'); other inverse characters as their\n"
+    "normal form, inverse space as a full block; block graphics as Unicode\n"
+    "block elements, grey chequers as a shade; '?' for a cell that is no\n"
+    "character of the ROM's set. --codes tells every cell apart.\n"
+    "\n"
+    "Exit status 0 on success, 1 on a usage error or when a file cannot be\n"
+    "read or written.\n";
+
+struct options_t {
+  int is_zx80 = 0;
+  int ramsize = 16;
+  std::string rom_dir = "./data";
+  int frames = DEFAULT_FRAMES;
+  std::string keys;
+  int key_start = DEFAULT_KEY_START;
+  int hold = DEFAULT_HOLD_FRAMES;
+  int gap = DEFAULT_GAP_FRAMES;
+  std::string load;
+  bool screen = false;
+  bool codes = false;
+  std::string pbm;
+  bool bench = false;
+};
+
+// Parses a whole decimal number within [low, high].
+bool parse_int(const char *text, int low, int high, int *value) {
+  char *end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (!*text || *end || n < low || n > high) return false;
+  *value = static_cast<int>(n);
+  return true;
+}
+
+bool valid_ramsize(int n) {
+  for (int size : VALID_RAM_SIZES) {
+    if (size == n) return true;
+  }
+  return false;
+}
+
+// 0 to run, 1 on a usage error, 2 when --help was printed.
+int parse_options(int argc, char **argv, options_t *opt) {
+  for (int n = 1; n < argc; n++) {
+    const std::string arg = argv[n];
+    const bool has_value = n + 1 < argc;
+    auto value = [&]() { return argv[++n]; };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(HELP_TEXT, stdout);
+      return 2;
+    } else if (arg == "--screen") {
+      opt->screen = true;
+    } else if (arg == "--codes") {
+      opt->codes = true;
+    } else if (arg == "--bench") {
+      opt->bench = true;
+    } else if (!has_value) {
+      std::fprintf(stderr, "vemix-run: Option %s needs a value or is unknown; see --help\n", arg.c_str());
+      return 1;
+    } else if (arg == "--model") {
+      const std::string model = value();
+      if (model == "zx81") opt->is_zx80 = 0;
+      else if (model == "zx80") opt->is_zx80 = 1;
+      else {
+        std::fprintf(stderr, "vemix-run: Unknown model \"%s\" (zx81 or zx80)\n", model.c_str());
+        return 1;
+      }
+    } else if (arg == "--ram") {
+      const char *text = value();
+      if (!parse_int(text, 1, 56, &opt->ramsize) || !valid_ramsize(opt->ramsize)) {
+        std::fprintf(stderr, "vemix-run: Invalid RAM size \"%s\" (1, 2, 3, 4, 16, 32, 48 or 56)\n", text);
+        return 1;
+      }
+    } else if (arg == "--frames" || arg == "--key-start" || arg == "--hold" || arg == "--gap") {
+      int *target = arg == "--frames" ? &opt->frames
+                    : arg == "--key-start" ? &opt->key_start
+                    : arg == "--hold" ? &opt->hold : &opt->gap;
+      const int low = (arg == "--hold" || arg == "--gap") ? 1 : 0;
+      const char *text = value();
+      if (!parse_int(text, low, 10000000, target)) {
+        std::fprintf(stderr, "vemix-run: Invalid number \"%s\" for %s\n", text, arg.c_str());
+        return 1;
+      }
+    } else if (arg == "--rom-dir") {
+      opt->rom_dir = value();
+    } else if (arg == "--keys") {
+      opt->keys = value();
+    } else if (arg == "--load") {
+      opt->load = value();
+    } else if (arg == "--pbm") {
+      opt->pbm = value();
+    } else {
+      std::fprintf(stderr, "vemix-run: Unknown option %s; see --help\n", arg.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool read_roms(const std::string &dir, int is_zx80) {
+  const char *name = is_zx80 ? "zx80.rom" : "zx81.rom";
+  char path[PATH_BUFFER_SIZE];
+  const char *parts[] = {dir.c_str(), name};
+  unsigned char *data = is_zx80 ? sdl_zx80rom.data : sdl_zx81rom.data;
+  const int size = is_zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE;
+  if (path_join(path, sizeof path, parts, 2) || sdl_zxrom_read(path, data, size)) {
+    std::fprintf(stderr, "vemix-run: Cannot read from %s/%s\n", dir.c_str(), name);
+    return false;
+  }
+  (is_zx80 ? sdl_zx80rom.state : sdl_zx81rom.state) = 1;
+  return true;
+}
+
+bool write_pbm(const std::string &path) {
+  std::FILE *fp = std::fopen(path.c_str(), "wb");
+  if (!fp) {
+    std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path.c_str());
+    return false;
+  }
+  std::fprintf(fp, "P4\n%d %d\n", WINDOW_BYTES * 8, WINDOW_LINES);
+  bool ok = true;
+  for (int line = 0; line < WINDOW_LINES; line++) {
+    const unsigned char *row = scrnbmp + (WINDOW_FIRST_LINE + line) * SCRNBMP_LINE_BYTES + WINDOW_FIRST_BYTE;
+    ok = ok && std::fwrite(row, 1, WINDOW_BYTES, fp) == static_cast<std::size_t>(WINDOW_BYTES);
+  }
+  if (std::fclose(fp) != 0 || !ok) {
+    std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+void print_screen(const options_t &opt) {
+  screen_grid_t grid;
+  if (screen_read(scrnbmp, &grid) != 0) {
+    std::fprintf(stderr, "vemix-run: The picture holds no complete character grid\n");
+  }
+  if (opt.screen) {
+    for (int row = 0; row < SCREEN_ROWS; row++) std::printf("%s\n", screen_row_text(grid, row, opt.is_zx80).c_str());
+  }
+  if (opt.codes) {
+    for (int row = 0; row < SCREEN_ROWS; row++) {
+      for (int col = 0; col < SCREEN_COLUMNS; col++) {
+        const int code = grid.codes[row][col];
+        if (code < 0) std::printf("%s--", col ? " " : "");
+        else std::printf("%s%02X", col ? " " : "", code);
+      }
+      std::printf("\n");
+    }
+  }
+}
+
+bool queue_load(const std::string &file) {
+  if (file.size() >= sizeof sdl_com_line.filename) {
+    std::fprintf(stderr, "vemix-run: Program file name too long: %s\n", file.c_str());
+    return false;
+  }
+  std::strcpy(sdl_com_line.filename, file.c_str());
+  load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
+  sdl_emulator.autoload = 1;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  options_t opt;
+  const int parsed = parse_options(argc, argv, &opt);
+  if (parsed) return parsed == 2 ? 0 : 1;
+
+  typing_t typing;
+  std::string bad_name;
+  if (typing_parse(opt.keys, &typing, &bad_name)) {
+    std::fprintf(stderr, "vemix-run: Unknown key name \"%s\"\n", bad_name.c_str());
+    return 1;
+  }
+  typing.start = opt.key_start;
+  typing.hold = opt.hold;
+  typing.gap = opt.gap;
+  if (!read_roms(opt.rom_dir, opt.is_zx80)) return 1;
+
+  zx80 = opt.is_zx80;
+  sdl_emulator.model = &zx80;
+  sdl_emulator.ramsize = opt.ramsize;
+  sdl_emulator.state = 1;
+  sdl_emulator.paused = 0;
+  if (!opt.load.empty() && !queue_load(opt.load)) return 1;
+
+  long frames = opt.frames;
+  if (!typing.chords.empty()) {
+    const long typed = typing_end_frame(typing) + SETTLE_FRAMES;
+    if (typed > frames) frames = typed;
+  }
+  if (frames > 0x7FFFFFFF) frames = 0x7FFFFFFF;
+
+  headless_enable();
+  const auto begin = std::chrono::steady_clock::now();
+  headless_run_frames(static_cast<int>(frames), typing_per_frame, &typing);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+
+  if (opt.screen || opt.codes) print_screen(opt);
+  if (!opt.pbm.empty() && !write_pbm(opt.pbm)) return 1;
+  if (opt.bench) {
+    const double rate = seconds > 0 ? frames / seconds : 0;
+    std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, rate,
+                rate / FRAMES_PER_SECOND);
+  }
+  return 0;
+}
