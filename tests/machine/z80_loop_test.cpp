@@ -1,0 +1,441 @@
+// The instruction loop around the processor: display fetches, the line and
+// frame clock with VSYNC, interrupt acceptance, the LOAD/SAVE traps, the
+// store rule and the front end's requests.
+#include "files/sdl_loadsave.h"
+#include "tests/machine/z80_fixture.h"
+
+namespace {
+
+constexpr unsigned short CODE = 0x1000;
+
+class Loop : public Z80Fixture {
+ protected:
+  void SetUp() override {
+    Z80Fixture::SetUp();
+    pc = CODE;
+    sp = 0xF000;
+  }
+  static unsigned char &bitmap(unsigned char *bmp, int line, int x) {
+    return bmp[line * SCRNBMP_LINE_BYTES + x];
+  }
+  // Runs NOP passes until a picture is completed; returns the T-states run.
+  static unsigned long run_until_picture(unsigned long limit) {
+    unsigned long total = 0;
+    while (total < limit) {
+      unsigned before = tstates;
+      int frames_before = frames;
+      z80_pass();
+      total += (frames != frames_before) ? tstates + tsmax - before : tstates - before;
+      if (liney == -1) return total;
+    }
+    return total;
+  }
+};
+
+// ---- display fetches ----------------------------------------------------
+
+struct fetch_case_t {
+  const char *what;
+  unsigned offset;      // T-states into the line
+  int line;
+  unsigned char code;
+  unsigned char pattern;
+  int expect_x;         // byte written, -1 for none
+  unsigned char expect;
+};
+
+TEST_F(Loop, DisplayFetchDrawsOneByteAndIsANop) {
+  const fetch_case_t cases[] = {
+      {"start of line", 0, 10, 0x05, 0x3C, 0, 0x3C},
+      {"last byte", 191, 10, 0x05, 0x3C, 47, 0x3C},
+      {"past the picture", 192, 10, 0x05, 0x3C, -1, 0},
+      {"inverse video", 40, 20, 0x80, 0x00, 10, 0xFF},
+      {"inverse pattern", 40, 301, 0x85, 0x0F, 10, 0xF0},
+      {"after a completed picture", 40, -1, 0x05, 0x3C, -1, 0},
+      {"below the bitmap", 40, 302, 0x05, 0x3C, -1, 0},
+  };
+  for (const auto &tc : cases) {
+    SCOPED_TRACE(tc.what);
+    std::memset(scrnbmp_new, 0, SCRNBMP_SIZE);
+    i = 0x1F;  // bit 0 of I is ignored: patterns at 0x1E00
+    ulacharline = 3;
+    mem[0x1E00 + (tc.code & 0x3F) * 8 + 3] = tc.pattern;
+    pc = 0x8100;
+    mem[0x8100] = tc.code;
+    liney = tc.line;
+    linestart = 1000;
+    nextlinetime = 1208;
+    tstates = 1000 + tc.offset;
+    unsigned char before_r = radjust;
+    z80_pass();
+    EXPECT_EQ(pc, 0x8101);
+    EXPECT_EQ(op, 0);
+    EXPECT_EQ(radjust, (unsigned char)(before_r + 1));
+    EXPECT_EQ(tstates, 1000 + tc.offset + 4);
+    for (int line = 0; line < SCRNBMP_LINES; line++)
+      for (int x = 0; x < SCRNBMP_LINE_BYTES; x++) {
+        unsigned char want = (line == tc.line && x == tc.expect_x) ? tc.expect : 0;
+        ASSERT_EQ(bitmap(scrnbmp_new, line, x), want) << line << "," << x;
+      }
+  }
+}
+
+TEST_F(Loop, BytesWithBit6SetExecuteAboveTheDisplayBoundary) {
+  poke(0x8000, {0x76});  // HALT
+  pc = 0x8000;
+  liney = 5;
+  z80_pass();
+  EXPECT_EQ(pc, 0x8000);
+  EXPECT_EQ(op, 0x76);
+  EXPECT_EQ(tstates, 4u);
+}
+
+TEST_F(Loop, StepExecutesDisplayBytesAsCode) {
+  poke(0x8000, {0x3E, 0x42});  // LD A,0x42 would be a display byte in the loop
+  pc = 0x8000;
+  EXPECT_EQ(z80_step(), 7);
+  EXPECT_EQ(a, 0x42);
+}
+
+// ---- VSYNC and picture completion ----------------------------------------
+
+// Holds VSYNC on for `passes` passes of NOPs, then ends it as the port does.
+static void vsync_pulse(int passes) {
+  vsync = 1;
+  for (int k = 0; k < passes; k++) z80_pass();
+  vsync = 0;
+  vsync_toggle++;  // what vsync_lower does
+  z80_pass();
+}
+
+TEST_F(Loop, ShortVsyncPulseNeitherCountsNorCompletesAndSkipsTheRowAdvance) {
+  hsyncgen = 1;
+  liney = 30;
+  ulacharline = 5;
+  vsync_pulse(9);
+  EXPECT_EQ(vsync_toggle, 0);
+  EXPECT_EQ(vsynclen, 0);
+  EXPECT_EQ(liney, 30);
+  EXPECT_EQ(ulacharline, 0);
+  EXPECT_EQ(hsyncskip, 1);
+  while (liney == 30) z80_pass();  // the next line end
+  EXPECT_EQ(ulacharline, 0);
+  EXPECT_EQ(hsyncskip, 0);
+  while (liney == 31) z80_pass();
+  EXPECT_EQ(ulacharline, 1);  // the one after advances again
+}
+
+TEST_F(Loop, LongVsyncPulseEndsTheLineAndCompletesThePicture) {
+  liney = 100;
+  bitmap(scrnbmp_new, 7, 7) = 0xA5;
+  vsync_pulse(10);
+  EXPECT_EQ(vsync_toggle, 1);
+  EXPECT_EQ(liney, -1);
+  EXPECT_EQ(bitmap(scrnbmp, 7, 7), 0xA5);
+  EXPECT_EQ(bitmap(scrnbmp_new, 7, 7), 0);
+  EXPECT_EQ(lastvsyncpend, tstates);
+  EXPECT_EQ(linestart, tstates);
+  EXPECT_EQ(nextlinetime, tstates + 208);
+}
+
+TEST_F(Loop, NoPictureAfterThreePulsesInThePreviousFrame) {
+  liney = 100;
+  vsync_lasttoggle = 3;
+  vsync_pulse(12);
+  EXPECT_EQ(liney, 100);
+  EXPECT_EQ(vsync_toggle, 1);
+}
+
+TEST_F(Loop, WithoutVsyncABlankPictureFollowsAWholeFrame) {
+  liney = 0;
+  bitmap(scrnbmp, 0, 0) = 0xFF;
+  unsigned long t = run_until_picture(200000);
+  EXPECT_GE(t, 65000u);
+  EXPECT_LT(t, 65000u + 208);
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(bitmap(scrnbmp, 0, 0), 0);
+}
+
+TEST_F(Loop, FramewaitHoldsThePictureUntilARealVsync) {
+  framewait = 1;
+  run_until_picture(140000);
+  EXPECT_NE(liney, -1);
+  EXPECT_EQ(framewait, 1);
+  vsync_pulse(10);
+  EXPECT_EQ(liney, -1);
+  EXPECT_EQ(framewait, 0);
+}
+
+TEST_F(Loop, FrameEndMovesTheClockBack) {
+  tstates = 64998;
+  linestart = 64896;
+  nextlinetime = 65104;
+  lastvsyncpend = 1000;
+  vsync_toggle = 2;
+  z80_pass();
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(tstates, 2u);
+  EXPECT_EQ(linestart, (unsigned)(64896 - 65000));
+  EXPECT_EQ(nextlinetime, 104u);
+  EXPECT_EQ(lastvsyncpend, (unsigned)(1000 - 65000));
+  EXPECT_EQ(vsync_lasttoggle, 2);
+  EXPECT_EQ(vsync_toggle, 0);
+  EXPECT_EQ(interrupted, 1);  // frame_pause asked for the per-frame work
+}
+
+TEST_F(Loop, LineEndAdvancesRowAndRequestsNmi) {
+  const struct { int hsync, nmi; int row_after; int nmi_after; } cases[] = {
+      {0, 0, 6, 0}, {1, 0, 7, 0}, {1, 1, 7, 1}, {0, 1, 6, 1},
+  };
+  for (const auto &tc : cases) {
+    hsyncgen = tc.hsync;
+    nmigen = tc.nmi;
+    ulacharline = 6;
+    liney = 40;
+    tstates = 205;
+    linestart = 0;
+    nextlinetime = 208;
+    nmipend = 0;
+    iff1 = 0;
+    pc = CODE;
+    z80_pass();
+    EXPECT_EQ(liney, 41);
+    EXPECT_EQ(ulacharline, tc.row_after);
+    EXPECT_EQ(linestart, 208u);
+    EXPECT_EQ(nextlinetime, 416u);
+    EXPECT_EQ(pc, tc.nmi ? 0x0066 : CODE + 1);  // an NMI is accepted right away
+  }
+}
+
+// ---- interrupts -----------------------------------------------------------
+
+TEST_F(Loop, NmiPushesAndJumpsTo0066) {
+  nmigen = 1;
+  nmipend = 1;
+  iff1 = 1;
+  z80_pass();  // NOP, then the NMI
+  EXPECT_EQ(pc, 0x0066);
+  EXPECT_EQ(iff1, 0);
+  EXPECT_EQ(iff2, 1);
+  EXPECT_EQ(tstates, 4u + 27);
+  EXPECT_EQ(mem[0xEFFE], 0x01);
+  EXPECT_EQ(mem[0xEFFF], 0x10);
+}
+
+TEST_F(Loop, NmiOnHaltStepsPastItAndRealignsToTheLineStart) {
+  nmigen = 1;
+  poke(CODE, {0x76});
+  tstates = 205;
+  z80_pass();
+  EXPECT_EQ(pc, 0x0066);
+  EXPECT_EQ(tstates, 208u);  // the line that just began
+  EXPECT_EQ(mem[0xEFFE], 0x01);  // returns past the HALT
+}
+
+TEST_F(Loop, NmiRequestFromASwitchedOffGeneratorIsDropped) {
+  nmipend = 1;
+  nmigen = 0;
+  z80_pass();
+  EXPECT_EQ(pc, CODE + 1);
+  EXPECT_EQ(nmipend, 0);
+}
+
+TEST_F(Loop, MaskableInterruptFollowsRefreshBit6) {
+  const struct { int mode; unsigned char r_value; unsigned char iff; unsigned short pc_after; unsigned t; } cases[] = {
+      {0, 0x00, 1, 0x0038, 4 + 14}, {1, 0x3F, 1, 0x0038, 4 + 14}, {2, 0x00, 1, 0x0038, 4 + 14},
+      {3, 0x00, 1, 0x1234, 4 + 18}, {2, 0x40, 1, CODE + 1, 4}, {2, 0x00, 0, CODE + 1, 4},
+  };
+  for (const auto &tc : cases) {
+    pc = CODE;
+    sp = 0xF000;
+    tstates = 0;
+    im = (unsigned char)tc.mode;
+    i = 0x30;
+    poke(0x30FF, {0x34, 0x12});
+    radjust = tc.r_value;
+    iff1 = iff2 = tc.iff;
+    intsample = 1;
+    intpend = 0;
+    z80_pass();
+    EXPECT_EQ(pc, tc.pc_after) << tc.mode << " " << (int)tc.r_value;
+    EXPECT_EQ(tstates, tc.t);
+    EXPECT_EQ(intpend, 0);
+    if (tc.pc_after != CODE + 1) {
+      EXPECT_EQ(iff1 | iff2, 0);
+    }
+  }
+}
+
+TEST_F(Loop, MaskableInterruptOnHaltReturnsPastIt) {
+  poke(CODE, {0x76});
+  iff1 = iff2 = 1;
+  im = 2;
+  intsample = 1;
+  z80_pass();
+  EXPECT_EQ(pc, 0x0038);
+  EXPECT_EQ(mem[0xEFFE], 0x01);
+}
+
+TEST_F(Loop, NoInterruptBetweenEiOrAPrefixAndTheNextInstruction) {
+  const struct { std::vector<int> code; unsigned short first_stop; } cases[] = {
+      {{0xFB, 0x00}, CODE + 1},        // EI; NOP
+      {{0xDD, 0x23}, CODE + 1},        // INC IX
+      {{0xFD, 0xDD, 0x23}, CODE + 1},  // a chain of prefixes
+  };
+  for (const auto &tc : cases) {
+    for (size_t k = 0; k < tc.code.size(); k++) mem[CODE + k] = (unsigned char)tc.code[k];
+    pc = CODE;
+    sp = 0xF000;
+    iff1 = iff2 = 1;
+    im = 2;
+    radjust = 0;
+    intsample = 1;
+    z80_pass();
+    EXPECT_EQ(pc, tc.first_stop);
+    while (pc != 0x0038 && pc < CODE + 8) z80_pass();
+    EXPECT_EQ(pc, 0x0038);
+    unsigned short ret = (unsigned short)(mem[0xEFFE] | (mem[0xEFFF] << 8));
+    EXPECT_EQ(ret, CODE + tc.code.size());  // the whole instruction ran first
+  }
+}
+
+TEST_F(Loop, DiClearsTheRequestBeforeItIsAccepted) {
+  poke(CODE, {0xF3, 0x00});
+  iff1 = iff2 = 1;
+  intsample = 1;
+  z80_pass();
+  z80_pass();
+  EXPECT_EQ(pc, CODE + 2);
+  EXPECT_EQ(intpend, 0);
+}
+
+// ---- LOAD and SAVE traps --------------------------------------------------
+
+TEST_F(Loop, TrapsCallTheFileFunctionsWithHlAndTheMethod) {
+  const struct { int opcode, model; unsigned short hl; bool load; int method; } cases[] = {
+      {0xFC, 0, 0x4000, true, LOAD_VIA_ROM_NAMED},   {0xFC, 0, 0x7FFF, true, LOAD_VIA_ROM_NAMED},
+      {0xFC, 0, 0x8000, true, LOAD_VIA_ROM_UNNAMED}, {0xFC, 1, 0x4000, true, LOAD_VIA_ROM_UNNAMED},
+      {0xFD, 0, 0x4321, false, SAVE_VIA_ROM_NAMED},  {0xFD, 1, 0x4321, false, SAVE_VIA_ROM_ZX80},
+  };
+  for (const auto &tc : cases) {
+    load_calls().clear();
+    save_calls().clear();
+    zx80 = tc.model;
+    framewait = 0;
+    poke(0x6000, {0xED, tc.opcode});
+    pc = 0x6000;
+    h = (unsigned char)(tc.hl >> 8);
+    l = (unsigned char)tc.hl;
+    a = 0x12; f = 0x34;
+    EXPECT_EQ(z80_step(), 8);
+    EXPECT_EQ(pc, 0x6002);
+    EXPECT_EQ(framewait, 1);
+    EXPECT_EQ(a, 0x12); EXPECT_EQ(f, 0x34);
+    auto &calls = tc.load ? load_calls() : save_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ((tc.load ? save_calls() : load_calls()).size(), 0u);
+    EXPECT_EQ(calls[0].parameter, tc.hl);
+    EXPECT_EQ(calls[0].method, tc.method);
+  }
+}
+
+TEST_F(Loop, AutoloadAtStartSetsFramewaitOnlyWhenAProgramWasLoaded) {
+  for (int result : {0, 1}) {
+    load_calls().clear();
+    load_result() = result;
+    sdl_emulator.autoload = 1;
+    mainloop_start();
+    EXPECT_EQ(sdl_emulator.autoload, 0);
+    ASSERT_EQ(load_calls().size(), 1u);
+    EXPECT_EQ(load_calls()[0].parameter, 0);
+    EXPECT_EQ(load_calls()[0].method, LOAD_VIA_PENDING);
+    EXPECT_EQ(framewait, result == 0 ? 1 : 0);
+  }
+  load_calls().clear();
+  mainloop_start();
+  EXPECT_TRUE(load_calls().empty());
+}
+
+// ---- store rule --------------------------------------------------------------
+
+TEST_F(Loop, QuicksilvaSelectsAyRegisterThroughStores) {
+  const struct { int ay, type; unsigned short address; int writable; int reg_after; bool stored; } cases[] = {
+      {1, 1, 0x7FFF, 1, 7, true},  {1, 1, 0x7FFF, 0, 7, false}, {1, 1, 0x7FFE, 1, 2, true},
+      {1, 2, 0x7FFF, 1, 2, true},  {0, 1, 0x7FFF, 1, 2, true},  {1, 1, 0x3FFF, 1, 2, true},
+  };
+  for (const auto &tc : cases) {
+    sound_ay = tc.ay;
+    sound_ay_type = tc.type;
+    ay_reg = 2;
+    memattr[tc.address >> 10] = tc.writable;
+    mem[tc.address] = 0;
+    poke(CODE, {0x32, tc.address & 0xFF, tc.address >> 8});  // LD (nn),A
+    pc = CODE;
+    a = 0x17;
+    EXPECT_EQ(z80_step(), 13);
+    EXPECT_EQ(ay_reg, tc.reg_after);
+    EXPECT_EQ(mem[tc.address], tc.stored ? 0x17 : 0);
+    memattr[tc.address >> 10] = 1;
+  }
+}
+
+TEST_F(Loop, WordStoresHonourPagesButNeverReachTheSoundBoard) {
+  sound_ay = 1;
+  sound_ay_type = 1;
+  ay_reg = 2;
+  poke(CODE, {0xC5, 0xED, 0x43, 0xFE, 0x7F});  // PUSH BC; LD (0x7FFE),BC
+  sp = 0x8000;
+  b = 0x0F; c = 0x0E;
+  run_instruction();
+  run_instruction();
+  EXPECT_EQ(ay_reg, 2);
+  EXPECT_EQ(mem[0x7FFE], 0x0E);
+  EXPECT_EQ(mem[0x7FFF], 0x0F);
+
+  memattr[4] = 0;  // 0x1000-0x13FF read-only: a word split across the boundary
+  mem[0x13FF] = 0x99;
+  sp = 0x1401;
+  pc = CODE;
+  poke(CODE, {0xC5});
+  run_instruction();
+  EXPECT_EQ(mem[0x13FF], 0x99);
+  EXPECT_EQ(mem[0x1400], 0x0F);
+  storefunc(0x1000, 0x55);
+  EXPECT_EQ(mem[0x1000], 0xC5);
+}
+
+// ---- the front end's requests ------------------------------------------------
+
+TEST_F(Loop, ResetOrExitRequestEndsTheRunAfterTheInstruction) {
+  for (int request : {3, 4}) {
+    pc = CODE;
+    interrupted = request;
+    mainloop_run();
+    EXPECT_EQ(pc, CODE + 1);
+    EXPECT_EQ(interrupted, request);
+  }
+}
+
+TEST_F(Loop, UnknownRequestResetsTheProcessorInPlaceAndRunContinues) {
+  a = 0x55;
+  iy = 0x4000;
+  tstates = 30000;
+  vsyncpend = 1;
+  interrupted = 2;
+  headless.frames_left = 1;
+  mainloop_run();  // resets, then runs one whole frame of NOPs
+  EXPECT_EQ(interrupted, 4);
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(iy, 0);
+  unsigned short stopped = pc;
+  EXPECT_GT(stopped, 16000);
+
+  interrupted = 0;  // a second run carries on with the same machine
+  headless.frames_left = 1;
+  mainloop_run();
+  EXPECT_EQ(frames, 2);
+  EXPECT_GT(pc, stopped);
+}
+
+}  // namespace
