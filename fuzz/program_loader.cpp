@@ -1,0 +1,64 @@
+// Feeds arbitrary bytes to the program loader as a program file, for both
+// models and several RAM sizes, then lets the savers' name handling work on
+// the memory the file produced. Nothing may read or write outside mem.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "machine/common.h"
+
+namespace {
+
+std::string scratch_dir;
+
+void make_scratch_dir() {
+  char templ[] = "/tmp/vemix-fuzz-loader-XXXXXX";
+  if (!mkdtemp(templ)) std::abort();
+  scratch_dir = templ;
+}
+
+void remove_scratch_files() {
+  for (const auto &entry : std::filesystem::directory_iterator(scratch_dir)) std::filesystem::remove_all(entry.path());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (scratch_dir.empty()) make_scratch_dir();
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", scratch_dir.c_str());
+
+  struct config {
+    int is_zx80, ramsize;
+  };
+  static const config configs[] = {{0, 1}, {0, 3}, {0, 16}, {0, 56}, {1, 1}, {1, 4}, {1, 16}, {1, 48}, {0, 0}, {1, 99}};
+  for (const config &cfg : configs) {
+    zx80 = cfg.is_zx80;
+    sdl_emulator.model = &zx80;
+    sdl_emulator.ramsize = cfg.ramsize;
+    initmem();
+
+    const char *name = cfg.is_zx80 ? "input.o" : "input.p";
+    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s/%s", scratch_dir.c_str(), name);
+    FILE *fp = std::fopen(sdl_com_line.filename, "wb");
+    if (!fp) std::abort();
+    if (size && std::fwrite(data, 1, size, fp) != size) std::abort();
+    std::fclose(fp);
+    if (sdl_load_file(0, LOAD_VIA_COMMAND_LINE) != 0) std::abort();
+
+    // The loaded bytes now hold the names and pointers the savers follow.
+    int address = size >= 2 ? data[0] | (data[1] << 8) : 0x4009;
+    strzx81_to_ascii(address);
+    strzx80_to_ascii(address);
+    sdl_load_file(address, LOAD_VIA_ROM_NAMED);
+    sdl_save_file(address, cfg.is_zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
+    remove_scratch_files();
+  }
+  return 0;
+}

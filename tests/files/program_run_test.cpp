@@ -1,0 +1,325 @@
+// Real programs loaded into the running machine: from the command line, and
+// through LOAD "NAME" typed on the emulated keyboard; the screen shows what
+// they show, and LIST shows their reference listings.
+#include "tests/files/loadsave_fixture.h"
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "engine/headless.h"
+#include "input/sdl_input.h"
+#include "machine/screen.h"
+#include "resources/sdl_roms.h"
+#include "tests/support/roms.h"
+
+namespace {
+
+using vemix_test::read_file;
+using vemix_test::write_file;
+
+const std::string PROGRAMS = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx81/";
+
+// Frames the ROM needs to start up with 16 KiB before it reads the keyboard.
+constexpr int BOOT_FRAMES = 200;
+// Frames a program gets to draw its first screen.
+constexpr int RUN_FRAMES = 300;
+// A key is held and released long enough for the ROM's debounce, and not
+// so long that it repeats.
+constexpr int HOLD_FRAMES = 5;
+constexpr int GAP_FRAMES = 5;
+
+using chord = std::vector<int>;
+
+// Presses one chord after another from a given frame on.
+struct typist {
+  std::vector<chord> chords;
+  int start = BOOT_FRAMES;
+  int frame = 0;
+
+  static void per_frame(void *ctx) {
+    typist &t = *static_cast<typist *>(ctx);
+    int at = t.frame++ - t.start;
+    if (at < 0) return;
+    std::size_t index = static_cast<std::size_t>(at / (HOLD_FRAMES + GAP_FRAMES));
+    if (index >= t.chords.size()) return;
+    int phase = at % (HOLD_FRAMES + GAP_FRAMES);
+    if (phase == 0 || phase == HOLD_FRAMES)
+      for (int key : t.chords[index]) keyboard_buffer[key] = phase == 0;
+  }
+  int frames_needed() const {
+    return start + static_cast<int>(chords.size()) * (HOLD_FRAMES + GAP_FRAMES);
+  }
+};
+
+// The chords that type LOAD "NAME" NEWLINE on the ZX81 (LOAD is J in K mode).
+std::vector<chord> load_command(const std::string &name) {
+  std::vector<chord> chords = {{SDLK_j}, {SDLK_LSHIFT, SDLK_p}};
+  for (char ch : name) chords.push_back({ch >= '0' && ch <= '9' ? SDLK_0 + (ch - '0') : SDLK_a + (ch - 'A')});
+  chords.push_back({SDLK_LSHIFT, SDLK_p});
+  chords.push_back({SDLK_RETURN});
+  return chords;
+}
+
+class RunningProgram : public vemix_test::LoadSaveFixture {
+ protected:
+  void SetUp() override {
+    VEMIX_REQUIRE_ROM("zx81.rom");
+    LoadSaveFixture::SetUp();
+    saved_rom_ = sdl_zx81rom;
+    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data),
+              sizeof sdl_zx81rom.data);
+    sdl_zx81rom.state = 1;
+    sdl_emulator.state = 1;
+    sdl_emulator.paused = 0;
+    sdl_emulator.autoload = 0;
+    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
+    headless_enable();
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    headless_disable();
+    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
+    sdl_zx81rom = saved_rom_;
+    LoadSaveFixture::TearDown();
+  }
+
+  // Runs a fresh machine with the file given as on the command line.
+  void run_from_command_line(const std::string &path, int frames, typist *keys = nullptr) {
+    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", path.c_str());
+    load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
+    sdl_emulator.autoload = 1;
+    headless_run_frames(frames, keys ? typist::per_frame : nullptr, keys);
+  }
+
+  // Runs a fresh machine and types LOAD "name" at it.
+  void run_typed_load(const std::string &name) {
+    typist keys;
+    keys.chords = load_command(name);
+    headless_run_frames(keys.frames_needed() + RUN_FRAMES, typist::per_frame, &keys);
+  }
+
+  screen_grid_t screen() {
+    screen_grid_t grid;
+    screen_read(scrnbmp, &grid);
+    return grid;
+  }
+
+  std::vector<std::string> screen_rows() {
+    screen_grid_t grid = screen();
+    std::vector<std::string> rows;
+    for (int row = 0; row < SCREEN_ROWS; row++) rows.push_back(screen_row_text(grid, row, 0));
+    return rows;
+  }
+
+ private:
+  sdl_zx81rom_t saved_rom_;
+};
+
+// What each program shows once it runs: text expected at the start of rows.
+struct ProgramScreen {
+  const char *file;
+  std::map<int, std::string> rows;
+};
+
+const ProgramScreen PROGRAM_SCREENS[] = {
+    {"1K_Tetris.p", {{0, "0000 0000"}, {1, "▒       ▒"}, {23, "▄▄▄▄▄▄▄▄▄"}}},
+    {"TEST1.p", {{23, "0/0"}}},  // loads without running
+    {"TEST2.p", {{23, "0/0"}}},
+    {"clock.p", {{11, "TIME=    00:0"}}},
+    {"hello.p", {{0, "A=123"}, {1, "HELLO"}, {23, "9/20"}}},
+    {"hires_test.p", {{7, "HIGH-RES TEST"}, {10, "PRESS ANY KEY TO START"}}},
+    {"minimal.p", {{0, "DEMO DR.BEEP"}}},
+    {"snake16K.p", {{3, "x          ZX81 SNAKE          x"}, {16, "x       BY A PILKINGTON        x"}}},
+    {"tetris16K.p", {{0, "SCORE"}, {23, "▙▄▄▄▄▄▄▄▟"}}},
+};
+
+std::string trimmed(const std::string &text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Compares the rows without their leading and trailing spaces: on a screen
+// with wide empty margins the reader cannot tell which blank cell is the
+// first column.
+void expect_screen(const std::vector<std::string> &rows, const ProgramScreen &want) {
+  std::string shown;
+  for (const std::string &row : rows) shown += row + "\n";
+  for (const auto &[row, text] : want.rows)
+    EXPECT_EQ(trimmed(rows[row]).substr(0, text.size()), text) << want.file << ", row " << row << " of:\n" << shown;
+}
+
+TEST_F(RunningProgram, EveryProgramRunsFromTheCommandLine) {
+  for (const ProgramScreen &program : PROGRAM_SCREENS) {
+    SCOPED_TRACE(program.file);
+    run_from_command_line(PROGRAMS + program.file, RUN_FRAMES);
+    EXPECT_EQ(std::string(load_file_dialog.last_loaded), PROGRAMS + program.file);
+    expect_screen(screen_rows(), program);
+  }
+}
+
+TEST_F(RunningProgram, SmallProgramsRunIn1KiB) {
+  set_model(0, 1);
+  for (const ProgramScreen &program : PROGRAM_SCREENS) {
+    if (std::strcmp(program.file, "1K_Tetris.p") && std::strcmp(program.file, "minimal.p")) continue;
+    SCOPED_TRACE(program.file);
+    run_from_command_line(PROGRAMS + program.file, RUN_FRAMES);
+    expect_screen(screen_rows(), program);
+  }
+}
+
+TEST_F(RunningProgram, EveryProgramLoadsThroughTheLoadCommand) {
+  // The name typed is PROG; the file is looked for as prog.p, then PROG.P.
+  for (const char *host_name : {"prog.p", "PROG.P"}) {
+    for (const ProgramScreen &program : PROGRAM_SCREENS) {
+      SCOPED_TRACE(std::string(program.file) + " as " + host_name);
+      std::filesystem::remove_all(dir_);
+      std::filesystem::create_directory(dir_);
+      write_file(in_dir(host_name), read_file(PROGRAMS + program.file));
+      run_typed_load("PROG");
+      EXPECT_EQ(std::string(load_file_dialog.last_loaded), in_dir(host_name));
+      expect_screen(screen_rows(), program);
+    }
+  }
+}
+
+TEST_F(RunningProgram, LoadOfAMissingFileLeavesTheMachineWaiting) {
+  run_typed_load("NONE");
+  EXPECT_EQ(load_file_dialog.last_loaded[0], '\0');
+  // The ROM goes on with an empty program and reports that it is ready.
+  std::vector<std::string> rows = screen_rows();
+  EXPECT_EQ(rows[23].substr(0, 3), "0/0");
+}
+
+// ---------------------------------------------------------------------------
+// Listings.
+
+// The display codes of one line of a reference listing. Listings write
+// inverse characters in brackets ("[A]"), the grey half blocks as "\~~" and
+// "\,,", and the other block graphics as Unicode quadrants.
+std::vector<int> listing_codes(std::string text) {
+  // The ROM prints the function INKEY$ without a trailing space; the
+  // listings add one.
+  for (std::size_t at; (at = text.find("INKEY$ ")) != std::string::npos;) text.erase(at + 6, 1);
+  static const std::vector<std::pair<std::string, int>> symbols = {
+      {"▘", 1}, {"▝", 2}, {"▀", 3}, {"▖", 4}, {"▌", 5}, {"▞", 6}, {"▛", 7}, {"▒", 8}, {"\\,,", 9}, {"\\~~", 10},
+      {"£", 12}, {"█", 128}, {"▟", 129}, {"▙", 130}, {"▄", 131}, {"▜", 132}, {"▐", 133}, {"▚", 134}, {"▗", 135},
+      {"~~", 10}, {",,", 9},  // inside brackets, without the backslash
+  };
+  static const std::string punctuation = "$:?()><=+-*/;,.";  // codes 13 ... 27
+  std::vector<int> codes;
+  bool inverse = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == '[' && !inverse) {
+      inverse = true;
+      at++;
+      continue;
+    }
+    if (text[at] == ']' && inverse) {
+      inverse = false;
+      at++;
+      continue;
+    }
+    int code = -1;
+    std::size_t length = 1;
+    for (const auto &[symbol, value] : symbols) {
+      if (text.compare(at, symbol.size(), symbol) == 0) {
+        code = value;
+        length = symbol.size();
+        break;
+      }
+    }
+    char ch = text[at];
+    if (code < 0) {
+      if (ch == ' ') code = 0;
+      else if (ch >= '0' && ch <= '9') code = 28 + ch - '0';
+      else if (ch >= 'A' && ch <= 'Z') code = 38 + ch - 'A';
+      else if (ch == '"') code = 11;
+      else if (punctuation.find(ch) != std::string::npos) code = 13 + static_cast<int>(punctuation.find(ch));
+    }
+    if (code < 0) {
+      ADD_FAILURE() << "listing character not understood at " << at << " of: " << text;
+      return codes;
+    }
+    codes.push_back(inverse ? code ^ 0x80 : code);
+    at += length;
+  }
+  return codes;
+}
+
+std::vector<std::string> read_lines(const std::string &path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Compares the program lines that LIST put on the screen with the reference
+// listing. skip: line numbers whose text in the reference differs from the
+// program file itself.
+// Returns the number of lines compared.
+int expect_listing(const screen_grid_t &grid, const std::string &listing_path, const std::set<int> &skip) {
+  std::vector<std::string> reference = read_lines(listing_path);
+  EXPECT_FALSE(reference.empty()) << listing_path;
+  int row = 0;
+  int compared = 0;
+  for (const std::string &line : reference) {
+    if (row >= SCREEN_ROWS - 2) break;
+    int number = std::atoi(line.substr(0, 4).c_str());
+    if (skip.count(number)) {
+      // Step over the screen rows of this line: up to the next row that
+      // starts with the following line number.
+      row++;
+      while (row < SCREEN_ROWS - 2 && !(grid.codes[row][4] == 0 && grid.codes[row][3] >= 28 && grid.codes[row][3] <= 37))
+        row++;
+      continue;
+    }
+    std::vector<int> want = listing_codes(line);
+    int rows_needed = (static_cast<int>(want.size()) + SCREEN_COLUMNS - 1) / SCREEN_COLUMNS;
+    if (row + rows_needed > SCREEN_ROWS - 2) break;  // below the listing's last full line
+    want.resize(static_cast<std::size_t>(rows_needed * SCREEN_COLUMNS), 0);
+    for (std::size_t n = 0; n < want.size(); n++) {
+      int got = grid.codes[row + n / SCREEN_COLUMNS][n % SCREEN_COLUMNS];
+      if (got != want[n]) {
+        ADD_FAILURE() << "line " << number << ", column " << n << ": code " << got << " on screen, " << want[n]
+                      << " in " << listing_path << "\n  screen: " << screen_row_text(grid, row + n / 32, 0)
+                      << "\n  listed: " << line;
+        break;
+      }
+    }
+    row += rows_needed;
+    compared++;
+  }
+  return compared;
+}
+
+TEST_F(RunningProgram, ListShowsTheReferenceListing) {
+  struct Case {
+    const char *program;
+    std::set<int> skip;
+    int lines_on_screen;  // compared lines that fill the screen
+  };
+  const Case cases[] = {
+      {"TEST1", {}, 22},
+      // The reference of TEST2 was made from another revision of the program:
+      // lines 11, 20, 21, 50, 70 and 71 read differently in TEST2.p itself.
+      // Line 1 writes raw codes as escapes ("\{96}") that these listings use
+      // nowhere else.
+      {"TEST2", {1, 11, 20, 21, 50, 70, 71}, 9},
+  };
+  for (const Case &tc : cases) {
+    SCOPED_TRACE(tc.program);
+    typist keys;
+    keys.start = 100;
+    keys.chords = {{SDLK_k}, {SDLK_RETURN}};  // LIST
+    run_from_command_line(PROGRAMS + tc.program + ".p", keys.frames_needed() + 800, &keys);
+    screen_grid_t grid = screen();
+    ASSERT_EQ(grid.located, 1);
+    EXPECT_EQ(screen_row_text(grid, 23, 0).substr(0, 3), "5/0");  // the screen is full
+    EXPECT_EQ(expect_listing(grid, PROGRAMS + tc.program + ".listing.txt", tc.skip), tc.lines_on_screen);
+  }
+}
+
+}  // namespace
