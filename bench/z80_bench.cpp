@@ -1,0 +1,96 @@
+// Speed of the processor core on a mix of typical ROM-like code (loads,
+// 8-bit arithmetic, relative jumps, a call, (IY+d) accesses, BIT, a short
+// LDIR) in flat RAM, through z80_step and through the full instruction loop
+// with its display and frame bookkeeping. Reports emulated T-states per
+// second.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+
+namespace {
+
+const unsigned char mix_program[] = {
+    0x21, 0x00, 0x50,  // 4000 start: LD HL,0x5000
+    0x11, 0x00, 0x60,  // 4003 LD DE,0x6000
+    0x06, 0x20,        // 4006 LD B,32
+    0x7E,              // 4008 loop: LD A,(HL)
+    0xC6, 0x03,        // 4009 ADD A,3
+    0x77,              // 400B LD (HL),A
+    0x12,              // 400C LD (DE),A
+    0x23,              // 400D INC HL
+    0x13,              // 400E INC DE
+    0xFE, 0x40,        // 400F CP 0x40
+    0x38, 0x01,        // 4011 JR C,+1
+    0x3C,              // 4013 INC A
+    0xCD, 0x30, 0x40,  // 4014 CALL sub
+    0xFD, 0x7E, 0x05,  // 4017 LD A,(IY+5)
+    0xFD, 0x77, 0x06,  // 401A LD (IY+6),A
+    0xCB, 0x47,        // 401D BIT 0,A
+    0x10, 0xE7,        // 401F DJNZ loop
+    0x01, 0x10, 0x00,  // 4021 LD BC,16
+    0x21, 0x00, 0x50,  // 4024 LD HL,0x5000
+    0x11, 0x00, 0x70,  // 4027 LD DE,0x7000
+    0xED, 0xB0,        // 402A LDIR
+    0xC3, 0x00, 0x40,  // 402C JP start
+    0x00, 0x00, 0x00,  // 402F
+    0xC5,              // 4030 sub: PUSH BC
+    0x4F,              // 4031 LD C,A
+    0x79,              // 4032 LD A,C
+    0xA7,              // 4033 AND A
+    0x28, 0x02,        // 4034 JR Z,+2
+    0x0D,              // 4036 DEC C
+    0x00,              // 4037 NOP
+    0xC1,              // 4038 POP BC
+    0xC9,              // 4039 RET
+};
+
+void setup_machine() {
+  std::memset(mem, 0, MEM_SIZE);
+  for (int p = 0; p < PAGE_COUNT; p++) {
+    memptr[p] = mem + p * PAGE_SIZE;
+    memattr[p] = 1;
+  }
+  std::memcpy(mem + 0x4000, mix_program, sizeof mix_program);
+  sdl_emulator.autoload = 0;
+  vsync = hsyncgen = nmigen = 0;
+  interrupted = 0;
+  mainloop_start();
+  pc = 0x4000;
+  sp = 0x7F00;
+  iy = 0x4400;
+}
+
+void BM_Z80StepMix(benchmark::State &state) {
+  setup_machine();
+  unsigned long long total = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 10000; k++) total += (unsigned)z80_step();
+    tstates = 0;
+  }
+  state.counters["Tstates/s"] = benchmark::Counter((double)total, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Z80StepMix);
+
+void BM_MainloopMix(benchmark::State &state) {
+  setup_machine();
+  headless_enable();
+  long long frames_run = 0;
+  for (auto _ : state) {
+    headless.frames_left = 10;
+    interrupted = 0;
+    mainloop_run();
+    frames_run += 10;
+  }
+  headless.frames_left = -1;
+  interrupted = 0;
+  state.counters["Tstates/s"] =
+      benchmark::Counter((double)frames_run * tsmax, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MainloopMix);
+
+}  // namespace
