@@ -17,6 +17,6 @@ cmake --build build-asan -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEMIX_SANITIZE=ON -DVEMIX_FUZZ=ON -DVEMIX_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs"
+cmake --build build-fuzz -j "$jobs" --target fuzzers
 bash tools/fuzz.sh build-fuzz
 echo "All tests passed."
