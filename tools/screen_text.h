@@ -49,7 +49,9 @@ inline std::vector<std::string> decode(const std::function<bool(int, int)> &ink,
       for (int y = oy; y + cell <= height; y += cell)
         for (int x = ox; x + cell <= width; x += cell) {
           int code = read_cell(x, y);
-          found += code > 0;  // blank cells say nothing about the grid
+          // Blank cells and block graphics (codes 1 ... 10, which any edge
+          // between ink and paper resembles) say nothing about the grid.
+          found += code > 10;
         }
       if (found > best) best = found, best_x = ox, best_y = oy;
     }

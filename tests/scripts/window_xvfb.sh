@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# A real window: vemix -w under a virtual X server, keys typed with xdotool,
+# a screenshot of the root window, and the machine's answer read from it.
+# Needs the ZX81 ROM (../shared/roms): without it the check is skipped (77),
+# or fails when CI=true.
+set -u
+build_dir=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+rom="$source_dir/../shared/roms/zx81.rom"
+
+missing() {
+  echo "$1"
+  if [ "${CI:-}" = "true" ]; then exit 1; fi
+  exit 77
+}
+[ -f "$rom" ] || missing "ZX81 ROM not found at $rom"
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || missing "$tool is not installed"
+done
+for f in zx80font zx81font zx82font vemixicons zx80kybd zx81kybd; do
+  [ -f "$build_dir/data/$f.bmp" ] || { echo "image $build_dir/data/$f.bmp was not generated"; exit 1; }
+done
+[ -x "$build_dir/vemix" ] && [ -x "$build_dir/screen-decode" ] || { echo "vemix or screen-decode not built"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+vemix_pid=""
+cleanup() {
+  [ -n "${KEEP_WORK:-}" ] && { echo "kept $work"; cat "$work/vemix.log"; }
+  [ -n "$vemix_pid" ] && kill "$vemix_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir "$work/data"
+cp "$rom" "$work/data/zx81.rom"
+cp "$build_dir"/data/*.bmp "$work/data/"
+
+# A display number nobody uses.
+display=""
+for n in $(seq 90 120); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+(cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$build_dir/vemix" -w) >"$work/vemix.log" 2>&1 &
+vemix_pid=$!
+sleep 3
+kill -0 "$vemix_pid" 2>/dev/null || { echo "vemix did not stay up:"; cat "$work/vemix.log"; exit 1; }
+
+# Keyboard focus follows the pointer without a window manager.
+xdotool mousemove 100 100
+press() {  # held long enough for the machine's debounced keyboard scan
+  xdotool keydown "$@"; sleep 0.25
+  for ((i = $#; i > 0; i--)); do xdotool keyup "${!i}"; done
+  sleep 0.25
+}
+press p
+press 1
+press Shift_R k
+press 1
+press Return
+sleep 1
+
+import -window root -depth 8 "ppm:$work/screen.ppm"
+"$build_dir/screen-decode" "$work/screen.ppm" "$rom" 1 >"$work/screen.txt"
+cat "$work/screen.txt" | sed '/^ *$/d'
+if grep -qx ' *2' "$work/screen.txt" && grep -qx ' *0/0' "$work/screen.txt"; then
+  echo "window answer found: 2"
+  exit 0
+fi
+echo "the answer 2 was not found on the screen"
+exit 1
