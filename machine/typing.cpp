@@ -15,6 +15,8 @@ struct key_name_t {
 constexpr key_name_t NAMED_KEYS[] = {
     {"SPACE", SDLK_SPACE}, {"NEWLINE", SDLK_RETURN}, {"SHIFT", SDLK_LSHIFT}, {"DOT", SDLK_PERIOD}};
 
+constexpr const char *WAIT_NAME = "WAIT";
+
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
@@ -40,6 +42,11 @@ int typing_parse(const std::string &text, typing_t *typing, std::string *bad_nam
     std::size_t end = pos;
     while (end < text.size() && !is_blank(text[end])) end++;
     std::vector<int> chord;
+    if (strcasecmp(text.substr(pos, end - pos).c_str(), WAIT_NAME) == 0) {
+      typing->chords.push_back(chord);  // one period with no key held
+      pos = end;
+      continue;
+    }
     std::size_t start = pos;
     for (;;) {
       std::size_t plus = text.find('+', start);

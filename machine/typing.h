@@ -17,7 +17,8 @@ struct typing_t {
 
 // Appends the chords of text to typing: whitespace-separated chords of key
 // names joined by '+' (A-Z, 0-9, SPACE, NEWLINE, SHIFT, DOT; letters in
-// either case), e.g. "P 1 SHIFT+K 1 NEWLINE". Returns 0, or 1 with the
+// either case), e.g. "P 1 SHIFT+K 1 NEWLINE"; the word WAIT holds no key
+// for one chord's time, for the ROM to finish its work. Returns 0, or 1 with the
 // offending name in bad_name.
 int typing_parse(const std::string &text, typing_t *typing, std::string *bad_name);
 

@@ -1,0 +1,213 @@
+// End-to-end runs of the real ROMs: the machine boots headless, keys are
+// typed through the key buffer, and the screen is read back as text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include <string>
+
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "input/sdl_input.h"
+#include "machine/common.h"
+#include "machine/screen.h"
+#include "machine/typing.h"
+#include "machine/z80.h"
+#include "resources/sdl_roms.h"
+#include "support/roms.h"
+
+namespace {
+
+// Frames until the ROM waits at its cursor at every RAM size, and the key
+// timing that suits both SLOW and FAST mode.
+constexpr int BOOT_FRAMES = 200;
+constexpr int HOLD_FRAMES = 5;
+constexpr int GAP_FRAMES = 20;
+constexpr int SETTLE_FRAMES = 150;
+
+const std::string BLANK_ROW(SCREEN_COLUMNS, ' ');
+
+class Boot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_zx80rom_ = sdl_zx80rom;
+    saved_zx81rom_ = sdl_zx81rom;
+    saved_emulator_ = sdl_emulator;
+    saved_zx80_ = zx80;
+    sdl_emulator.state = 1;
+    sdl_emulator.paused = 0;
+    sdl_emulator.autoload = 0;
+    headless_enable();
+  }
+  void TearDown() override {
+    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
+    headless_disable();
+    sdl_zx80rom = saved_zx80rom_;
+    sdl_zx81rom = saved_zx81rom_;
+    sdl_emulator = saved_emulator_;
+    zx80 = saved_zx80_;
+  }
+
+  // Installs the model's real ROM; false when the test has been skipped.
+  bool use_model(int is_zx80, int ramsize) {
+    const char *name = is_zx80 ? "zx80.rom" : "zx81.rom";
+    if (!vemix_test::rom_present(name)) return false;
+    if (is_zx80) vemix_test::read_rom(name, sdl_zx80rom.data, ZX80_ROM_SIZE);
+    else vemix_test::read_rom(name, sdl_zx81rom.data, ZX81_ROM_SIZE);
+    zx80 = is_zx80;
+    sdl_emulator.ramsize = ramsize;
+    return true;
+  }
+
+  static typing_t schedule(const std::string &keys, int start) {
+    typing_t typing;
+    std::string bad;
+    EXPECT_EQ(typing_parse(keys, &typing, &bad), 0) << bad;
+    typing.start = start;
+    typing.hold = HOLD_FRAMES;
+    typing.gap = GAP_FRAMES;
+    return typing;
+  }
+
+  // A fresh machine: boots, types keys, and runs until the ROM has answered.
+  void boot_and_type(const std::string &keys) {
+    typing_ = schedule(keys, BOOT_FRAMES);
+    headless_run_frames(static_cast<int>(typing_end_frame(typing_) + SETTLE_FRAMES), typing_per_frame, &typing_);
+  }
+  // The same machine, more keys.
+  void type_more(const std::string &keys) {
+    typing_ = schedule(keys, 10);
+    headless_continue_frames(static_cast<int>(typing_end_frame(typing_) + SETTLE_FRAMES), typing_per_frame, &typing_);
+  }
+
+  std::string row(int r) {
+    screen_grid_t grid;
+    EXPECT_EQ(screen_read(scrnbmp, &grid), 0) << "no character grid in the picture";
+    return screen_row_text(grid, r, zx80);
+  }
+
+  typing_t typing_;
+
+ private:
+  sdl_zx80rom_t saved_zx80rom_;
+  sdl_zx81rom_t saved_zx81rom_;
+  sdl_emulator_t saved_emulator_;
+  int saved_zx80_ = 0;
+};
+
+#define REQUIRE_MODEL(is_zx80, ram)                                 \
+  do {                                                              \
+    VEMIX_REQUIRE_ROM((is_zx80) ? "zx80.rom" : "zx81.rom");         \
+    ASSERT_TRUE(use_model((is_zx80), (ram)));                       \
+  } while (0)
+
+TEST_F(Boot, Zx81ShowsTheKCursorAtEveryRamSizeWithAPicture) {
+  for (int ram : {1, 2, 3, 4, 16, 32}) {
+    SCOPED_TRACE(ram);
+    REQUIRE_MODEL(0, ram);
+    boot_and_type("");
+    for (int r = 0; r < SCREEN_ROWS - 1; r++) EXPECT_EQ(row(r), BLANK_ROW) << "row " << r;
+    EXPECT_EQ(row(23), "k" + BLANK_ROW.substr(1));
+  }
+}
+
+// From 48 KiB up no RAM mirrors 0x4000-0x7FFF at 0xC000, so the display
+// file the ROM builds at 0x4000 is not fetched as a picture; the machine
+// still boots, as its display file shows.
+TEST_F(Boot, Zx81BootsWithTheLargeRamSizes) {
+  for (int ram : {48, 56}) {
+    SCOPED_TRACE(ram);
+    REQUIRE_MODEL(0, ram);
+    boot_and_type("P 1 SHIFT+K 1 NEWLINE");
+    screen_grid_t grid;
+    ASSERT_EQ(screen_read_display_file(&grid), 0);
+    EXPECT_EQ(screen_row_text(grid, 0, 0), "2" + BLANK_ROW.substr(1));
+    EXPECT_EQ(screen_row_text(grid, 23, 0), "0/0" + BLANK_ROW.substr(3));
+  }
+}
+
+struct command_case_t {
+  const char *name;
+  int is_zx80;
+  int ram;
+  const char *keys;
+  const char *top;     // row 0
+  const char *bottom;  // row 23
+};
+
+TEST_F(Boot, CommandsAreEvaluatedAndShown) {
+  const command_case_t cases[] = {
+      {"ZX81 PRINT 1+1", 0, 16, "P 1 SHIFT+K 1 NEWLINE", "2", "0/0"},
+      {"ZX81 1K PRINT 1+1", 0, 1, "P 1 SHIFT+K 1 NEWLINE", "2", "0/0"},
+      {"ZX81 PRINT 1;1", 0, 16, "P 1 SHIFT+X 1 NEWLINE", "11", "0/0"},
+      {"ZX81 PRINT 7*6", 0, 2, "P 7 SHIFT+B 6 NEWLINE", "42", "0/0"},
+      {"ZX81 program printing HI", 0, 16, "1 0 P SHIFT+P H I SHIFT+P NEWLINE WAIT R NEWLINE", "HI", "0/10"},
+      {"ZX80 PRINT 1+1", 1, 16, "O 1 SHIFT+K 1 NEWLINE", "2", nullptr},
+  };
+  for (const command_case_t &c : cases) {
+    SCOPED_TRACE(c.name);
+    REQUIRE_MODEL(c.is_zx80, c.ram);
+    boot_and_type(c.keys);
+    const std::string top = row(0);
+    EXPECT_EQ(top, c.top + BLANK_ROW.substr(std::strlen(c.top)));
+    if (c.bottom) {
+      EXPECT_EQ(row(23), c.bottom + BLANK_ROW.substr(std::strlen(c.bottom)));
+    }
+  }
+}
+
+TEST_F(Boot, Zx80ShowsItsCursorAndReportsAfterACommand) {
+  REQUIRE_MODEL(1, 16);
+  boot_and_type("");
+  EXPECT_EQ(row(23), "k" + BLANK_ROW.substr(1));
+  type_more("O 1 SHIFT+K 1 NEWLINE");
+  EXPECT_EQ(row(0).substr(0, 2), "2 ");
+  EXPECT_EQ(row(23).substr(0, 2), "0/") << "a report follows the command";
+}
+
+// Watches the completed pictures while keys are typed.
+struct picture_watch_t {
+  typing_t *typing;
+  bool saw_blank_picture;
+};
+
+bool all_paper(const unsigned char *bitmap) {
+  for (int n = 0; n < SCRNBMP_SIZE; n++) {
+    if (bitmap[n]) return false;
+  }
+  return true;
+}
+
+void watch_pictures(void *ctx) {
+  picture_watch_t *watch = static_cast<picture_watch_t *>(ctx);
+  typing_per_frame(watch->typing);
+  if (all_paper(scrnbmp)) watch->saw_blank_picture = true;
+}
+
+// In FAST mode the ROM makes no display while it works: the pictures of
+// that time are blank, and a running program draws nothing at all. BREAK
+// and SLOW bring the display back.
+TEST_F(Boot, Zx81FastModeBlanksThePictureAndSlowRestoresIt) {
+  REQUIRE_MODEL(0, 16);
+  boot_and_type("1 0 G 1 0 NEWLINE");
+  ASSERT_EQ(row(0), "  10>GOTO 10" + BLANK_ROW.substr(12));
+
+  typing_ = schedule("SHIFT+F NEWLINE", 10);
+  picture_watch_t watch = {&typing_, false};
+  headless_continue_frames(static_cast<int>(typing_end_frame(typing_) + SETTLE_FRAMES), watch_pictures, &watch);
+  EXPECT_TRUE(watch.saw_blank_picture) << "FAST showed no blank picture while it worked";
+
+  type_more("R NEWLINE");  // 10 GOTO 10 runs in FAST mode
+  std::vector<unsigned char> generated(scrnbmp_new, scrnbmp_new + SCRNBMP_SIZE);
+  headless_continue_frames(100);
+  EXPECT_TRUE(std::equal(generated.begin(), generated.end(), scrnbmp_new)) << "a running FAST program drew";
+
+  type_more("SPACE");  // BREAK: RUN had cleared the screen
+  EXPECT_EQ(row(23), "D/10" + BLANK_ROW.substr(4));
+  type_more("SHIFT+D NEWLINE");
+  EXPECT_EQ(row(0), BLANK_ROW);
+  EXPECT_EQ(row(23), "0/0" + BLANK_ROW.substr(3));
+}
+
+}  // namespace
