@@ -127,32 +127,33 @@ int screen_read(const unsigned char *picture, screen_grid_t *grid) {
     }
   }
 
-  int best_score = -1, best_distance = 0, best_line = usual_line, best_byte = usual_byte;
+  // The most characters that are not spaces wins; then the fewest cells
+  // that are no character; then the nearest to the usual place.
+  int best_score = -1, best_unknown = 0, best_distance = 0, best_line = usual_line, best_byte = usual_byte;
   for (int line = 0; line + GRID_LINES <= SCRNBMP_LINES; line++) {
     for (int byte = 0; byte + SCREEN_COLUMNS <= SCRNBMP_LINE_BYTES; byte++) {
-      int score = 0;
-      bool valid = true;
-      for (int r = 0; valid && r < SCREEN_ROWS; r++) {
+      int score = 0, unknown = 0;
+      for (int r = 0; r < SCREEN_ROWS; r++) {
         const int *row = &code_at[(line + r * CELL_LINES) * SCRNBMP_LINE_BYTES + byte];
         for (int c = 0; c < SCREEN_COLUMNS; c++) {
-          if (row[c] == SCREEN_NO_CHARACTER) {
-            valid = false;
-            break;
-          }
-          if (row[c] != 0) score++;
+          if (row[c] == SCREEN_NO_CHARACTER) unknown++;
+          else if (row[c] != 0) score++;
         }
       }
-      if (!valid) continue;
       const int distance = std::abs(line - usual_line) + CELL_LINES * std::abs(byte - usual_byte);
-      if (score > best_score || (score == best_score && distance < best_distance)) {
+      const bool better = score != best_score     ? score > best_score
+                          : unknown != best_unknown ? unknown < best_unknown
+                                                    : distance < best_distance;
+      if (better) {
         best_score = score;
+        best_unknown = unknown;
         best_distance = distance;
         best_line = line;
         best_byte = byte;
       }
     }
   }
-  grid->located = best_score >= 0;
+  grid->located = best_unknown == 0;
   fill_grid(grid, best_line, best_byte, code_at);
   return grid->located ? 0 : 1;
 }

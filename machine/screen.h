@@ -4,10 +4,15 @@
 //
 // Character cells are byte aligned (every display fetch writes one whole
 // byte), so a cell is 8 consecutive lines of one byte column. The grid is
-// located by trying every top-left line and byte: an alignment where every
-// cell is a pattern of the character set is a candidate, and the candidate
-// with the most non-space cells wins; ties go to the one nearest the usual
-// position of the model's text area (SCREEN_ZX81_LINE/BYTE, SCREEN_ZX80_...).
+// located by trying every top-left line and byte: the alignment with the
+// most cells that are characters other than the space wins, then the one
+// with the fewest cells that are no character, then the one nearest the
+// usual position of the model's text area (SCREEN_ZX81_LINE/BYTE,
+// SCREEN_ZX80_...). A picture with little on it can leave the alignment
+// open (text shifted by whole cells reads the same); the usual position is
+// then taken, and rows or columns may read shifted from where the ROM put
+// them when the picture is drawn elsewhere (the ZX81's FAST mode draws 5
+// bytes further right).
 //
 // Text form of a cell (one character per cell, UTF-8):
 // - letters, digits and punctuation as themselves ("£" for the pound sign);
@@ -24,7 +29,9 @@ constexpr int SCREEN_ROWS = 24;
 constexpr int SCREEN_COLUMNS = 32;
 constexpr int SCREEN_NO_CHARACTER = -1;
 
-// The usual top-left of the text area in scrnbmp after the ROM has booted.
+// The usual top-left of the text area in scrnbmp, as the booted ROMs draw
+// it: ZX81 in SLOW mode lines 55-246, bytes 8-39; ZX80 lines 55-246,
+// bytes 10-41.
 constexpr int SCREEN_ZX81_LINE = 55;
 constexpr int SCREEN_ZX81_BYTE = 8;
 constexpr int SCREEN_ZX80_LINE = 55;
@@ -39,9 +46,9 @@ struct screen_grid_t {
 };
 
 // Reads picture (SCRNBMP_LINES x SCRNBMP_LINE_BYTES bytes) with the
-// character set of the model in zx80 from mem. Returns 0 when the grid was
-// located, 1 when no alignment matched everywhere (the grid is then read at
-// the usual position, unmatched cells SCREEN_NO_CHARACTER).
+// character set of the model in zx80 from mem. Returns 0 when every cell of
+// the chosen grid is a character, 1 when some are not (those cells are
+// SCREEN_NO_CHARACTER).
 int screen_read(const unsigned char *picture, screen_grid_t *grid);
 
 // Reads the grid from the machine's display file instead of the picture
