@@ -20,6 +20,14 @@ static Uint32 map_rgb(Uint32 rgb) {
   return SDL_MapRGB(video.screen->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
 }
 
+// Every image is kept in the screen's format, so none can be built before a
+// video mode is set (the component executive may ask for one earlier).
+static int no_video_mode(const char *who) {
+  if (video.screen && SDL_GetVideoSurface()) return 0;
+  fprintf(stderr, "%s: Cannot create surface: %s\n", who, "no video mode set");
+  return 1;
+}
+
 static void free_surface(SDL_Surface **surface) {
   if (*surface) SDL_FreeSurface(*surface);
   *surface = nullptr;
@@ -75,6 +83,7 @@ static int set_colour_key(const char *who, SDL_Surface *surface) {
 
 int fonts_init(void) {
   static const char *who = "fonts_init";
+  if (no_video_mode(who)) return 1;
   struct {
     bmf_font_t *font;
     const char *file;
@@ -98,6 +107,7 @@ int fonts_init(void) {
 
 int vemixicons_init(void) {
   static const char *who = "vemixicons_init";
+  if (no_video_mode(who)) return 1;
   free_surface(&vemixicons.scaled);
   if (load_image(who, "icons", "vemixicons.bmp", &vemixicons.unscaled)) return 1;
   vemixicons.scaled = scaled_copy(who, vemixicons.unscaled);
@@ -115,6 +125,7 @@ int vkeyb_alpha_apply(void) {
 
 int vkeyb_init(void) {
   static const char *who = "vkeyb_init";
+  if (no_video_mode(who)) return 1;
   free_surface(&vkeyb.scaled);
   if (load_image(who, "keyboard", "zx80kybd.bmp", &vkeyb.zx80unscaled)) return 1;
   if (load_image(who, "keyboard", "zx81kybd.bmp", &vkeyb.zx81unscaled)) return 1;
@@ -129,6 +140,7 @@ int vkeyb_init(void) {
 
 int control_bar_init(void) {
   static const char *who = "control_bar_init";
+  if (no_video_mode(who)) return 1;
   int s = video.scale;
   free_surface(&control_bar.scaled);
   SDL_PixelFormat *fmt = video.screen->format;

@@ -14,6 +14,7 @@
 #include "engine/sdl_engine.h"
 #include "machine/common.h"
 #include "resources/sdl_images.h"
+#include "resources/sdl_notification.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
 
@@ -90,6 +91,7 @@ class VideoFixture : public ::testing::Test {
     forget_images();
     sdl_init_defaults();
     zx80 = 0;
+    notification_show("", "", 0);  // nothing left over from earlier tests
   }
 
   void TearDown() override {
