@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# vemix-run: boots the real ROMs headless, types commands and checks the
+# screen text, the PBM picture and the refusal of bad options.
+set -u
+build_dir=$1
+source_dir=$2
+runner="$build_dir/vemix-run"
+roms="$source_dir/../shared/roms"
+
+[ -x "$runner" ] || { echo "vemix-run not built"; exit 1; }
+if [ ! -f "$roms/zx81.rom" ] || [ ! -f "$roms/zx80.rom" ]; then
+  if [ "${CI:-}" = "true" ]; then echo "ROM images missing in $roms (CI=true)"; exit 1; fi
+  echo "skipped: ROM images not found in $roms"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+# expect_rows NAME ROW TEXT [ROW TEXT ...] -- vemix-run arguments
+# Runs vemix-run --screen and compares the given 1-based rows, trailing
+# spaces removed.
+expect_rows() {
+  local name=$1; shift
+  local checks=()
+  while [ "$1" != "--" ]; do checks+=("$1" "$2"); shift 2; done
+  shift
+  if ! "$runner" --rom-dir "$roms" --screen "$@" >"$work/screen.txt" 2>"$work/err.txt"; then
+    fail "$name: vemix-run failed: $(cat "$work/err.txt")"; return
+  fi
+  [ "$(wc -l <"$work/screen.txt")" -eq 24 ] || fail "$name: not 24 rows"
+  local i
+  for ((i = 0; i < ${#checks[@]}; i += 2)); do
+    local got
+    got=$(sed -n "${checks[i]}p" "$work/screen.txt" | sed 's/ *$//')
+    [ "$got" = "${checks[i+1]}" ] || fail "$name: row ${checks[i]} is '$got', expected '${checks[i+1]}'"
+  done
+}
+
+expect_rows "ZX81 boot" 1 "" 24 "k" -- --frames 200
+expect_rows "ZX81 PRINT 1+1" 1 "2" 2 "" 24 "0/0" -- --keys "P 1 SHIFT+K 1 NEWLINE"
+expect_rows "ZX81 1K PRINT 1+1" 1 "2" 24 "0/0" -- --ram 1 --keys "p 1 shift+k 1 newline"
+expect_rows "ZX81 program" 1 "HI" 24 "0/10" -- --gap 20 --keys "1 0 P SHIFT+P H I SHIFT+P NEWLINE WAIT R NEWLINE"
+expect_rows "ZX80 boot" 24 "k" -- --model zx80 --frames 100
+expect_rows "ZX80 PRINT 1+1" 1 "2" -- --model zx80 --keys "O 1 SHIFT+K 1 NEWLINE"
+
+# The picture window as a raw PBM: header, then 200 rows of 40 bytes.
+if "$runner" --rom-dir "$roms" --pbm "$work/boot.pbm" --frames 200; then
+  [ "$(head -c 11 "$work/boot.pbm" | tr '\n' ' ')" = "P4 320 200 " ] || fail "PBM header"
+  [ "$(stat -c %s "$work/boot.pbm")" -eq $((11 + 200 * 40)) ] || fail "PBM size"
+  # The K cursor's inverse cell puts ink into the picture.
+  [ "$(tail -c 8000 "$work/boot.pbm" | tr -d '\000' | wc -c)" -gt 0 ] || fail "PBM has no ink"
+else
+  fail "PBM run failed"
+fi
+
+"$runner" --rom-dir "$roms" --frames 100 --bench >"$work/bench.txt" || fail "--bench run failed"
+grep -q "frames/s" "$work/bench.txt" && grep -q "real time" "$work/bench.txt" || fail "--bench report: $(cat "$work/bench.txt")"
+
+"$runner" --help >"$work/help.txt" || fail "--help status"
+grep -q -- "--keys" "$work/help.txt" && grep -q "lower case" "$work/help.txt" || fail "--help text"
+
+# Refusals: status 1 and a message on standard error.
+refuse() {
+  local name=$1; shift
+  if "$runner" "$@" >/dev/null 2>"$work/err.txt"; then fail "$name accepted"; return; fi
+  [ -s "$work/err.txt" ] || fail "$name: no message"
+}
+refuse "unknown key" --rom-dir "$roms" --keys "P FOO"
+refuse "RAM size 5" --rom-dir "$roms" --ram 5
+refuse "model zx82" --rom-dir "$roms" --model zx82
+refuse "frames not a number" --rom-dir "$roms" --frames 12x
+refuse "missing ROM directory" --rom-dir "$work/none"
+refuse "unknown option" --rom-dir "$roms" --colour
+refuse "unwritable PBM" --rom-dir "$roms" --frames 10 --pbm "$work/none/x.pbm"
+
+exit $status
