@@ -9,46 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include "support/rom_files.h"
 
-namespace vemix_test {
-
-inline std::string rom_dir() {
-#ifdef VEMIX_SOURCE_DIR
-  return std::string(VEMIX_SOURCE_DIR) + "/../shared/roms";
-#else
-  return "../shared/roms";
-#endif
-}
-
-inline std::string rom_path(const char *name) { return rom_dir() + "/" + name; }
-
-inline bool rom_present(const char *name) {
-  std::FILE *fp = std::fopen(rom_path(name).c_str(), "rb");
-  if (!fp) return false;
-  std::fclose(fp);
-  return true;
-}
-
-inline bool ci_run() {
-  const char *ci = std::getenv("CI");
-  return ci && std::strcmp(ci, "true") == 0;
-}
-
-// Reads up to size bytes of the named ROM into data; returns the count read
-// (0 when the file is missing).
-inline std::size_t read_rom(const char *name, unsigned char *data, std::size_t size) {
-  std::FILE *fp = std::fopen(rom_path(name).c_str(), "rb");
-  if (!fp) return 0;
-  std::size_t got = std::fread(data, 1, size, fp);
-  std::fclose(fp);
-  return got;
-}
-
-}  // namespace vemix_test
 
 // Use at the top of a test body (or SetUp). Declares nothing; returns from
 // the test when the ROM is missing.
