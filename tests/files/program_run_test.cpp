@@ -108,7 +108,7 @@ class RunningProgram : public vemix_test::LoadSaveFixture {
   std::vector<std::string> screen_rows() {
     screen_grid_t grid = screen();
     std::vector<std::string> rows;
-    for (int row = 0; row < SCREEN_ROWS; row++) rows.push_back(screen_row_text(grid, row, 0));
+    for (int row = 0; row < SCREEN_ROWS; row++) rows.push_back(screen_row_text(grid, row, zx80));
     return rows;
   }
 
@@ -190,6 +190,100 @@ TEST_F(RunningProgram, LoadOfAMissingFileLeavesTheMachineWaiting) {
   // The ROM goes on with an empty program and reports that it is ready.
   std::vector<std::string> rows = screen_rows();
   EXPECT_EQ(rows[23].substr(0, 3), "0/0");
+}
+
+// Types the chords into the machine left by the previous run, then lets it
+// settle.
+void type_more(const std::vector<chord> &chords, int settle_frames = RUN_FRAMES) {
+  typist keys;
+  keys.start = 0;
+  keys.chords = chords;
+  headless_continue_frames(keys.frames_needed() + settle_frames, typist::per_frame, &keys);
+}
+
+int word_at(const std::vector<unsigned char> &bytes, int first, int address) {
+  std::size_t at = static_cast<std::size_t>(address - first);
+  return at + 1 < bytes.size() ? bytes[at] | (bytes[at + 1] << 8) : -1;
+}
+
+// The file runs from first to its E_LINE (the word at eline_var), and its
+// BASIC program, from program_start up to the word at end_var, is the one
+// in memory. (The system variables and the display keep changing after
+// the save.)
+void expect_program_saved(const std::vector<unsigned char> &saved, int first, int program_start, int end_var,
+                          int eline_var) {
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(static_cast<int>(saved.size()), word_at(saved, first, eline_var) - first);
+  const int end = word_at(saved, first, end_var);
+  ASSERT_GT(end, program_start);
+  ASSERT_LE(end - first, static_cast<int>(saved.size()));
+  EXPECT_TRUE(std::equal(saved.begin() + (program_start - first), saved.begin() + (end - first), mem + program_start));
+}
+
+std::vector<chord> quoted_name(int command_key, const std::string &name) {
+  std::vector<chord> chords = load_command(name);
+  chords.front() = {command_key};
+  return chords;
+}
+
+TEST_F(RunningProgram, Zx81SaveThenLoadRunsTheSameProgram) {
+  run_from_command_line(PROGRAMS + "hello.p", RUN_FRAMES);
+  type_more(quoted_name(SDLK_s, "COPY"));  // SAVE is S in K mode
+  std::vector<unsigned char> saved = read_file(in_dir("copy.p"));
+  expect_program_saved(saved, 0x4009, 0x407D, 0x400C, 0x4014);
+  EXPECT_EQ(std::string(load_file_dialog.last_loaded), in_dir("copy.p"));
+
+  // A fresh machine loads it by name and runs it.
+  run_typed_load("COPY");
+  type_more({{SDLK_r}, {SDLK_RETURN}});  // RUN
+  std::vector<std::string> rows = screen_rows();
+  EXPECT_EQ(trimmed(rows[0]), "HELLO");
+  EXPECT_EQ(trimmed(rows[23]), "9/20");  // STOP in line 20
+}
+
+class RunningZx80 : public RunningProgram {
+ protected:
+  void SetUp() override {
+    VEMIX_REQUIRE_ROM("zx80.rom");
+    RunningProgram::SetUp();
+    if (IsSkipped()) return;
+    saved_rom_ = sdl_zx80rom;
+    ASSERT_EQ(vemix_test::read_rom("zx80.rom", sdl_zx80rom.data, sizeof sdl_zx80rom.data),
+              sizeof sdl_zx80rom.data);
+    sdl_zx80rom.state = 1;
+    set_model(1, 16);
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    sdl_zx80rom = saved_rom_;
+    RunningProgram::TearDown();
+  }
+
+ private:
+  sdl_zx80rom_t saved_rom_;
+};
+
+TEST_F(RunningZx80, SaveNumbersTheFileAndItLoadsFromTheCommandLine) {
+  // 10 PRINT "HI", then SAVE (E) twice: the ZX80 names no file.
+  const std::vector<chord> program = {{SDLK_1}, {SDLK_0}, {SDLK_o}, {SDLK_LSHIFT, SDLK_y}, {SDLK_h},
+                                      {SDLK_i}, {SDLK_LSHIFT, SDLK_y}, {SDLK_RETURN}};
+  typist keys;
+  keys.start = 100;
+  keys.chords = program;
+  headless_run_frames(keys.frames_needed() + 50, typist::per_frame, &keys);
+  type_more({{SDLK_e}, {SDLK_RETURN}}, 50);
+  type_more({{SDLK_e}, {SDLK_RETURN}}, 50);
+  std::vector<unsigned char> saved = read_file(in_dir("zx80prog0001.o"));
+  expect_program_saved(saved, 0x4000, 0x4028, 0x4008, 0x400A);
+  expect_program_saved(read_file(in_dir("zx80prog0002.o")), 0x4000, 0x4028, 0x4008, 0x400A);
+
+  // A fresh ZX80 started with the file lists the program and runs it.
+  run_from_command_line(in_dir("zx80prog0001.o"), 100);
+  EXPECT_EQ(trimmed(screen_rows()[0]), "10>PRINT \"HI\"");
+  type_more({{SDLK_r}, {SDLK_RETURN}}, 50);  // RUN
+  std::vector<std::string> rows = screen_rows();
+  EXPECT_EQ(trimmed(rows[0]), "HI");
+  EXPECT_EQ(trimmed(rows[23]), "0/10");
 }
 
 // ---------------------------------------------------------------------------
