@@ -2,6 +2,7 @@
 // fetches that draw the picture, the line and frame clock, and interrupt
 // acceptance. The CB, ED and index groups live in z80_cb.cpp, z80_ed.cpp
 // and z80_index.cpp.
+#include <climits>
 #include <cstring>
 
 #include "engine/sdl_engine.h"
@@ -433,7 +434,7 @@ Z80_INLINE void bookkeeping() {
       framewait = 0;
       liney = -1;
     } else {
-      if (liney < SCRNBMP_LINES) liney++;  // stays off the bitmap until the next picture
+      if (liney < INT_MAX) liney++;  // a picture held back for ever must not overflow the count
       if (hsyncgen && !hsyncskip) ulacharline = (ulacharline + 1) & 7;
     }
     if (nmigen) nmipend = 1;
