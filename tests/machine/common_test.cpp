@@ -242,6 +242,42 @@ TEST_F(MemoryMap, UnlistedRamSizesStayInsideMemory) {
   }
 }
 
+// LD (nn),HL stores each byte through its own page: a word across a page
+// boundary lands in two blocks, and a ROM half is dropped.
+TEST_F(MemoryMap, WordStoreIsSplitAcrossPages) {
+  struct {
+    const char *name;
+    int ramsize;
+    int address;
+    int low_at;   // where the low byte is read back, -1 when it hits ROM
+    int high_at;  // where the high byte is read back, -1 when it hits ROM
+  } const cases[] = {
+      {"across two RAM pages", 16, 0x43FF, 0xC3FF, 0xC400},
+      {"ROM then RAM", 16, 0x3FFF, -1, 0x4000},
+      {"1K: the second page is the first again", 1, 0x43FF, 0x7FFF, 0x4000},
+      {"wrapping into ROM at 0x0000", 16, 0xFFFF, 0x7FFF, -1},
+      {"56K: ROM at 0x1FFF, RAM at 0x2000", 56, 0x1FFF, -1, 0x2000},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    build(0, c.ramsize);
+    const int code = 0x4100;
+    mem[code] = 0x22;  // LD (nn),HL
+    mem[code + 1] = c.address & 0xFF;
+    mem[code + 2] = c.address >> 8;
+    pc = code;
+    h = 0xAB;
+    l = 0xCD;
+    ixoriy = new_ixoriy = 0;
+    z80_step();
+    if (c.low_at >= 0) EXPECT_EQ(read(c.low_at), 0xCD);
+    else EXPECT_EQ(read(c.address), fake_rom_byte(c.address % ZX81_ROM_SIZE));
+    const int high_address = (c.address + 1) & 0xFFFF;
+    if (c.high_at >= 0) EXPECT_EQ(read(c.high_at), 0xAB);
+    else EXPECT_EQ(read(high_address), fake_rom_byte(high_address % ZX81_ROM_SIZE));
+  }
+}
+
 TEST(MachineReset, ClearsCountersPortsAndSignals) {
   tstates = 1234;
   frames = 7;
