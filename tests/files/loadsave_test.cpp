@@ -126,6 +126,22 @@ TEST_F(ProgramLoad, NameWithSlashStaysInTheDirectory) {
   EXPECT_EQ(mem[0x4009], 0x42);
 }
 
+TEST_F(ProgramLoad, OnlyRegularFilesAreLoaded) {
+  // A directory opens and reads as empty; a pipe would wait for a writer.
+  std::filesystem::create_directory(in_dir("dir.p"));
+  ASSERT_EQ(mkfifo(in_dir("pipe.p").c_str(), 0644), 0);
+  for (const char *name : {"DIR", "PIPE"}) {
+    scramble_registers();
+    EXPECT_EQ(load_named(name), 1) << name;
+    EXPECT_EQ(load_file_dialog.last_loaded[0], '\0') << name;
+  }
+  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", "dir.p");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "sdl_load_file: Cannot read from dir.p\n");
+  expect_scrambled_registers();
+}
+
 TEST_F(ProgramLoad, PathThatDoesNotFitFails) {
   // A directory name of 250 characters plus "/demo.p" exceeds 255.
   std::string dir = "/" + std::string(250, 'd');
