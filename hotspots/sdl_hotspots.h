@@ -9,3 +9,5 @@ void hotspots_resize(int components);
 void hotspots_update(void);
 // Sets the virtual keyboard's SHIFT hotspot for the toggle-shift setting.
 void hotspots_vkeyb_shift_init(void);
+// Highlights the selected and pressed hotspots of the components shown.
+void hotspots_render(void);

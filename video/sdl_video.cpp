@@ -16,9 +16,6 @@
 #include "resources/sdl_notification.h"
 #include "video/sdl_text.h"
 
-// Provided by the hotspot module.
-void hotspots_render(void);
-
 video_t video = {nullptr, SDL_FULLSCREEN, 1, 320, 240, 1};
 
 const colours_t colours_default = {
