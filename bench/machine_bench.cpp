@@ -33,9 +33,10 @@ void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
     headless_continue_frames(FRAMES_PER_RUN);
     frames += FRAMES_PER_RUN;
   }
-  // Emulated seconds per second of wall time.
-  state.counters["x_real_time"] = benchmark::Counter(frames / REAL_FRAMES_PER_SECOND, benchmark::Counter::kIsRate);
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  // As rates: emulated seconds (the multiple of real time) and frames per
+  // second of wall time.
+  state.counters["emulated_seconds"] = benchmark::Counter(frames / REAL_FRAMES_PER_SECOND, benchmark::Counter::kIsRate);
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   headless_disable();
 }
 
