@@ -128,6 +128,10 @@ static const char USAGE_TEXT[] =
     "  -XRESxYRES e.g. -800x480\n\n";
 
 static constexpr int MIN_RESOLUTION = 240;
+// SDL 1.2 keeps a surface's pitch in 16 bits and works out its size in an
+// int: a wider or taller mode overflows inside SDL and writes past the
+// screen it allocated. 16383 x 16383 at 4 bytes a pixel stays inside both.
+static constexpr long MAX_RESOLUTION = 16383;
 static constexpr const char *PROGRAM_EXTENSIONS[] = {".o", ".80", ".p", ".81"};
 
 static int is_program_file_name(const char *arg) {
@@ -137,27 +141,39 @@ static int is_program_file_name(const char *arg) {
   return 0;
 }
 
-// "-%ix%i" with nothing left over.
-static int parse_resolution(const char *arg, int *xres, int *yres) {
-  int consumed = 0;
-  return std::sscanf(arg, "-%ix%i%n", xres, yres, &consumed) == 2 && arg[consumed] == '\0';
+// "-%ix%i" with nothing left over. The numbers are read as "%i" reads them
+// (sign, decimal, 0x hex or 0 octal), but with strtol, which reports a
+// number too large for a long instead of leaving it undefined.
+static int parse_resolution(const char *arg, long *xres, long *yres) {
+  if (arg[0] != '-') return 0;
+  char *end = nullptr;
+  const char *text = arg + 1;
+  *xres = std::strtol(text, &end, 0);
+  if (end == text || *end != 'x') return 0;
+  text = end + 1;
+  *yres = std::strtol(text, &end, 0);
+  return end != text && *end == '\0';
 }
 
 int sdl_com_line_process(int argc, char **argv) {
   for (int n = 1; n < argc; n++) {
     const char *arg = argv[n];
-    int xres, yres;
+    long xres, yres;
     if (std::strcmp(arg, "-f") == 0) {
       sdl_com_line.fullscreen = 1;
     } else if (std::strcmp(arg, "-w") == 0) {
       sdl_com_line.fullscreen = 0;
     } else if (parse_resolution(arg, &xres, &yres)) {
-      sdl_com_line.xres = xres;
-      sdl_com_line.yres = yres;
       if (xres < MIN_RESOLUTION || yres < MIN_RESOLUTION) {
         std::printf("Invalid resolution: a minimum of 240x240 is required.\n");
         return 1;
       }
+      if (xres > MAX_RESOLUTION || yres > MAX_RESOLUTION) {
+        std::printf("Invalid resolution: a maximum of %lix%li is allowed.\n", MAX_RESOLUTION, MAX_RESOLUTION);
+        return 1;
+      }
+      sdl_com_line.xres = static_cast<int>(xres);
+      sdl_com_line.yres = static_cast<int>(yres);
     } else if (is_program_file_name(arg)) {
       if (std::strlen(arg) >= sizeof sdl_com_line.filename) {
         std::fprintf(stderr, "%s: Program file name too long: a maximum of %i characters is allowed\n",

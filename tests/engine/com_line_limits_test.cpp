@@ -1,0 +1,55 @@
+// Resolutions at the edges of what SDL 1.2 can hold: a mode wider or taller
+// than 16383 pixels overflows SDL's own size arithmetic, and a number past
+// the range of an int must not wrap round into an accepted one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+#include "engine/sdl_engine.h"
+#include "video/sdl_video.h"
+
+namespace {
+
+const char TOO_SMALL[] = "Invalid resolution: a minimum of 240x240 is required.\n";
+const char TOO_LARGE[] = "Invalid resolution: a maximum of 16383x16383 is allowed.\n";
+
+struct LimitCase {
+  const char *arg;
+  int result;
+  const char *out;
+  int xres, yres;  // the video record afterwards
+};
+
+class ComLineLimits : public vemix_test::EngineFixture, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ComLineLimits, RefusedOrTaken) {
+  const LimitCase &tc = GetParam();
+  std::string program = "vemix", arg = tc.arg;
+  std::vector<char *> argv = {program.data(), arg.data(), nullptr};
+
+  testing::internal::CaptureStdout();
+  int result = sdl_com_line_process(2, argv.data());
+  std::fflush(stdout);
+  std::string out = testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(tc.result, result);
+  EXPECT_EQ(tc.out, out);
+  EXPECT_EQ(tc.xres, video.xres);
+  EXPECT_EQ(tc.yres, video.yres);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComLineLimits,
+    ::testing::Values(LimitCase{"-16383x16383", 0, "", 16383, 16383},
+                      LimitCase{"-16384x480", 1, TOO_LARGE, 320, 240},
+                      LimitCase{"-640x65536", 1, TOO_LARGE, 320, 240},
+                      // 2^32 + 240 would wrap to 240 if cut to an int.
+                      LimitCase{"-4294967536x240", 1, TOO_LARGE, 320, 240},
+                      LimitCase{"-99999999999999999999999x240", 1, TOO_LARGE, 320, 240},
+                      LimitCase{"--99999999999999999999999x240", 1, TOO_SMALL, 320, 240},
+                      LimitCase{"-0x280x0x1E0", 0, "", 640, 480}));
+
+}  // namespace
