@@ -312,8 +312,10 @@ int save_path(int parameter, int method, char *path) {
 // goes to a new file beside it that then replaces path, so a failed write
 // leaves an earlier file of that name as it was.
 int write_program(const char *path, int first, int end) {
-  char temp[PATH_BUFFER_SIZE + 8];
-  std::snprintf(temp, sizeof temp, "%s.XXXXXX", path);
+  // Room for the whole path and the suffix, so any path that fits its
+  // buffer gets a temporary name.
+  char temp[PATH_BUFFER_SIZE + 8] = "";
+  if (path_append(temp, sizeof temp, path) || path_append(temp, sizeof temp, ".XXXXXX")) return 1;
   int fd = mkstemp(temp);
   if (fd < 0) return 1;
   mode_t mask = umask(0);
