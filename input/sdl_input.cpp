@@ -220,12 +220,12 @@ static void record_key(void) {
   }
 }
 
-void keyboard_update(void) {
+int keyboard_update(void) {
   static int init = 1;
   static int skip_update = 1;
 
   // A headless run drives the key buffer itself.
-  if (!headless_should_poll()) return;
+  if (!headless_should_poll()) return 0;
 
   if (init) {
     init = 0;
@@ -236,7 +236,7 @@ void keyboard_update(void) {
   }
   int process = skip_update;
   skip_update = !skip_update;
-  if (!process) return;
+  if (!process) return 0;
 
   key_repeat_manager(KEY_REPEAT_TICK, nullptr, 0);
   while (SDL_PollEvent(&event)) {
@@ -249,6 +249,7 @@ void keyboard_update(void) {
     record_key();
     // One keyboard change per processing pass, so the machine sees each for
     // at least one frame.
-    return;
+    return 1;
   }
+  return 0;
 }

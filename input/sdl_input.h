@@ -53,7 +53,8 @@ int keysym_to_keycode(const char *keysym);
 
 // Polls SDL's queue on every second call and turns each event into the input
 // record; keyboard records end the call after updating keyboard_buffer.
-void keyboard_update(void);
+// Returns 1 after a keyboard record, 0 when skipped or the queue ran dry.
+int keyboard_update(void);
 // Clears the key buffer and the remap table, opens joystick 0.
 void sdl_keyboard_init(void);
 

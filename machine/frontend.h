@@ -13,4 +13,4 @@ void sound_ay_write(int reg, int val);
 
 int printer_inout(int is_out, int val);
 
-void keyboard_update(void);
+int keyboard_update(void);

@@ -4,12 +4,14 @@ using EventCollection = InputFixture;
 
 TEST_F(EventCollection, EventsAreHandledOnlyOnEverySecondCall) {
   push_key(SDLK_a, true);
-  keyboard_update();
+  EXPECT_EQ(keyboard_update(), 0);
   EXPECT_EQ(keyboard_buffer[SDLK_a], 0) << "a skipped call polled the queue";
   EXPECT_EQ(queued(), 1);
-  keyboard_update();
+  EXPECT_EQ(keyboard_update(), 1) << "a keyboard record ends the pass with 1";
   EXPECT_EQ(keyboard_buffer[SDLK_a], 1);
   EXPECT_EQ(queued(), 0);
+  keyboard_update();
+  EXPECT_EQ(keyboard_update(), 0) << "a pass that drains the queue returns 0";
 }
 
 TEST_F(EventCollection, EachKeyboardChangeTakesItsOwnPass) {
