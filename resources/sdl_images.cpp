@@ -16,10 +16,6 @@ vemixicons_t vemixicons;
 vkeyb_t vkeyb = {nullptr, nullptr, nullptr, 0, 0, 0, 255, 0, 0};
 control_bar_t control_bar;
 
-static Uint32 map_rgb(Uint32 rgb) {
-  return SDL_MapRGB(video.screen->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-}
-
 // Every image is kept in the screen's format, so none can be built before a
 // video mode is set (the component executive may ask for one earlier).
 static int no_video_mode(const char *who) {
@@ -74,7 +70,8 @@ static SDL_Surface *scaled_copy(const char *who, SDL_Surface *source) {
 }
 
 static int set_colour_key(const char *who, SDL_Surface *surface) {
-  if (SDL_SetColorKey(surface, SDL_SRCCOLORKEY, map_rgb((Uint32)colours.colour_key)) < 0) {
+  Uint32 key = map_rgb(video.screen->format, (Uint32)colours.colour_key);
+  if (SDL_SetColorKey(surface, SDL_SRCCOLORKEY, key) < 0) {
     fprintf(stderr, "%s: Cannot set surface colour key: %s\n", who, SDL_GetError());
     return 1;
   }
@@ -152,7 +149,7 @@ int control_bar_init(void) {
     return 1;
   }
   if (set_colour_key(who, bar)) return 1;
-  if (SDL_FillRect(bar, nullptr, map_rgb((Uint32)colours.colour_key)) < 0) {
+  if (SDL_FillRect(bar, nullptr, map_rgb(video.screen->format, (Uint32)colours.colour_key)) < 0) {
     fprintf(stderr, "%s: FillRect error: %s\n", who, SDL_GetError());
     return 1;
   }

@@ -21,7 +21,7 @@ bmf_font_t *bmf_font(int font) {
   }
 }
 
-static Uint32 map_rgb(SDL_PixelFormat *format, Uint32 rgb) {
+Uint32 map_rgb(SDL_PixelFormat *format, Uint32 rgb) {
   return SDL_MapRGB(format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
 }
 
@@ -168,19 +168,13 @@ void draw_shadow(SDL_Rect rect, int alpha) {
     fprintf(stderr, "%s: Cannot create RGB surface: %s\n", who, SDL_GetError());
     exit(1);
   }
-  if (SDL_FillRect(shade, nullptr, 0) < 0) {
-    fprintf(stderr, "%s: FillRect error: %s\n", who, SDL_GetError());
-    exit(1);
-  }
+  video_fill_or_exit(who, shade, nullptr, 0);
   if (SDL_SetAlpha(shade, SDL_SRCALPHA, (Uint8)alpha) < 0) {
     fprintf(stderr, "%s: Cannot set surface alpha: %s\n", who, SDL_GetError());
     exit(1);
   }
   SDL_Rect dst = {rect.x, rect.y, 0, 0};
-  if (SDL_BlitSurface(shade, nullptr, video.screen, &dst) < 0) {
-    fprintf(stderr, "%s: BlitSurface error: %s\n", who, SDL_GetError());
-    exit(1);
-  }
+  video_blit_or_exit(who, shade, nullptr, video.screen, &dst);
   SDL_FreeSurface(shade);
 }
 

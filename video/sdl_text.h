@@ -28,6 +28,9 @@ bmf_font_t *bmf_font(int font);
 // gives a transparent background. The caller frees it. Null on failure.
 SDL_Surface *BMF_RenderText(int font, const char *text, Uint32 fg, Uint32 bg);
 
+// An 0xRRGGBB colour as a pixel value of format.
+Uint32 map_rgb(SDL_PixelFormat *format, Uint32 rgb);
+
 // Darkens a rectangle of video.screen by blending black over it.
 void draw_shadow(SDL_Rect rect, int alpha);
 

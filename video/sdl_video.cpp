@@ -39,10 +39,6 @@ constexpr Uint8 BUFFER_PAPER = 15;
 
 unsigned char *vga_getgraphmem(void) { return vga_graphmemory; }
 
-static Uint32 map_rgb(Uint32 rgb) {
-  return SDL_MapRGB(video.screen->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-}
-
 static int model_is_zx80(void) { return sdl_emulator.model && *sdl_emulator.model == 1; }
 
 void video_fill_or_exit(const char *who, SDL_Surface *dst, SDL_Rect *rect, Uint32 colour) {
@@ -184,8 +180,8 @@ void video_derive_frame_colours(void) {
   }
   frame_colours.ink_rgb = fg;
   frame_colours.paper_rgb = bg;
-  frame_colours.ink = map_rgb(fg);
-  frame_colours.paper = map_rgb(bg);
+  frame_colours.ink = map_rgb(video.screen->format, fg);
+  frame_colours.paper = map_rgb(video.screen->format, bg);
 }
 
 picture_columns_t video_picture_columns(int xres, int scale, int xoffset, int is_zx80) {
@@ -217,7 +213,8 @@ static void draw_picture(void) {
   if (cols.screen_x < 0) cols.screen_x = 0;
   int room = (scr->w - cols.screen_x) / s;
   if (cols.count > room) cols.count = room > 0 ? room : 0;
-  const Uint32 pixel[2] = {map_rgb((Uint32)colours.emu_fg), map_rgb((Uint32)colours.emu_bg)};
+  const Uint32 pixel[2] = {map_rgb(scr->format, (Uint32)colours.emu_fg),
+                           map_rgb(scr->format, (Uint32)colours.emu_bg)};
 
   if (SDL_MUSTLOCK(scr)) SDL_LockSurface(scr);
   for (int r = 0; r < PICTURE_HEIGHT; r++) {
