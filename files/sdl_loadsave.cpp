@@ -59,14 +59,7 @@ bool has_model_extension(const char *name, const program_layout &layout) {
   return sdl_filetype_casecmp(name, layout.ext_a) == 0 || sdl_filetype_casecmp(name, layout.ext_b) == 0;
 }
 
-// A byte of the emulated address space as the processor sees it.
-unsigned char peek(int address) {
-  address &= 0xFFFF;
-  const unsigned char *page = memptr[address >> 10];
-  return page ? page[address & 0x3FF] : mem[address];
-}
-
-int peek16(int address) { return peek(address) | (peek(address + 1) << 8); }
+int peek16(int address) { return mem_peek(address) | (mem_peek(address + 1) << 8); }
 
 void notify_failed(const char *title) { notification_show(title, "Failed", NOTIFY_MS); }
 
@@ -103,7 +96,7 @@ char *convert_name(const charset &set, int address, int max_chars, char *out) {
   if (max_chars > NAME_MAX_CHARS) max_chars = NAME_MAX_CHARS;
   int n = 0;
   while (n < max_chars) {
-    unsigned char byte = peek(address + n);
+    unsigned char byte = mem_peek(address + n);
     char ch = translate(set, byte & 0x7F);
     out[n++] = ch == '/' ? '_' : ch;
     if (byte & 0x80) break;
@@ -269,11 +262,11 @@ int load_program(int parameter, int method) {
 int zx80_program_name(char *name) {
   const int vars = peek16(0x4008);
   auto ends_name = [vars](int at) {
-    unsigned char byte = peek(at);
+    unsigned char byte = mem_peek(at);
     return at >= vars || byte == 0x01 || byte == 0x76 || (byte & 0x80);
   };
   for (int p = 0x4028; p < vars; p++) {
-    if (peek(p) != 0xFE || peek(p + 1) != 0xEA || peek(p + 2) != 0x01) continue;
+    if (mem_peek(p) != 0xFE || mem_peek(p + 1) != 0xEA || mem_peek(p + 2) != 0x01) continue;
     int start = p + 3;
     if (ends_name(start)) {
       p += 3;  // the loop's step makes it p + 4
@@ -328,7 +321,7 @@ int write_program(const char *path, int first, int end) {
     return 1;
   }
   bool ok = true;
-  for (int at = first; at < end && ok; at++) ok = std::fputc(peek(at), fp) != EOF;
+  for (int at = first; at < end && ok; at++) ok = std::fputc(mem_peek(at), fp) != EOF;
   ok = (std::fclose(fp) == 0) && ok;
   if (!ok || std::rename(temp, path) != 0) {
     unlink(temp);

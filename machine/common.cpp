@@ -94,6 +94,12 @@ void initmem(void) {
   }
 }
 
+unsigned char mem_peek(int address) {
+  address &= 0xFFFF;
+  const unsigned char *page = memptr[address >> 10];
+  return page ? page[address & 0x3FF] : mem[address];
+}
+
 void z80_reset(void) {
   tstates = 0;
   frames = 0;

@@ -16,6 +16,9 @@ extern unsigned char keyports[8];
 extern int vsync, hsyncgen, nmigen;
 
 void initmem(void);
+// A byte of the address space (wrapped to 16 bits) as the processor reads it,
+// for code outside the instruction loop; the plain array before initmem.
+unsigned char mem_peek(int address);
 void z80_reset(void);
 void common_reset(void);
 

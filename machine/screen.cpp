@@ -161,17 +161,16 @@ int screen_read(const unsigned char *picture, screen_grid_t *grid) {
 int screen_read_display_file(screen_grid_t *grid) {
   constexpr int D_FILE = 0x400C;
   constexpr unsigned char END_OF_ROW = 0x76;
-  auto peek = [](int address) { address &= 0xFFFF; return memptr[address >> 10][address & 0x3FF]; };
   grid->located = 0;
   grid->line = grid->byte = 0;
   for (auto &row : grid->codes) {
     for (int &code : row) code = SCREEN_NO_CHARACTER;
   }
-  int address = peek(D_FILE) | peek(D_FILE + 1) << 8;
-  if (peek(address++) != END_OF_ROW) return 1;
+  int address = mem_peek(D_FILE) | mem_peek(D_FILE + 1) << 8;
+  if (mem_peek(address++) != END_OF_ROW) return 1;
   for (int r = 0; r < SCREEN_ROWS; r++) {
     int c = 0;
-    for (unsigned char byte = peek(address++); byte != END_OF_ROW; byte = peek(address++)) {
+    for (unsigned char byte = mem_peek(address++); byte != END_OF_ROW; byte = mem_peek(address++)) {
       if (c == SCREEN_COLUMNS || (byte & 0x40)) return 1;
       grid->codes[r][c++] = byte;
     }
