@@ -211,6 +211,30 @@ TEST_F(ComponentChangeTest, TranslucencyChangeRedraws) {
   vkeyb.alpha = 255;
 }
 
+// The control bar shows these settings: a change of any one redraws once.
+TEST_F(ComponentChangeTest, ControlBarSettingChangeRedrawsOnce) {
+  struct {
+    const char *what;
+    int *field;
+  } const table[] = {
+      {"autohide", &vkeyb.autohide},
+      {"toggle_shift", &vkeyb.toggle_shift},
+      {"invert", &sdl_emulator.invert},
+  };
+  for (const auto &row : table) {
+    settle();
+    *row.field = 1;
+    sdl_component_executive();
+    EXPECT_EQ(video.redraw, 1) << row.what;
+    video.redraw = 0;
+    sdl_component_executive();
+    EXPECT_EQ(video.redraw, 0) << row.what << " unchanged since";
+    EXPECT_EQ(interrupted, 0) << row.what << " never resets the machine";
+    *row.field = 0;
+  }
+  settle();
+}
+
 class ActiveComponentTest : public vemix_test::EngineFixture {
  protected:
   void TearDown() override {
