@@ -485,9 +485,9 @@ int rcfile_write(void) {
   if (rcfile.filename[0] == '\0') build_filename();
   std::printf("Writing to %s\n", rcfile.filename);
 
-  char temporary[PATH_BUFFER_SIZE];
-  std::snprintf(temporary, sizeof temporary, "%s", rcfile.filename);
-  if (path_append(temporary, sizeof temporary, ".new")) return write_failed();
+  char temporary[PATH_BUFFER_SIZE] = "";
+  if (path_append(temporary, sizeof temporary, rcfile.filename) || path_append(temporary, sizeof temporary, ".new"))
+    return write_failed();
 
   std::FILE *fp = std::fopen(temporary, "wb");
   if (!fp) return write_failed();
