@@ -166,28 +166,16 @@ void set_start_state(int kib) {
   std::memcpy(mem + 0x4000, sysvars, sizeof sysvars);
 }
 
-// Opens a program file for reading. Only regular files count: a directory
-// would open and read as empty, and a pipe would wait for a writer.
-FILE *open_program(const char *path) {
-  int fd = open(path, O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  FILE *fp = nullptr;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fp = fdopen(fd, "rb");
-  if (!fp) close(fd);
-  return fp;
-}
-
 // Opens the file that the named ZX81 LOAD asks for: the converted name,
 // then the same name in upper case.
 FILE *open_named(int address, char *path) {
   char name[LOADSAVE_BUFFER_SIZE];
   convert_name(ZX81_CHARSET, address, NAME_MAX_CHARS, name);
   if (add_default_extension(name, ZX81_LAYOUT)) return nullptr;
-  FILE *fp = selector_path(path, name) ? nullptr : open_program(path);
+  FILE *fp = selector_path(path, name) ? nullptr : open_regular_file(path);
   if (fp) return fp;
   if (selector_path(path, strtoupper(name))) return nullptr;
-  return open_program(path);
+  return open_regular_file(path);
 }
 
 // The selector's chosen entry, or null when there is none.
@@ -211,13 +199,13 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
         std::fprintf(stderr, "%s: File type is incompatible with machine model.\n", "sdl_load_file");
         return nullptr;
       }
-      fp = open_program(path);
+      fp = open_regular_file(path);
       if (!fp) std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_load_file", path);
       return fp;
     case LOAD_VIA_SELECTOR: {
       const char *entry = selected_entry();
       if (!entry) return nullptr;
-      if (selector_path(path, entry) == 0) fp = open_program(path);
+      if (selector_path(path, entry) == 0) fp = open_regular_file(path);
       if (!fp) notify_failed("Load");
       return fp;
     }
@@ -343,6 +331,16 @@ int save_program(int parameter, int method) {
 }
 
 }  // namespace
+
+std::FILE *open_regular_file(const char *path) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  std::FILE *fp = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fp = fdopen(fd, "rb");
+  if (!fp) close(fd);
+  return fp;
+}
 
 int sdl_load_file(int parameter, int method) {
   if (method == LOAD_VIA_PENDING) {

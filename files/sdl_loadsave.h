@@ -2,6 +2,8 @@
 // record, and the small string helpers every loader and saver uses.
 #pragma once
 
+#include <cstdio>
+
 // Load methods: the second argument of sdl_load_file, and the pending
 // method kept in load_file_dialog.method.
 constexpr int LOAD_VIA_NONE = 0;          // nothing pending
@@ -76,3 +78,8 @@ char *strzx80_to_ascii(int address);
 
 // text with every character upper-cased (static buffer).
 char *strtoupper(const char *text);
+
+// Opens path for reading in binary mode when it is a regular file; null for
+// anything else. A directory would open and read as empty, and a pipe would
+// wait for a writer for ever.
+std::FILE *open_regular_file(const char *path);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
 #include "machine/common.h"
@@ -457,7 +458,7 @@ int write_failed(void) {
 int sdl_rcfile_read(void) {
   build_filename();
   std::printf("Reading from %s\n", rcfile.filename);
-  std::FILE *fp = std::fopen(rcfile.filename, "rb");
+  std::FILE *fp = open_regular_file(rcfile.filename);
   if (!fp) {
     std::fprintf(stderr, "%s: Cannot read from %s\n", READER, rcfile.filename);
     rcfile.rewrite = 1;

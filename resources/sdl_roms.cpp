@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "files/paths.h"
+#include "files/sdl_loadsave.h"
 #include "resources/sdl_dirs.h"
 
 sdl_zx80rom_t sdl_zx80rom;
 sdl_zx81rom_t sdl_zx81rom;
 
 int sdl_zxrom_read(const char *path, unsigned char *data, int size) {
-  std::FILE *fp = std::fopen(path, "rb");
+  std::FILE *fp = open_regular_file(path);
   if (!fp) return 1;
   std::fread(data, 1, static_cast<std::size_t>(size), fp);
   std::fclose(fp);

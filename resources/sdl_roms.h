@@ -23,5 +23,5 @@ int sdl_zxroms_init(void);
 
 // Reads up to size bytes of the file at path into data; the bytes a short
 // file does not cover are left as they were. 0 success, 1 when the file
-// cannot be opened (nothing printed).
+// cannot be opened or is not a regular file (nothing printed).
 int sdl_zxrom_read(const char *path, unsigned char *data, int size);
