@@ -51,8 +51,26 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 
 (cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$build_dir/vemix" -w) >"$work/vemix.log" 2>&1 &
 vemix_pid=$!
-sleep 3
-kill -0 "$vemix_pid" 2>/dev/null || { echo "vemix did not stay up:"; cat "$work/vemix.log"; exit 1; }
+
+# Screenshot, decoded into text rows.
+read_screen() {
+  import -window root -depth 8 "ppm:$work/screen.ppm" 2>/dev/null &&
+    "$build_dir/screen-decode" "$work/screen.ppm" "$rom" 1 >"$work/screen.txt" 2>/dev/null
+}
+# Waits up to $1 seconds for a screen row matching the pattern $2.
+wait_for_row() {
+  local deadline=$((SECONDS + $1))
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$vemix_pid" 2>/dev/null || { echo "vemix did not stay up:"; cat "$work/vemix.log"; exit 1; }
+    read_screen && grep -qx "$2" "$work/screen.txt" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# The ROM takes about three emulated seconds to clear its memory and show
+# the K cursor (an inverse K); a loaded machine takes longer.
+wait_for_row 30 ' *[Kk]' || { echo "the K cursor never appeared"; sed '/^ *$/d' "$work/screen.txt"; exit 1; }
 
 # Keyboard focus follows the pointer without a window manager.
 xdotool mousemove 100 100
@@ -66,14 +84,12 @@ press 1
 press Shift_R k
 press 1
 press Return
-sleep 1
 
-import -window root -depth 8 "ppm:$work/screen.ppm"
-"$build_dir/screen-decode" "$work/screen.ppm" "$rom" 1 >"$work/screen.txt"
-cat "$work/screen.txt" | sed '/^ *$/d'
-if grep -qx ' *2' "$work/screen.txt" && grep -qx ' *0/0' "$work/screen.txt"; then
+if wait_for_row 15 ' *0/0' && grep -qx ' *2' "$work/screen.txt"; then
+  sed '/^ *$/d' "$work/screen.txt"
   echo "window answer found: 2"
   exit 0
 fi
+sed '/^ *$/d' "$work/screen.txt"
 echo "the answer 2 was not found on the screen"
 exit 1
