@@ -477,10 +477,6 @@ Z80_INLINE void accept_interrupts() {
   }
 }
 
-void z80_accept_interrupts(void) {
-  if (intsample) accept_interrupts();
-}
-
 static void clear_registers() {
   a = f = b = c = d = e = h = l = 0;
   a1 = f1 = b1 = c1 = d1 = e1 = h1 = l1 = 0;

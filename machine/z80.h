@@ -48,10 +48,6 @@ void mainloop_run(void);
 // T-states it took; tstates advances by the same amount.
 int z80_step(void);
 
-// Accepts pending interrupts as the loop does after an instruction (only
-// while intsample is 1).
-void z80_accept_interrupts(void);
-
 // One pass of the loop exactly as mainloop_run makes it (interrupt
 // sampling, a display fetch or one instruction, the line and frame clock,
 // interrupt acceptance) without acting on interrupted afterwards.
