@@ -13,6 +13,7 @@
 
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
+#include "support/start_state.h"
 
 namespace vemix_test {
 
@@ -42,16 +43,11 @@ class ScratchDir {
   std::string old_, dir_;
 };
 
-// Every front-end record at its start-up value, headless mode off, no
-// request pending.
+// The machine and every front-end record at their start-up values, headless
+// mode off, no request pending.
 class EngineFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    headless_disable();
-    sdl_init_defaults();
-    interrupted = 0;
-    signal_int_flag = 0;
-  }
+  void SetUp() override { start_state(); }
   void TearDown() override {
     headless_disable();
     interrupted = 0;

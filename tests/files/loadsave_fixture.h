@@ -18,6 +18,7 @@
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/z80.h"
+#include "support/start_state.h"
 
 namespace vemix_test {
 
@@ -74,6 +75,7 @@ class LoadSaveFixture : public ::testing::Test {
     old_cwd_ = here;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
 
+    start_state();
     std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
     saved_emulator_ = sdl_emulator;
     saved_zx80_ = zx80;

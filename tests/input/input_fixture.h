@@ -1,6 +1,7 @@
 // A fixture for the event side: SDL's queue under the dummy video driver, the
-// input globals in their start-up state, and keyboard_update aligned so that
-// the next call is a skipped one.
+// machine and front-end globals in their start-up state (headless mode off, so
+// keyboard_update polls the queue), and keyboard_update aligned so that the
+// next call is a skipped one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
 #include "resources/sdl_images.h"
+#include "support/start_state.h"
 
 class InputFixture : public ::testing::Test {
  protected:
@@ -20,25 +22,13 @@ class InputFixture : public ::testing::Test {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
       ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
-    keyboard_buffer_reset(1, 0, 0);
-    for (ctrl_remap_t &remap : ctrl_remaps) remap = {-1, -1, -1, -1, -1, -1, -1};
-    sdl_key_repeat = {320, 120};
-    joystick_dead_zone = 75;
-    show_input_id = 0;
-    current_input_id = -1;
-    sdl_emulator.state = 1;
-    sdl_emulator.paused = 0;
-    sdl_emulator.speed = 20;
-    vkeyb.state = 0;
-    vkeyb.autohide = 0;
-    interrupted = 0;
-    key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
+    vemix_test::start_state();
     centre_axes();
     align();
   }
 
   void TearDown() override {
-    for (ctrl_remap_t &remap : ctrl_remaps) remap = {-1, -1, -1, -1, -1, -1, -1};
+    for (ctrl_remap_t &remap : ctrl_remaps) remap = vemix_test::FREE_REMAP;
     key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
     centre_axes();
     drain();

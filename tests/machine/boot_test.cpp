@@ -16,6 +16,7 @@
 #include "machine/z80.h"
 #include "resources/sdl_roms.h"
 #include "support/roms.h"
+#include "support/start_state.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ const std::string BLANK_ROW(SCREEN_COLUMNS, ' ');
 class Boot : public ::testing::Test {
  protected:
   void SetUp() override {
+    vemix_test::start_state();
     saved_zx80rom_ = sdl_zx80rom;
     saved_zx81rom_ = sdl_zx81rom;
     saved_emulator_ = sdl_emulator;

@@ -10,6 +10,7 @@
 #include "machine/z80.h"
 #include "resources/sdl_roms.h"
 #include "sound/sound.h"
+#include "support/start_state.h"
 #include "video/sdl_video.h"
 
 namespace {
@@ -25,6 +26,7 @@ unsigned char fake_rom_byte(int offset) { return static_cast<unsigned char>(0x80
 class MemoryMap : public ::testing::Test {
  protected:
   void SetUp() override {
+    vemix_test::start_state();
     saved_zx80rom_ = sdl_zx80rom;
     saved_zx81rom_ = sdl_zx81rom;
     saved_ramsize_ = sdl_emulator.ramsize;

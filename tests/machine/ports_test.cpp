@@ -10,42 +10,19 @@
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "sound/sound.h"
+#include "support/start_state.h"
 
 namespace {
 
 class Ports : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_emulator_ = sdl_emulator;
-    sdl_emulator.state = 1;
-    sdl_emulator.paused = 0;
-    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
-    std::memset(keyports, 0xFF, sizeof keyports);
-    vsync = hsyncgen = nmigen = 0;
-    vsync_toggle = 0;
-    liney = 0;
-    vsy = 0;
-    sound_ay = sound_ay_type = 0;
-    ay_reg = 0;
-    zx80 = 0;
-  }
-  void TearDown() override {
-    sdl_emulator = saved_emulator_;
-    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
-    std::memset(keyports, 0xFF, sizeof keyports);
-    vsync = hsyncgen = nmigen = 0;
-    sound_ay = sound_ay_type = 0;
-    ay_reg = 0;
-    zx80 = 0;
-  }
+  // The emulator shown and running, nothing held, every signal low.
+  void SetUp() override { vemix_test::start_state(); }
   static void hold(std::initializer_list<int> keys) {
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     for (int key : keys) keyboard_buffer[key] = 1;
     check_events();
   }
-
- private:
-  sdl_emulator_t saved_emulator_;
 };
 
 struct keyboard_case_t {

@@ -8,6 +8,7 @@
 #include "machine/common.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
+#include "support/start_state.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr int CHARSET_ZX81 = 0x1E00;
 class ScreenReader : public ::testing::Test {
  protected:
   void SetUp() override {
+    vemix_test::start_state();
     saved_zx80_ = zx80;
     std::memcpy(saved_mem_, mem, sizeof saved_mem_);
     std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);

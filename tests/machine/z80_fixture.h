@@ -14,6 +14,7 @@
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "sound/sound.h"
+#include "support/start_state.h"
 
 struct trap_call_t {
   int parameter;
@@ -36,6 +37,7 @@ class Z80Fixture : public ::testing::Test {
   }
 
   void SetUp() override {
+    vemix_test::start_state();
     std::memset(mem, 0, MEM_SIZE);
     for (int p = 0; p < PAGE_COUNT; p++) {
       memptr[p] = mem + p * PAGE_SIZE;
@@ -48,18 +50,7 @@ class Z80Fixture : public ::testing::Test {
     load_calls().clear();
     save_calls().clear();
     load_result() = 1;
-    sdl_emulator.autoload = 0;
-    sound_ay = 0;
-    sound_ay_type = 0;
-    ay_reg = 0;
-    zx80 = 0;
-    vsync = hsyncgen = nmigen = 0;
     tsmax = 65000;
-    interrupted = 0;
-    frames = 0;
-    liney = vsy = 0;
-    linestart = 0;
-    vsync_toggle = vsync_lasttoggle = 0;
     headless_enable();
     mainloop_start();
   }

@@ -21,6 +21,7 @@
 #include "machine/common.h"
 #include "resources/sdl_images.h"
 #include "sound/sdl_sound.h"
+#include "support/start_state.h"
 #include "video/sdl_video.h"
 
 namespace {
@@ -28,47 +29,16 @@ namespace {
 const char *const RC_PATH = "local/vemixrc.4";
 const std::string HEADER = "\nversion=2.1.7\n";
 
-constexpr ctrl_remap_t FREE_ENTRY = {-1, -1, -1, -1, -1, -1, -1};
+constexpr ctrl_remap_t FREE_ENTRY = vemix_test::FREE_REMAP;
 
 // Puts every setting the file touches into its start-up value.
 void set_startup_settings() {
-  zx80 = 0;
-  sdl_emulator.speed = 20;
-  sdl_emulator.frameskip = 1;
-  sdl_emulator.model = &zx80;
-  sdl_emulator.ramsize = 16;
-  sdl_emulator.invert = 0;
-  sdl_key_repeat.delay = 320;
-  sdl_key_repeat.interval = 120;
-  joystick_dead_zone = 75;
-  show_input_id = 0;
-  sdl_sound.volume = 30;
-  sdl_sound.device = DEVICE_NONE;
-  sdl_sound.stereo = 0;
-  vkeyb.alpha = 255;
-  vkeyb.autohide = 0;
-  vkeyb.toggle_shift = 0;
-  colours.emu_fg = 0x202018;
-  colours.emu_bg = 0xF0F0E8;
-  colours.hs_load_selected = 0x00FF00;
-  colours.hs_load_pressed = 0xFFC000;
-  colours.hs_vkeyb_zx80_selected = 0x00FF00;
-  colours.hs_vkeyb_zx80_pressed = 0xFFFF00;
-  colours.hs_vkeyb_zx80_toggle_pressed = 0xFF4000;
-  colours.hs_vkeyb_zx81_selected = 0x00FF00;
-  colours.hs_vkeyb_zx81_pressed = 0xFFC000;
-  colours.hs_vkeyb_zx81_toggle_pressed = 0xFF4000;
-  colours.hs_ctb_selected = 0x00FF00;
-  colours.hs_ctb_pressed = 0xFFC000;
-  colours.hs_options_selected = 0x00FF00;
-  colours.hs_options_pressed = 0xFFC000;
-  for (ctrl_remap_t &entry : ctrl_remaps) entry = FREE_ENTRY;
+  vemix_test::start_state();
   // Two stand-ins for the default controls, so that keeping or replacing
   // them is visible.
   ctrl_remaps[0] = {COMP_EMU, 1, DEVICE_KEYBOARD, SDLK_UP, DEVICE_KEYBOARD, SDLK_7, -1};
   ctrl_remaps[1] = {COMP_VKEYB, 1, DEVICE_KEYBOARD, SDLK_LALT, DEVICE_CURSOR, CURSOR_HIT, -1};
   rcfile.filename[0] = '\0';
-  rcfile.rewrite = 0;
 }
 
 bool same_remap(const ctrl_remap_t &a, const ctrl_remap_t &b) {

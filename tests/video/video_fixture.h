@@ -15,6 +15,7 @@
 #include "machine/common.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
+#include "support/start_state.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
 
@@ -89,8 +90,7 @@ class VideoFixture : public ::testing::Test {
     save_keyboard(data + "/zx80kybd.bmp", 0x3060a0);
     save_keyboard(data + "/zx81kybd.bmp", 0xa06030);
     forget_images();
-    sdl_init_defaults();
-    zx80 = 0;
+    start_state();
     notification_show("", "", 0);  // nothing left over from earlier tests
   }
 

@@ -1,0 +1,54 @@
+// The globals of a freshly started program, for the fixtures of every area.
+//
+// All tests share one process when the binary runs as a whole (shuffled or
+// not), so a fixture must not rely on what earlier tests left behind: each
+// area's SetUp calls start_state() first and then sets only what it tests.
+#pragma once
+
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "input/sdl_input.h"
+#include "input/sdl_remap.h"
+#include "input/sdl_runopts.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+#include "sound/sound.h"
+
+namespace vemix_test {
+
+constexpr ctrl_remap_t FREE_REMAP = {-1, -1, -1, -1, -1, -1, -1};
+
+// The machine: a ZX81 with its counters, ports and video signals reset and
+// no sound board chosen. Memory and the ROM records are left alone; the
+// fixtures that use them build their own.
+inline void machine_start_state(void) {
+  zx80 = 0;
+  z80_reset();
+  common_reset();
+  sound = sound_ay = sound_ay_type = sound_vsync = sound_stereo = sound_stereo_acb = 0;
+}
+
+// The front end: every record at its start-up default (sdl_init_defaults),
+// headless mode off with no callbacks, no component but the emulator shown,
+// no request pending, nothing held in the key buffer, every remap free and
+// no key repeat armed.
+inline void front_end_start_state(void) {
+  headless_enable();  // puts every headless field to its neutral value
+  headless_disable();
+  sdl_init_defaults();
+  for (runtime_options_t &page : runtime_options) page.state = 0;
+  interrupted = 0;
+  signal_int_flag = 0;
+  keyboard_buffer_reset(1, 0, 0);
+  for (ctrl_remap_t &remap : ctrl_remaps) remap = FREE_REMAP;
+  device = id = state = mod_id = -1;
+  // After sdl_init_defaults: the countdown is derived from the frame speed.
+  key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
+}
+
+inline void start_state(void) {
+  machine_start_state();
+  front_end_start_state();
+}
+
+}  // namespace vemix_test
