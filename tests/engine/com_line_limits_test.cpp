@@ -17,11 +17,14 @@ const char TOO_SMALL[] = "Invalid resolution: a minimum of 240x240 is required.\
 const char TOO_LARGE[] = "Invalid resolution: a maximum of 16383x16383 is allowed.\n";
 
 struct LimitCase {
+  const char *name;
   const char *arg;
   int result;
   const char *out;
   int xres, yres;  // the video record afterwards
 };
+
+void PrintTo(const LimitCase &tc, std::ostream *os) { *os << tc.name << " (" << tc.arg << ")"; }
 
 class ComLineLimits : public vemix_test::EngineFixture, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -43,13 +46,15 @@ TEST_P(ComLineLimits, RefusedOrTaken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComLineLimits,
-    ::testing::Values(LimitCase{"-16383x16383", 0, "", 16383, 16383},
-                      LimitCase{"-16384x480", 1, TOO_LARGE, 320, 240},
-                      LimitCase{"-640x65536", 1, TOO_LARGE, 320, 240},
+    ::testing::Values(LimitCase{"LargestTaken", "-16383x16383", 0, "", 16383, 16383},
+                      LimitCase{"WidthPastTheLargest", "-16384x480", 1, TOO_LARGE, 320, 240},
+                      LimitCase{"HeightPastTheLargest", "-640x65536", 1, TOO_LARGE, 320, 240},
                       // 2^32 + 240 would wrap to 240 if cut to an int.
-                      LimitCase{"-4294967536x240", 1, TOO_LARGE, 320, 240},
-                      LimitCase{"-99999999999999999999999x240", 1, TOO_LARGE, 320, 240},
-                      LimitCase{"--99999999999999999999999x240", 1, TOO_SMALL, 320, 240},
-                      LimitCase{"-0x280x0x1E0", 0, "", 640, 480}));
+                      LimitCase{"WidthThatWouldWrapAnInt", "-4294967536x240", 1, TOO_LARGE, 320, 240},
+                      LimitCase{"WidthPastEveryInteger", "-99999999999999999999999x240", 1, TOO_LARGE, 320, 240},
+                      LimitCase{"NegativeWidthPastEveryInteger", "--99999999999999999999999x240", 1, TOO_SMALL, 320,
+                                240},
+                      LimitCase{"HexadecimalSizes", "-0x280x0x1E0", 0, "", 640, 480}),
+    [](const ::testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -110,6 +110,8 @@ const std::vector<ComLineCase> &cases() {
   return table;
 }
 
+void PrintTo(const ComLineCase &c, std::ostream *os) { *os << c.name; }
+
 class ComLineTest : public vemix_test::EngineFixture, public ::testing::WithParamInterface<ComLineCase> {};
 
 TEST_P(ComLineTest, ResultOutputAndSettings) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "engine/engine_fixture.h"
 #include "engine/headless.h"
@@ -41,6 +43,17 @@ struct SoundCase {
   int sound, ay, ay_type, vsync, stereo_out;
 };
 
+std::string sound_case_label(const SoundCase &tc) {
+  const char *device = tc.device == DEVICE_NONE          ? "None"
+                       : tc.device == DEVICE_QUICKSILVA ? "Quicksilva"
+                       : tc.device == DEVICE_ZONX       ? "ZonX"
+                       : tc.device == DEVICE_VSYNC      ? "Vsync"
+                                                        : "Unknown";
+  return std::string(device) + (tc.stereo ? "_stereo" : "_mono");
+}
+
+void PrintTo(const SoundCase &tc, std::ostream *os) { *os << sound_case_label(tc); }
+
 class SoundDeviceTest : public ExecutiveTest, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(SoundDeviceTest, DeviceSetsTheSoundGlobalsAndResets) {
@@ -68,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, SoundDeviceTest,
                                            SoundCase{DEVICE_QUICKSILVA, 0, 1, 1, 1, 0, 0},
                                            SoundCase{DEVICE_QUICKSILVA, 1, 1, 1, 1, 0, 1},
                                            SoundCase{DEVICE_ZONX, 1, 1, 1, 2, 0, 1},
-                                           SoundCase{DEVICE_VSYNC, 1, 1, 0, 0, 1, 0}));
+                                           SoundCase{DEVICE_VSYNC, 1, 1, 0, 0, 1, 0}),
+                         [](const ::testing::TestParamInfo<SoundCase> &info) { return sound_case_label(info.param); });
 
 TEST_F(ExecutiveTest, StereoAloneResetsOnlyWithAnAyBoard) {
   struct {

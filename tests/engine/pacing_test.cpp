@@ -27,6 +27,8 @@ struct SpeedCase {
   int ticks;  // 10 ms ticks per frame signal
 };
 
+void PrintTo(const SpeedCase &c, std::ostream *os) { *os << "speed " << c.speed << " ms"; }
+
 class PacingTest : public EngineFixture, public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(PacingTest, FrameSignalEverySpeedOverTenTicks) {

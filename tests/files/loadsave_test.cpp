@@ -281,6 +281,12 @@ struct StartState {
   unsigned char stack[4];
 };
 
+std::string start_state_label(const StartState &s) {
+  return std::string(s.is_zx80 ? "ZX80_" : "ZX81_") + std::to_string(s.ramsize) + "K";
+}
+
+void PrintTo(const StartState &s, std::ostream *os) { *os << start_state_label(s); }
+
 class ProgramStartState : public vemix_test::LoadSaveFixture,
                           public ::testing::WithParamInterface<StartState> {};
 
@@ -346,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0x00, 0x00, 0x00, 0x21, 0xD8, 0xF0, 0xD8, 0xF0, 0x0000, 0x0E, 0x6A, {0x47, 0x04, 0x22, 0x3F}},
         // Only exactly 16 KiB has the other third stack byte.
         StartState{1, 32, 0x0283, 0x7FFC, 0x00, 0x44, 0x00, 0x00, 0x07, 0xAE, 0x40, 0x2A,
-                   0x00, 0x00, 0x00, 0x21, 0xD8, 0xF0, 0xD8, 0xF0, 0x0000, 0x0E, 0x6A, {0x47, 0x04, 0xBA, 0x3F}}));
+                   0x00, 0x00, 0x00, 0x21, 0xD8, 0xF0, 0xD8, 0xF0, 0x0000, 0x0E, 0x6A, {0x47, 0x04, 0xBA, 0x3F}}),
+    [](const ::testing::TestParamInfo<StartState> &info) { return start_state_label(info.param); });
 
 // ---------------------------------------------------------------------------
 

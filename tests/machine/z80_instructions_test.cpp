@@ -189,6 +189,8 @@ const instruction_case_t instruction_cases[] = {
      [] { EXPECT_EQ(mem[0x3000], 0x01); EXPECT_EQ(b, 0x55); }, 23},
 };
 
+void PrintTo(const instruction_case_t &c, std::ostream *os) { *os << c.name; }
+
 class Instructions : public Z80Fixture, public ::testing::WithParamInterface<instruction_case_t> {};
 
 TEST_P(Instructions, ResultFlagsAndTStates) {

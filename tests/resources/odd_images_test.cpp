@@ -18,6 +18,8 @@ struct OddImageCase {
   int keyboard_w, keyboard_h;
 };
 
+void PrintTo(const OddImageCase &c, std::ostream *os) { *os << c.name; }
+
 class OddImages : public vemix_test::VideoFixture, public ::testing::WithParamInterface<OddImageCase> {
  protected:
   void save_plain(const char *file, int w, int h) {

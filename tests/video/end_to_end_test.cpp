@@ -119,4 +119,5 @@ TEST_P(EndToEnd, TypedSumIsAnsweredOnTheComposedScreen) {
   EXPECT_TRUE(screen_text::has_line(lines, "0/0")) << joined(lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, EndToEnd, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, EndToEnd, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int> &info) { return "Scale" + std::to_string(info.param); });

@@ -2,6 +2,8 @@
 // columns shown on narrow screens, full scale x scale blocks, odd widths
 // (rows addressed by pitch), and the picture buffer filled from the bitmap.
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "input/sdl_input.h"
 #include "machine/z80.h"
@@ -33,6 +35,13 @@ const GeometryCase GEOMETRY_CASES[] = {
     {500, 480, 1, 2, -64, 40, 48, 0, 250},
     {600, 480, 0, 2, -20, 40, 10, 0, 300},   // wider than 256s: shifted crop
 };
+
+std::string geometry_label(const GeometryCase &g) {
+  return std::to_string(g.xres) + "x" + std::to_string(g.yres) + "_scale" + std::to_string(g.scale) +
+         (g.is_zx80 ? "_zx80" : "_zx81");
+}
+
+void PrintTo(const GeometryCase &g, std::ostream *os) { *os << geometry_label(g); }
 
 class PictureGeometry : public VideoFixture, public ::testing::WithParamInterface<GeometryCase> {};
 
@@ -86,7 +95,8 @@ TEST_P(PictureGeometry, EveryScreenPixelComesFromItsBufferPixel) {
   SDL_UnlockSurface(video.screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolutions, PictureGeometry, ::testing::ValuesIn(GEOMETRY_CASES));
+INSTANTIATE_TEST_SUITE_P(Resolutions, PictureGeometry, ::testing::ValuesIn(GEOMETRY_CASES),
+                         [](const ::testing::TestParamInfo<GeometryCase> &info) { return geometry_label(info.param); });
 
 // Panel origins derived with the picture's.
 TEST_F(VideoFixture, PanelOriginsFollowTheResolution) {
