@@ -67,6 +67,12 @@ inline std::vector<unsigned char> counting_bytes(std::size_t length) {
 class LoadSaveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Saved before anything can fail, so TearDown always restores real values.
+    start_state();
+    std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
+    saved_emulator_ = sdl_emulator;
+    saved_zx80_ = zx80;
+
     char templ[] = "/tmp/vemix-files-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
@@ -75,10 +81,6 @@ class LoadSaveFixture : public ::testing::Test {
     old_cwd_ = here;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
 
-    start_state();
-    std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
-    saved_emulator_ = sdl_emulator;
-    saved_zx80_ = zx80;
     for (int p = 0; p < PAGE_COUNT; p++) memptr[p] = mem + p * PAGE_SIZE;
     std::memset(mem, 0, MEM_SIZE);
     std::memset(&load_file_dialog, 0, sizeof load_file_dialog);
@@ -88,8 +90,10 @@ class LoadSaveFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-    std::filesystem::remove_all(dir_);
+    if (!old_cwd_.empty()) {
+      EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
+    }
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
     std::memcpy(memptr, saved_memptr_, sizeof saved_memptr_);
     sdl_emulator = saved_emulator_;
     zx80 = saved_zx80_;

@@ -63,10 +63,12 @@ std::vector<chord> load_command(const std::string &name) {
 
 class RunningProgram : public vemix_test::LoadSaveFixture {
  protected:
+  // The scratch directory and the saved records come first, so TearDown
+  // has the same to undo whether the test ran, was skipped or failed.
   void SetUp() override {
-    VEMIX_REQUIRE_ROM("zx81.rom");
     LoadSaveFixture::SetUp();
     saved_rom_ = sdl_zx81rom;
+    VEMIX_REQUIRE_ROM("zx81.rom");
     ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data),
               sizeof sdl_zx81rom.data);
     sdl_zx81rom.state = 1;
@@ -77,7 +79,6 @@ class RunningProgram : public vemix_test::LoadSaveFixture {
     headless_enable();
   }
   void TearDown() override {
-    if (IsSkipped()) return;
     headless_disable();
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     sdl_zx81rom = saved_rom_;
@@ -244,17 +245,16 @@ TEST_F(RunningProgram, Zx81SaveThenLoadRunsTheSameProgram) {
 class RunningZx80 : public RunningProgram {
  protected:
   void SetUp() override {
-    VEMIX_REQUIRE_ROM("zx80.rom");
-    RunningProgram::SetUp();
-    if (IsSkipped()) return;
     saved_rom_ = sdl_zx80rom;
+    RunningProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    VEMIX_REQUIRE_ROM("zx80.rom");
     ASSERT_EQ(vemix_test::read_rom("zx80.rom", sdl_zx80rom.data, sizeof sdl_zx80rom.data),
               sizeof sdl_zx80rom.data);
     sdl_zx80rom.state = 1;
     set_model(1, 16);
   }
   void TearDown() override {
-    if (IsSkipped()) return;
     sdl_zx80rom = saved_rom_;
     RunningProgram::TearDown();
   }

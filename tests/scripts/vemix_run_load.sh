@@ -5,7 +5,7 @@ set -u
 build_dir=$1
 source_dir=$2
 runner="$build_dir/vemix-run"
-roms="$source_dir/../shared/roms"
+roms="${VEMIX_ROM_DIR:-$source_dir/../shared/roms}"
 programs="$source_dir/../shared/programs/zx81"
 
 [ -x "$runner" ] || { echo "vemix-run not built"; exit 1; }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A real window: vemix -w under a virtual X server, keys typed with xdotool,
 # a screenshot of the root window, and the machine's answer read from it.
-# Needs the ZX81 ROM (../shared/roms): without it the check is skipped (77),
-# or fails when CI=true.
+# Needs the ZX81 ROM (../shared/roms, or $VEMIX_ROM_DIR): without it the check
+# is skipped (77), or fails when CI=true.
 set -u
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-rom="$source_dir/../shared/roms/zx81.rom"
+rom="${VEMIX_ROM_DIR:-$source_dir/../shared/roms}/zx81.rom"
 
 missing() {
   echo "$1"

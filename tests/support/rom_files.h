@@ -1,6 +1,9 @@
 // Where the real ROM images are and reading them, without the test
 // framework (the benchmarks use this too). The images are firmware and never
 // part of the repository; they live in ../shared/roms beside the source tree.
+// The environment variable VEMIX_ROM_DIR, when set and not empty, names
+// another folder instead (an empty one shows how the tests behave without
+// the images; the script tests honour it too).
 #pragma once
 
 #include <cstdio>
@@ -11,6 +14,8 @@
 namespace vemix_test {
 
 inline std::string rom_dir() {
+  const char *override_dir = std::getenv("VEMIX_ROM_DIR");
+  if (override_dir && *override_dir) return override_dir;
 #ifdef VEMIX_SOURCE_DIR
   return std::string(VEMIX_SOURCE_DIR) + "/../shared/roms";
 #else

@@ -1,7 +1,7 @@
 // Locating the real ROM images for tests.
 //
 // The images are firmware and never part of the repository; they live in
-// ../shared/roms relative to the source tree. A test that needs one calls
+// ../shared/roms relative to the source tree, or in $VEMIX_ROM_DIR. A test that needs one calls
 // VEMIX_REQUIRE_ROM("zx81.rom"): it yields the path when the file exists;
 // otherwise the test is skipped, or fails when CI=true (so a CI run never
 // passes silently without the ROMs).
@@ -21,6 +21,7 @@
         FAIL() << "ROM image " << vemix_test::rom_path(name) << " is missing (CI=true)"; \
       }                                                                                 \
       GTEST_SKIP() << "ROM image " << vemix_test::rom_path(name)                        \
-                   << " not found; put zx80.rom and zx81.rom in ../shared/roms";        \
+                   << " not found; put zx80.rom and zx81.rom in " << vemix_test::rom_dir() \
+                   << " (or point VEMIX_ROM_DIR at them)";                              \
     }                                                                                   \
   } while (0)
