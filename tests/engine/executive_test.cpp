@@ -289,37 +289,35 @@ class HoldTest : public vemix_test::EngineFixture {
   }
 };
 
-int watched_word;
-int hold_frames;
-
-TEST_F(HoldTest, ReturnsWhenTheWatchedWordChanges) {
-  watched_word = 7;
-  hold_frames = 0;
-  headless.per_frame = [](void *) {
-    if (++hold_frames == 5) watched_word = 8;
+// The hold keeps running frames until the watched word changes (0) or an
+// exit is requested (1); an exit wins when both happen in the same frame.
+TEST_F(HoldTest, ReturnsOnAChangeOrAnExit) {
+  struct {
+    const char *what;
+    int change_at, exit_at;  // frame of the event, 0 for never
+    int result, frames_held;
+  } const cases[] = {
+      {"word changes at frame 5", 5, 0, 0, 5},
+      {"exit at frame 3", 0, 3, 1, 3},
+      {"both at frame 1", 1, 1, 1, 1},
   };
-  EXPECT_EQ(emulator_hold(&watched_word), 0);
-  EXPECT_EQ(hold_frames, 5);
-}
-
-TEST_F(HoldTest, ReturnsOneOnAnExitRequest) {
-  watched_word = 7;
-  hold_frames = 0;
-  headless.per_frame = [](void *) {
-    if (++hold_frames == 3) emulator_exit();
-  };
-  EXPECT_EQ(emulator_hold(&watched_word), 1);
-  EXPECT_EQ(hold_frames, 3);
-  EXPECT_EQ(watched_word, 7);
-}
-
-TEST_F(HoldTest, AChangeTogetherWithAnExitReportsTheExit) {
-  watched_word = 0;
-  headless.per_frame = [](void *) {
-    watched_word = 1;
-    emulator_exit();
-  };
-  EXPECT_EQ(emulator_hold(&watched_word), 1);
+  static int watched_word, held, change_at, exit_at;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    watched_word = 7;
+    held = 0;
+    change_at = c.change_at;
+    exit_at = c.exit_at;
+    interrupted = 0;
+    headless.per_frame = [](void *) {
+      held++;
+      if (held == change_at) watched_word = 8;
+      if (held == exit_at) emulator_exit();
+    };
+    EXPECT_EQ(emulator_hold(&watched_word), c.result);
+    EXPECT_EQ(held, c.frames_held);
+    EXPECT_EQ(watched_word, c.change_at ? 8 : 7);
+  }
 }
 
 }  // namespace

@@ -41,20 +41,32 @@ TEST_F(HeadlessRunTest, RunsTheBudgetAndContinues) {
   EXPECT_NE(pc, pc_after) << "the machine went on running";
 }
 
-TEST_F(HeadlessRunTest, AnExitEndsTheRunEarly) {
-  headless_run_frames(50, [](void *) {
-    if (++frame_count == 4) emulator_exit();
-  });
-  EXPECT_EQ(frame_count, 4);
-  EXPECT_EQ(interrupted, 0);
-}
-
-TEST_F(HeadlessRunTest, AResetRebuildsTheMachineAndKeepsCounting) {
-  headless_run_frames(10, [](void *) {
-    if (++frame_count == 3) emulator_reset();
-  });
-  EXPECT_EQ(frame_count, 10);
-  EXPECT_EQ(interrupted, 0);
+// A request made from the per-frame work: an exit ends the run at once, a
+// reset builds a fresh machine (its frame counter starts again) and the run
+// goes on with the frames left. Either way no request is left behind.
+TEST_F(HeadlessRunTest, RequestsDuringARun) {
+  struct {
+    const char *what;
+    void (*request)(void);
+    int frames_run;      // per-frame calls seen by the caller
+    int machine_frames;  // frames counted by the machine that is left
+  } const cases[] = {
+      {"none", nullptr, 10, 10},
+      {"exit at frame 4", emulator_exit, 4, 4},
+      {"reset at frame 4", emulator_reset, 10, 6},
+  };
+  static void (*request)(void);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    frame_count = 0;
+    request = c.request;
+    headless_run_frames(10, [](void *) {
+      if (++frame_count == 4 && request) request();
+    });
+    EXPECT_EQ(frame_count, c.frames_run);
+    EXPECT_EQ(frames, c.machine_frames);
+    EXPECT_EQ(interrupted, 0);
+  }
 }
 
 // The exit handler writes the configuration only when a setting changed.

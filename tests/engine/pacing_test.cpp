@@ -66,14 +66,15 @@ class FrameSkipTest : public EngineFixture {
   }
 };
 
-TEST_F(FrameSkipTest, EveryFrameDrawnWithoutSkip) {
-  sdl_emulator.frameskip = 0;
-  EXPECT_EQ(pictures_over(12), 12);
-}
-
-TEST_F(FrameSkipTest, EverySecondFrameDrawnWithSkipOne) {
-  sdl_emulator.frameskip = 1;
-  EXPECT_EQ(pictures_over(12), 6);
+// A frame skip of n draws every (n + 1)th frame, up to the largest setting.
+TEST_F(FrameSkipTest, OnePictureEverySkipPlusOneFrames) {
+  const struct {
+    int frameskip, pictures_in_36_frames;
+  } cases[] = {{0, 36}, {1, 18}, {2, 12}, {3, 9}, {5, 6}, {9, 3}};
+  for (const auto &c : cases) {
+    sdl_emulator.frameskip = c.frameskip;
+    EXPECT_EQ(pictures_over(36), c.pictures_in_36_frames) << "frame skip " << c.frameskip;
+  }
 }
 
 TEST_F(FrameSkipTest, ConsumesOnlyTheFrameRequest) {

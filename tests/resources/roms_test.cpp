@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -45,54 +47,44 @@ class RomsTest : public ::testing::Test {
   vemix_test::ScratchDir scratch_;
 };
 
-TEST_F(RomsTest, BothPresentAreRead) {
-  write_bytes("data/zx80.rom", ZX80_ROM_SIZE, 0x80);
-  write_bytes("data/zx81.rom", ZX81_ROM_SIZE, 0x81);
-  int result;
-  EXPECT_EQ(init(&result), "");
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(sdl_zx80rom.state, 1);
-  EXPECT_EQ(sdl_zx81rom.state, 1);
-  EXPECT_TRUE(all_equal(sdl_zx80rom.data, ZX80_ROM_SIZE, 0x80));
-  EXPECT_TRUE(all_equal(sdl_zx81rom.data, ZX81_ROM_SIZE, 0x81));
-}
-
-TEST_F(RomsTest, MissingRomPrintsOneMessageAndTheOtherIsStillRead) {
-  write_bytes("data/zx80.rom", ZX80_ROM_SIZE, 0x80);
-  int result;
-  EXPECT_EQ(init(&result), "sdl_zxroms_init: Cannot read from ./data/zx81.rom\n");
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(sdl_zx80rom.state, 1);
-  EXPECT_EQ(sdl_zx81rom.state, 0);
-  EXPECT_TRUE(all_equal(sdl_zx81rom.data, ZX81_ROM_SIZE, 0));
-}
-
-TEST_F(RomsTest, NeitherPresentPrintsOneMessageEach) {
-  int result;
-  EXPECT_EQ(init(&result),
-            "sdl_zxroms_init: Cannot read from ./data/zx80.rom\n"
-            "sdl_zxroms_init: Cannot read from ./data/zx81.rom\n");
-  EXPECT_EQ(result, 1);
-}
-
-TEST_F(RomsTest, ShortRomFillsOnlyItsLength) {
-  write_bytes("data/zx80.rom", ZX80_ROM_SIZE, 0x80);
-  write_bytes("data/zx81.rom", ZX81_ROM_SIZE / 2, 0xAA);
-  int result;
-  init(&result);
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(sdl_zx81rom.state, 1);
-  EXPECT_TRUE(all_equal(sdl_zx81rom.data, ZX81_ROM_SIZE / 2, 0xAA));
-  EXPECT_TRUE(all_equal(sdl_zx81rom.data + ZX81_ROM_SIZE / 2, ZX81_ROM_SIZE / 2, 0));
-}
-
-TEST_F(RomsTest, LongRomIsCutAtTheRecordSize) {
-  write_bytes("data/zx80.rom", ZX80_ROM_SIZE * 3, 0x80);
-  write_bytes("data/zx81.rom", ZX81_ROM_SIZE + 1, 0x81);
-  int result;
-  init(&result);
-  EXPECT_EQ(result, 0);
-  EXPECT_TRUE(all_equal(sdl_zx80rom.data, ZX80_ROM_SIZE, 0x80));
+// Each image is read into its record up to the record's size; a missing
+// one is reported on its own line, leaves its record zero and unread, and
+// makes the result 1 while the other image is still read.
+TEST_F(RomsTest, EachImageIsReadUpToItsRecordSize) {
+  const char MISSING_80[] = "sdl_zxroms_init: Cannot read from ./data/zx80.rom\n";
+  const char MISSING_81[] = "sdl_zxroms_init: Cannot read from ./data/zx81.rom\n";
+  struct {
+    const char *what;
+    std::size_t size80, size81;  // file sizes, 0 for no file
+    std::string messages;
+    int result;
+  } const cases[] = {
+      {"both present", ZX80_ROM_SIZE, ZX81_ROM_SIZE, "", 0},
+      {"zx81.rom missing", ZX80_ROM_SIZE, 0, MISSING_81, 1},
+      {"neither present", 0, 0, std::string(MISSING_80) + MISSING_81, 1},
+      {"short zx81.rom", ZX80_ROM_SIZE, ZX81_ROM_SIZE / 2, "", 0},
+      {"images longer than their records", ZX80_ROM_SIZE * 3, ZX81_ROM_SIZE + 1, "", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(&sdl_zx80rom, 0, sizeof sdl_zx80rom);
+    std::memset(&sdl_zx81rom, 0, sizeof sdl_zx81rom);
+    std::remove("data/zx80.rom");
+    std::remove("data/zx81.rom");
+    if (c.size80) write_bytes("data/zx80.rom", c.size80, 0x80);
+    if (c.size81) write_bytes("data/zx81.rom", c.size81, 0x81);
+    int result = -1;
+    EXPECT_EQ(init(&result), c.messages);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(sdl_zx80rom.state, c.size80 ? 1 : 0);
+    EXPECT_EQ(sdl_zx81rom.state, c.size81 ? 1 : 0);
+    const std::size_t read80 = std::min<std::size_t>(c.size80, ZX80_ROM_SIZE);
+    const std::size_t read81 = std::min<std::size_t>(c.size81, ZX81_ROM_SIZE);
+    EXPECT_TRUE(all_equal(sdl_zx80rom.data, read80, 0x80));
+    EXPECT_TRUE(all_equal(sdl_zx80rom.data + read80, ZX80_ROM_SIZE - read80, 0));
+    EXPECT_TRUE(all_equal(sdl_zx81rom.data, read81, 0x81));
+    EXPECT_TRUE(all_equal(sdl_zx81rom.data + read81, ZX81_ROM_SIZE - read81, 0));
+  }
 }
 
 TEST_F(RomsTest, ARomAlreadyReadIsNotReadAgain) {
