@@ -8,14 +8,15 @@ cpm_dir="$source_dir/tests/tools/cpm"
 runner="$build_dir/cpm-run"
 
 [ -x "$runner" ] || { echo "cpm-run not built"; exit 1; }
-command -v python3 >/dev/null || { echo "skipped: python3 missing"; exit 77; }
+# Outside CI a missing tool skips the check; CI installs every tool.
+skip() { echo "$1"; [ "${CI:-}" = "true" ] && exit 1; exit 77; }
+command -v python3 >/dev/null || skip "skipped: python3 missing"
 if command -v pasmo >/dev/null; then
   assemble() { pasmo "$1" "$2"; }
 elif command -v z80asm >/dev/null; then
   assemble() { z80asm -o "$2" "$1"; }
 else
-  echo "skipped: no Z80 assembler (pasmo or z80asm)"
-  exit 77
+  skip "skipped: no Z80 assembler (pasmo or z80asm)"
 fi
 
 work=$(mktemp -d)

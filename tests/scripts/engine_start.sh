@@ -38,6 +38,7 @@ done
 if ! ls "$build_dir"/data/*.bmp >/dev/null 2>&1; then
   [ "$failures" = 0 ] || exit 1
   echo "images not generated in $build_dir/data: full start skipped"
+  [ "${CI:-}" = "true" ] && exit 1
   exit 77
 fi
 mkdir -p data
