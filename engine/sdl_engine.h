@@ -3,20 +3,12 @@
 
 #include <SDL/SDL.h>
 
-struct sdl_emulator_t {
-  int state;
-  int paused;
-  int xoffset;
-  int yoffset;
-  SDL_TimerID timer_id;
-  int speed;
-  int frameskip;
-  int *model;
-  int ramsize;
-  int invert;
-  int autoload;
-};
-extern sdl_emulator_t sdl_emulator;
+#include <type_traits>
+
+#include "engine/sdl_emulator.h"
+
+static_assert(std::is_same<decltype(sdl_emulator_t::timer_id), SDL_TimerID>::value,
+              "the settings record holds SDL's own timer handle");
 
 struct sdl_com_line_t {
   int fullscreen;
@@ -26,10 +18,6 @@ struct sdl_com_line_t {
   char filename[256];
 };
 extern sdl_com_line_t sdl_com_line;
-
-// 0 none, 1 frame elapsed, 3 reset, 4 exit.
-extern int interrupted;
-extern volatile int signal_int_flag;
 
 // Component bits.
 constexpr int COMP_EMU = 0x001;

@@ -3,6 +3,8 @@
 
 #include <SDL/SDL.h>
 
+#include "video/sdl_refresh.h"
+
 struct video_t {
   SDL_Surface *screen;
   Uint32 flags;
@@ -50,7 +52,6 @@ int sdl_video_setmode(void);
 void scale_surface(SDL_Surface *original, SDL_Surface *scaled);
 void update_scrn(void);
 void sdl_video_update(void);
-extern int refresh_screen;
 
 // Origin of the 256s x 192s panels (runtime-options pages, file selector)
 // and of the 120s x 136s save-state panel, computed at every mode change.
