@@ -24,7 +24,6 @@ void common_reset(void);
 
 int in(int high, int low);
 int out(int high, int low, int value);
-void check_events(void);
 
 void vsync_raise(void);
 void vsync_lower(void);

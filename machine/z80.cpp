@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "machine/z80_ops.h"
 

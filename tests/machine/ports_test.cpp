@@ -8,6 +8,7 @@
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
+#include "machine/frontend.h"
 #include "machine/z80.h"
 #include "sound/sound.h"
 #include "support/start_state.h"
