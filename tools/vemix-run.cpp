@@ -12,9 +12,9 @@
 #include "files/paths.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
+#include "input/sdl_typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"
-#include "machine/typing.h"
 #include "machine/z80.h"
 #include "resources/sdl_roms.h"
 

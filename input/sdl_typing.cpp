@@ -1,4 +1,4 @@
-#include "machine/typing.h"
+#include "input/sdl_typing.h"
 
 #include <cstring>
 
