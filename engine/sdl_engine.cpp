@@ -64,7 +64,25 @@ static void file_selector_defaults(void) {
   load_file_dialog_dirlist_populate(0);
 }
 
+// What the executive saw at its last call; the initial values are the
+// built-in defaults, so the first call takes every configured change.
+namespace {
+struct executive_memory_t {
+  int components = 0;
+  int autohide = 0;
+  int toggle_shift = 0;
+  int invert = 0;
+  int alpha = 255;
+  int model = 0;
+  int ramsize = 16;
+  int sound_device = DEVICE_NONE;
+  int sound_stereo = 0;
+};
+}  // namespace
+static executive_memory_t executive_seen;
+
 void sdl_init_defaults(void) {
+  executive_seen = executive_memory_t{};  // remembers the defaults set below
   sdl_emulator = SDL_EMULATOR_DEFAULT;
   sdl_com_line.fullscreen = -1;
   sdl_com_line.scale = -1;
@@ -382,19 +400,6 @@ static void sound_globals_from_device(int device, int stereo) {
 
 static int is_ay_device(int device) { return device == DEVICE_QUICKSILVA || device == DEVICE_ZONX; }
 
-// What the executive saw at its last call; the initial values are the
-// built-in defaults, so the first call takes every configured change.
-static struct {
-  int components = 0;
-  int autohide = 0;
-  int toggle_shift = 0;
-  int invert = 0;
-  int alpha = 255;
-  int model = 0;
-  int ramsize = 16;
-  int sound_device = DEVICE_NONE;
-  int sound_stereo = 0;
-} executive_seen;
 
 // The control bar shows the autohide, shift and invert settings.
 static void executive_control_bar(void) {

@@ -50,7 +50,8 @@ void sdl_component_executive(void);
 // Shown word of the load selector under the picture (COMP_LOAD).
 extern int load_selector_state;
 
-// Every start-up default of the front-end records, without starting SDL.
+// Every start-up default of the front-end records, and the executive's
+// memory of them, without starting SDL.
 // sdl_init calls it first.
 void sdl_init_defaults(void);
 

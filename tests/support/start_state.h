@@ -30,18 +30,13 @@ inline void machine_start_state(void) {
 
 // The front end: every record at its start-up default (sdl_init_defaults),
 // headless mode off with no callbacks, no component but the emulator shown,
-// the executive's memory of the settings in step, no request pending, nothing
+// no request pending, nothing
 // held in the key buffer, every remap free and no key repeat armed.
 inline void front_end_start_state(void) {
   headless_enable();  // puts every headless field to its neutral value
   headless_disable();
   sdl_init_defaults();
   for (runtime_options_t &page : runtime_options) page.state = 0;
-  // The executive remembers the settings of its last call. Brought up to
-  // the start-up values here, its next call sees only the test's own
-  // changes: a model or RAM size remembered from an earlier test would
-  // request a reset, and a reset unpauses the emulator.
-  sdl_component_executive();
   interrupted = 0;
   signal_int_flag = 0;
   keyboard_buffer_reset(1, 0, 0);
