@@ -193,12 +193,11 @@ int sdl_com_line_process(int argc, char **argv) {
       sdl_com_line.xres = static_cast<int>(xres);
       sdl_com_line.yres = static_cast<int>(yres);
     } else if (is_program_file_name(arg)) {
-      if (std::strlen(arg) >= sizeof sdl_com_line.filename) {
+      if (sdl_com_line_set_filename(arg)) {
         std::fprintf(stderr, "%s: Program file name too long: a maximum of %i characters is allowed\n",
                      "sdl_com_line_process", static_cast<int>(sizeof sdl_com_line.filename) - 1);
         return 1;
       }
-      std::strcpy(sdl_com_line.filename, arg);
     } else {
       std::fputs(USAGE_TEXT, stdout);
       return 1;
@@ -218,11 +217,20 @@ int sdl_com_line_process(int argc, char **argv) {
     video.yres = sdl_com_line.yres;
   }
 
-  if (sdl_com_line.filename[0]) {
-    load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-    sdl_emulator.autoload = 1;
-  }
+  sdl_com_line_queue_load();
   return 0;
+}
+
+int sdl_com_line_set_filename(const char *name) {
+  if (std::strlen(name) >= sizeof sdl_com_line.filename) return 1;
+  std::strcpy(sdl_com_line.filename, name);
+  return 0;
+}
+
+void sdl_com_line_queue_load(void) {
+  if (!sdl_com_line.filename[0]) return;
+  load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
+  sdl_emulator.autoload = 1;
 }
 
 /* ------------------------------------------------------------------------ */

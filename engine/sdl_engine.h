@@ -36,6 +36,10 @@ constexpr int COMP_ALL = 0x7FF;
 
 int sdl_init(void);
 int sdl_com_line_process(int argc, char **argv);
+// Names the program file to load; 1 (nothing changed) when it does not fit.
+int sdl_com_line_set_filename(const char *name);
+// Makes the next run of the machine load the named program file, if any.
+void sdl_com_line_queue_load(void);
 void sdl_timer_init(void);
 Uint32 emulator_timer(Uint32 interval, void *param);
 int emulator_hold(int *watched);

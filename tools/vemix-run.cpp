@@ -217,13 +217,11 @@ void print_screen(const options_t &opt) {
 }
 
 bool queue_load(const std::string &file) {
-  if (file.size() >= sizeof sdl_com_line.filename) {
+  if (sdl_com_line_set_filename(file.c_str())) {
     std::fprintf(stderr, "vemix-run: Program file name too long: %s\n", file.c_str());
     return false;
   }
-  std::strcpy(sdl_com_line.filename, file.c_str());
-  load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-  sdl_emulator.autoload = 1;
+  sdl_com_line_queue_load();
   return true;
 }
 
