@@ -57,6 +57,9 @@ static void file_selector_defaults(void) {
   load_file_dialog.selected_row = 0;
   load_file_dialog.last_loaded[0] = '\0';
   load_file_dialog.method = LOAD_VIA_NONE;
+  save_state_dialog.state = 0;
+  save_state_dialog.mode = 0;
+  for (int &slot : save_state_dialog.slots) slot = 0;
   if (!getcwd(load_file_dialog.dir, sizeof load_file_dialog.dir)) {
     std::strcpy(load_file_dialog.dir, ".");
   }

@@ -20,6 +20,9 @@
 #include <unistd.h>
 
 load_file_dialog_t load_file_dialog;
+save_state_dialog_t save_state_dialog;
+
+int loadsave_current_model(void) { return sdl_emulator.model ? *sdl_emulator.model : zx80; }
 
 namespace {
 
@@ -37,11 +40,8 @@ struct program_layout {
 constexpr program_layout ZX81_LAYOUT = {0x4009, 0x4014, ".p", ".81", ".p"};
 constexpr program_layout ZX80_LAYOUT = {0x4000, 0x400A, ".o", ".80", ".o"};
 
-// The model: 1 for the ZX80, 0 for the ZX81, anything else unknown.
-int current_model() { return sdl_emulator.model ? *sdl_emulator.model : zx80; }
-
 const program_layout *layout_of_model() {
-  switch (current_model()) {
+  switch (loadsave_current_model()) {
     case 0: return &ZX81_LAYOUT;
     case 1: return &ZX80_LAYOUT;
     default: return nullptr;
@@ -136,7 +136,7 @@ void set_start_state(int kib) {
   im = 2;
   iy = 0x4000;
   r = 0xDD;
-  if (current_model() == 1) {
+  if (loadsave_current_model() == 1) {
     pc = 0x0283;
     a = 0x00; f = 0x44; b = 0x00; c = 0x00; d = 0x07; e = 0xAE; h = 0x40; l = 0x2A;
     a1 = 0x00; f1 = 0x00; b1 = 0x00; c1 = 0x21; d1 = 0xD8; e1 = 0xF0; h1 = 0xD8; l1 = 0xF0;
@@ -360,11 +360,6 @@ int sdl_save_file(int parameter, int method) {
   return 1;
 }
 
-int load_file_dialog_dirlist_populate(int keep_rows) {
-  if (!keep_rows) load_file_dialog.top_row = load_file_dialog.selected_row = 0;
-  return 0;
-}
-
 int get_filename_next_highest(const char *directory, const char *scan_format) {
   DIR *dir = opendir(directory);
   if (!dir) {
@@ -388,4 +383,9 @@ char *strzx81_to_ascii(int address) {
 char *strzx80_to_ascii(int address) {
   static char name[LOADSAVE_BUFFER_SIZE];
   return convert_name(ZX80_CHARSET, address, NAME_MAX_CHARS, name);
+}
+
+int save_state_dialog_slots_populate(void) {
+  for (int &slot : save_state_dialog.slots) slot = 0;
+  return 1;
 }

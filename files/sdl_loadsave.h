@@ -41,15 +41,50 @@ struct load_file_dialog_t {
 };
 extern load_file_dialog_t load_file_dialog;
 
+// Bytes of one listing entry: a 255-character name, two parentheses, NUL.
+constexpr int LOAD_FILE_DIALOG_ENTRY_SIZE = 258;
+
+// Save-state slots per program.
+constexpr int SAVE_STATE_SLOTS = 9;
+
+struct save_state_dialog_t {
+  int state;                    // 1 while the dialog is shown
+  int origin_x, origin_y;       // screen position of the dialog
+  int slots[SAVE_STATE_SLOTS];  // 1 where slot n + 1 holds a state file
+  int mode;                     // nonzero: the dialog loads; 0: it saves
+};
+extern save_state_dialog_t save_state_dialog;
+
+// The emulated model: 1 for the ZX80, 0 for the ZX81, anything else unknown.
+int loadsave_current_model(void);
+
 // Reads a program file into memory. parameter is the emulated address of
-// the name for LOAD_VIA_ROM_NAMED and is ignored otherwise. Returns 0 when a
+// the name for LOAD_VIA_ROM_NAMED, the slot index 0 ... 8 for
+// LOAD_VIA_STATE_SLOT, and is ignored otherwise. Returns 0 when a
 // file was read, 1 when nothing was loaded.
 int sdl_load_file(int parameter, int method);
 
-// Writes the BASIC program to a program file. parameter is the emulated
-// address of the name for SAVE_VIA_ROM_NAMED. Returns 0 when written, 1 on
+// Writes the BASIC program to a program file, or the machine to a state
+// slot. parameter is the emulated address of the name for
+// SAVE_VIA_ROM_NAMED, the slot index 0 ... 8 for SAVE_VIA_STATE_SLOT. Returns 0 when written, 1 on
 // failure.
 int sdl_save_file(int parameter, int method);
+
+// Lists path into *list (entry_count entries of entry_size bytes, the old
+// block released first): "(..)" first, then the directories as "(name)"
+// and the files that filetypes (FILETYPE_* bits) admits, in strcmp order.
+// Hidden entries are left out. The result is that of returning to the
+// previous working directory.
+int dirlist_populate(const char *path, char **list, int *entry_size, int *entry_count, int filetypes);
+
+// Changes dir (a 256-byte buffer) by the text of a listing entry: "(..)"
+// goes up one level, "(name)" or "name" goes down into name.
+void file_dialog_cd(char *dir, const char *entry);
+
+// Rescans the slots of the program last loaded or saved for the current
+// model, creating its state directory when missing. 0 on success, 1 when
+// the directory cannot be read.
+int save_state_dialog_slots_populate(void);
 
 // Rebuilds the selector's listing of dir for the current model; resets the
 // top and selected rows unless keep_rows is set.
