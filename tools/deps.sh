@@ -2,7 +2,8 @@
 # Installs the Debian packages vemix needs that are not installed yet.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl1.2-dev googletest libgtest-dev libbenchmark-dev
-          clang libclang-rt-dev xvfb xdotool imagemagick pasmo python3)
+          clang libclang-rt-dev xvfb xdotool imagemagick pasmo python3
+          g++-mipsel-linux-gnu qemu-user)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

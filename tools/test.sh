@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a normal build,
 # an AddressSanitizer + UndefinedBehaviorSanitizer build, and the fuzzers
-# for a bounded time.
+# for a bounded time, and the machine layer cross-built for the handheld's
+# processor and run under qemu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -10,6 +11,8 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+bash tools/cross-test.sh
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEMIX_SANITIZE=ON -DVEMIX_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"

@@ -1,0 +1,64 @@
+// The front end of a machine-only build (see frontend_bare.h): definitions
+// of everything the machine reaches outside machine/, with no SDL.
+#include "tools/machine-only/frontend_bare.h"
+
+#include "files/sdl_loadsave.h"
+#include "machine/common.h"
+#include "machine/frontend.h"
+#include "machine/z80.h"
+#include "printer/zxprinter.h"
+#include "resources/sdl_roms.h"
+#include "sound/sound.h"
+
+sdl_emulator_t sdl_emulator = {1, 0, 0, 0, nullptr, 200, 0, &zx80, 16, 0, 0};
+int interrupted;
+volatile int signal_int_flag;
+int refresh_screen = 1;
+
+sdl_zx80rom_t sdl_zx80rom;
+sdl_zx81rom_t sdl_zx81rom;
+
+int sound, sound_ay, sound_ay_type, sound_vsync, sound_stereo, sound_stereo_acb;
+int sound_enabled;
+int ay_reg;
+
+void sound_beeper(int) {}
+void sound_ay_write(int, int) {}
+
+// No printer: its status byte reads as nothing connected.
+int printer_inout(int is_out, int) { return is_out ? 0 : 0xFF; }
+void zxp_reset(void) {}
+
+// No files: every load and save fails as an unreadable file would.
+int sdl_load_file(int, int) { return 1; }
+int sdl_save_file(int, int) { return 1; }
+
+static int frames_left;
+static int frames_done;
+static void (*frame_hook)(int);
+
+void frame_pause(void) {
+  frames_done++;
+  if (frame_hook) frame_hook(frames_done);
+  if (--frames_left <= 0) interrupted = 4;
+  else if (interrupted < 2) interrupted = 1;
+}
+
+void do_interrupt(void) {
+  if (interrupted == 1) interrupted = 0;
+}
+
+void check_events(void) {}
+
+void bare_run_frames(int frames, void (*per_frame)(int frame)) {
+  frames_left = frames;
+  frames_done = 0;
+  frame_hook = per_frame;
+  interrupted = 0;
+  z80_reset();
+  common_reset();
+  initmem();
+  if (frames > 0) mainloop();
+  interrupted = 0;
+  frame_hook = nullptr;
+}
