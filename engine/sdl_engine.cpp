@@ -116,6 +116,7 @@ void sdl_init_defaults(void) {
   vkeyb.toggle_shift = 0;
 
   colours = colours_default;
+  runopts_init_defaults();
   rcfile.rewrite = 0;
   sdl_zx80rom.state = 0;
   sdl_zx81rom.state = 0;
