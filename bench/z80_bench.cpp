@@ -51,10 +51,7 @@ const unsigned char mix_program[] = {
 
 void setup_machine() {
   std::memset(mem, 0, MEM_SIZE);
-  for (int p = 0; p < PAGE_COUNT; p++) {
-    memptr[p] = mem + p * PAGE_SIZE;
-    memattr[p] = 1;
-  }
+  mem_map_flat();
   std::memcpy(mem + 0x4000, mix_program, sizeof mix_program);
   sdl_emulator.autoload = 0;
   vsync = hsyncgen = nmigen = 0;

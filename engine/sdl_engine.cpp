@@ -406,6 +406,7 @@ static void sound_globals_from_device(int device, int stereo) {
   sound = row.sound;
   sound_ay = row.ay;
   sound_ay_type = row.ay_type;
+  sound_quicksilva = row.ay && row.ay_type == 1;
   sound_vsync = row.vsync;
   sound_stereo = sound_stereo_acb = row.stereo_follows ? stereo : 0;
 }

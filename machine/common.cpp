@@ -5,13 +5,11 @@
 
 #include "machine/frontend.h"
 #include "machine/z80.h"
-#include "printer/zxprinter.h"
-#include "resources/sdl_roms.h"
-#include "sound/sound.h"
 
 unsigned char mem[MEM_SIZE];
 unsigned char *memptr[PAGE_COUNT];
 int memattr[PAGE_COUNT];
+unsigned char *memptr_fetch[PAGE_COUNT];
 
 int zx80;
 unsigned char keyports[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -84,9 +82,17 @@ void initmem(void) {
       }
     }
   }
+  for (int p = 0; p < PAGE_COUNT; p++) memptr_fetch[p] = p < 48 ? memptr[p] : memptr[p - 32];
 
   for (const rom_patch_t &patch : ROM_PATCHES) {
     if (patch.is_zx80 == (zx80 ? 1 : 0)) std::memcpy(mem + patch.address, patch.bytes, patch.length);
+  }
+}
+
+void mem_map_flat(void) {
+  for (int p = 0; p < PAGE_COUNT; p++) {
+    set_page(p, p, 1);
+    memptr_fetch[p] = memptr[p];
   }
 }
 

@@ -8,6 +8,12 @@ constexpr int PAGE_COUNT = 64;
 extern unsigned char mem[MEM_SIZE];
 extern unsigned char *memptr[PAGE_COUNT];
 extern int memattr[PAGE_COUNT];
+// The pages the opcode fetch of each pass reads (the byte that decides
+// between a display fetch and an instruction). They are memptr's pages,
+// except that at 48 and 56 KiB 0xC000-0xFFFF is fetched through the
+// 0x4000-0x7FFF pages: the display file stays where the ROM keeps it and
+// is still drawn, as through the mirror of the smaller sizes.
+extern unsigned char *memptr_fetch[PAGE_COUNT];
 
 extern int zx80;               // 1 = ZX80, 0 = ZX81
 extern unsigned char keyports[8];
@@ -16,6 +22,9 @@ extern unsigned char keyports[8];
 extern int vsync, hsyncgen, nmigen;
 
 void initmem(void);
+// Every page writable RAM at its own block, for both page tables (the
+// processor's tests and the CP/M runner).
+void mem_map_flat(void);
 // A byte of the address space (wrapped to 16 bits) as the processor reads it,
 // for code outside the instruction loop; the plain array before initmem.
 unsigned char mem_peek(int address);

@@ -1,11 +1,14 @@
-// The only calls the machine makes to the world outside it, and the few
-// front-end globals it reads and writes. The front end defines them; a
-// headless run configures them so that nothing waits or draws. Nothing here
-// pulls in SDL.
+// The machine's one door: the only calls the machine makes to the world
+// outside it, and the few front-end globals and records it reads and
+// writes. The front end defines them; a headless run configures them so
+// that nothing waits or draws. Nothing here pulls in SDL, and nothing else
+// of machine/ includes a header from outside machine/.
 #pragma once
 
-#include "engine/sdl_emulator.h"  // sdl_emulator, interrupted, signal_int_flag
-#include "video/sdl_refresh.h"    // refresh_screen
+#include "engine/sdl_emulator.h"     // sdl_emulator, interrupted, signal_int_flag
+#include "files/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_* of the traps
+#include "resources/rom_images.h"    // sdl_zx80rom, sdl_zx81rom
+#include "video/sdl_refresh.h"       // refresh_screen
 
 void frame_pause(void);
 void do_interrupt(void);
@@ -13,10 +16,18 @@ void do_interrupt(void);
 int sdl_load_file(int parameter, int method);
 int sdl_save_file(int parameter, int method);
 
+// The sound boards: the selected AY register, the ZON X-81 selection, and
+// the Quicksilva selection the store rule tests, all set by the front end
+// from the chosen sound device.
+extern int ay_reg;
+extern int sound_ay, sound_ay_type;
+extern int sound_quicksilva;
 void sound_beeper(int on);
 void sound_ay_write(int reg, int val);
 
 int printer_inout(int is_out, int val);
+// Returns the printer to idle between runs of the machine.
+void zxp_reset(void);
 
 // Run at every frame end (do_interrupt): collects the host's events and
 // rebuilds keyports from the key buffer.

@@ -158,28 +158,6 @@ int screen_read(const unsigned char *picture, screen_grid_t *grid) {
   return grid->located ? 0 : 1;
 }
 
-int screen_read_display_file(screen_grid_t *grid) {
-  constexpr int D_FILE = 0x400C;
-  constexpr unsigned char END_OF_ROW = 0x76;
-  grid->located = 0;
-  grid->line = grid->byte = 0;
-  for (auto &row : grid->codes) {
-    for (int &code : row) code = SCREEN_NO_CHARACTER;
-  }
-  int address = mem_peek(D_FILE) | mem_peek(D_FILE + 1) << 8;
-  if (mem_peek(address++) != END_OF_ROW) return 1;
-  for (int r = 0; r < SCREEN_ROWS; r++) {
-    int c = 0;
-    for (unsigned char byte = mem_peek(address++); byte != END_OF_ROW; byte = mem_peek(address++)) {
-      if (c == SCREEN_COLUMNS || (byte & 0x40)) return 1;
-      grid->codes[r][c++] = byte;
-    }
-    while (c < SCREEN_COLUMNS) grid->codes[r][c++] = 0;
-  }
-  grid->located = 1;
-  return 0;
-}
-
 std::string screen_cell_text(int code, int is_zx80) {
   if (code < 0 || (code & 0x40) || code > 0xBF) return "?";
   const bool inverse = (code & 0x80) != 0;

@@ -51,13 +51,6 @@ struct screen_grid_t {
 // SCREEN_NO_CHARACTER).
 int screen_read(const unsigned char *picture, screen_grid_t *grid);
 
-// Reads the grid from the machine's display file instead of the picture
-// (the system variable D_FILE at 0x400C, rows ended by a HALT byte, a
-// collapsed row padded with spaces), for machines whose picture is blank.
-// Returns 0, or 1 when the display file is not well formed (cells read so
-// far are kept, the rest SCREEN_NO_CHARACTER).
-int screen_read_display_file(screen_grid_t *grid);
-
 // One cell or one row in the text form above, for the given model.
 std::string screen_cell_text(int code, int is_zx80);
 std::string screen_row_text(const screen_grid_t &grid, int row, int is_zx80);

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstring>
 
-#include "files/sdl_loadsave.h"
 #include "machine/z80_ops.h"
 
 unsigned char a, f, b, c, d, e, h, l;
@@ -449,7 +448,7 @@ Z80_INLINE void accept_interrupts() {
     if (nmigen) {
       iff2 = iff1;
       iff1 = 0;
-      if (z80_read(pc) == 0x76) {
+      if (z80_read_opcode(pc) == 0x76) {
         pc++;
         tstates = linestart;  // a halted processor restarts at the start of the line
       } else {
@@ -462,7 +461,7 @@ Z80_INLINE void accept_interrupts() {
   if (intpend) {
     intpend = 0;
     if (iff1) {
-      if (z80_read(pc) == 0x76) pc++;
+      if (z80_read_opcode(pc) == 0x76) pc++;
       iff1 = iff2 = 0;
       z80_push(pc);
       if (im == 3) {
@@ -501,7 +500,7 @@ void mainloop_start(void) {
 // One pass of the loop without the front end's request.
 Z80_INLINE void pass() {
   if (intsample && !(radjust & 0x40)) intpend = 1;
-  op = z80_read(pc);
+  op = z80_read_opcode(pc);
   intsample = 1;
   ixoriy = new_ixoriy;
   new_ixoriy = 0;

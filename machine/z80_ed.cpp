@@ -2,7 +2,6 @@
 // interrupt controls, the refresh and vector registers, RLD/RRD, the block
 // instructions, and the LOAD and SAVE traps. The index prefixes do not
 // affect it.
-#include "files/sdl_loadsave.h"
 #include "machine/z80_ops.h"
 
 // T-states of the ED group with the ED byte; a repeating block step adds 5.

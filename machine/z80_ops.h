@@ -6,7 +6,6 @@
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
-#include "sound/sound.h"
 
 #define Z80_INLINE static inline __attribute__((always_inline))
 
@@ -38,6 +37,12 @@ Z80_INLINE unsigned char z80_read(unsigned short address) {
   return memptr[address >> 10][address & 0x3FF];
 }
 
+// The opcode fetch of a pass and the HALT tests of interrupt acceptance,
+// which look at the same byte.
+Z80_INLINE unsigned char z80_read_opcode(unsigned short address) {
+  return memptr_fetch[address >> 10][address & 0x3FF];
+}
+
 Z80_INLINE unsigned short z80_read16(unsigned short address) {
   return (unsigned short)(z80_read(address) | (z80_read((unsigned short)(address + 1)) << 8));
 }
@@ -48,7 +53,7 @@ void z80_quicksilva_store(unsigned short address, unsigned char value);
 
 // The byte-store rule, inlined in every single-byte store.
 Z80_INLINE void z80_store(unsigned short address, unsigned char value) {
-  if ((address & 0xFFFE) == 0x7FFE && sound_ay && sound_ay_type == 1)
+  if (sound_quicksilva && (address & 0xFFFE) == 0x7FFE)
     z80_quicksilva_store(address, value);
   if (memattr[address >> 10]) memptr[address >> 10][address & 0x3FF] = value;
 }

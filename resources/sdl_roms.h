@@ -1,20 +1,7 @@
 // The ROM images of the two machines and the package data directory.
 #pragma once
 
-constexpr int ZX80_ROM_SIZE = 4096;
-constexpr int ZX81_ROM_SIZE = 8192;
-
-// state is 1 once the image has been read; a ROM never read stays all zero.
-struct sdl_zx80rom_t {
-  int state;
-  unsigned char data[ZX80_ROM_SIZE];
-};
-struct sdl_zx81rom_t {
-  int state;
-  unsigned char data[ZX81_ROM_SIZE];
-};
-extern sdl_zx80rom_t sdl_zx80rom;
-extern sdl_zx81rom_t sdl_zx81rom;
+#include "resources/rom_images.h"  // sdl_zx80rom, sdl_zx81rom
 
 // Creates the local directory tree. 0 success, 1 failure.
 int local_data_dir_init(void);

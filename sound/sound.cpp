@@ -3,6 +3,7 @@
 // The sound boards and the beeper are not synthesised yet: the machine's
 // calls into them are accepted and have no effect.
 int sound, sound_ay, sound_ay_type, sound_vsync, sound_stereo, sound_stereo_acb;
+int sound_quicksilva;
 int sound_enabled;
 int ay_reg;
 

@@ -3,6 +3,8 @@
 
 // Derived from the selected sound device by the component executive.
 extern int sound, sound_ay, sound_ay_type, sound_vsync, sound_stereo, sound_stereo_acb;
+// 1 when the Quicksilva board is selected: the machine's store rule tests it.
+extern int sound_quicksilva;
 extern int sound_enabled;   // the audio device is open
 extern int ay_reg;          // selected AY register
 

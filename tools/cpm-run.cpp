@@ -15,10 +15,7 @@ static constexpr unsigned short BDOS_ADDRESS = 0x0005;
 
 static void flat_memory(void) {
   std::memset(mem, 0, MEM_SIZE);
-  for (int p = 0; p < PAGE_COUNT; p++) {
-    memptr[p] = mem + p * PAGE_SIZE;
-    memattr[p] = 1;
-  }
+  mem_map_flat();
 }
 
 static unsigned char peek(unsigned short address) { return memptr[address >> 10][address & 0x3FF]; }

@@ -69,6 +69,7 @@ TEST_P(SoundDeviceTest, DeviceSetsTheSoundGlobalsAndResets) {
   EXPECT_EQ(sound, tc.sound);
   EXPECT_EQ(sound_ay, tc.ay);
   EXPECT_EQ(sound_ay_type, tc.ay_type);
+  EXPECT_EQ(sound_quicksilva, tc.device == DEVICE_QUICKSILVA ? 1 : 0);  // the store rule's flag
   EXPECT_EQ(sound_vsync, tc.vsync);
   EXPECT_EQ(sound_stereo, tc.stereo_out);
   EXPECT_EQ(sound_stereo_acb, tc.stereo_out);

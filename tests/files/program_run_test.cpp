@@ -286,6 +286,29 @@ TEST_F(RunningZx80, SaveNumbersTheFileAndItLoadsFromTheCommandLine) {
   EXPECT_EQ(trimmed(rows[23]), "0/10");
 }
 
+// With 48 and 56 KiB 0xC000-0xFFFF is RAM of its own; the loaded program's
+// display file at 0x4000 is still drawn, read here from the picture.
+TEST_F(RunningZx80, BothModelsShowALoadedProgramWithTheLargeRamSizes) {
+  const std::string ZX80_PROGRAMS = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx80/";
+  const struct {
+    int is_zx80;
+    std::string path;
+    ProgramScreen want;
+  } cases[] = {
+      {0, PROGRAMS + "hello.p", {"hello.p", {{0, "A=123"}, {1, "HELLO"}, {23, "9/20"}}}},
+      {0, PROGRAMS + "snake16K.p", {"snake16K.p", {{3, "x          ZX81 SNAKE          x"}}}},
+      {1, ZX80_PROGRAMS + "life.o", {"life.o", {{0, "1010 RANDOMISE USR(18996)"}, {2, "1020 GO TO 1010"}}}},
+  };
+  for (const auto &c : cases) {
+    for (int ram : {48, 56}) {
+      SCOPED_TRACE(c.want.file + std::string(" with ") + std::to_string(ram) + " KiB");
+      set_model(c.is_zx80, ram);
+      run_from_command_line(c.path, RUN_FRAMES);
+      expect_screen(screen_rows(), c.want);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Listings.
 

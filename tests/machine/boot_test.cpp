@@ -104,28 +104,18 @@ class Boot : public ::testing::Test {
     ASSERT_TRUE(use_model((is_zx80), (ram)));                       \
   } while (0)
 
-TEST_F(Boot, Zx81ShowsTheKCursorAtEveryRamSizeWithAPicture) {
-  for (int ram : {1, 2, 3, 4, 16, 32}) {
-    SCOPED_TRACE(ram);
-    REQUIRE_MODEL(0, ram);
-    boot_and_type("");
-    for (int r = 0; r < SCREEN_ROWS - 1; r++) EXPECT_EQ(row(r), BLANK_ROW) << "row " << r;
-    EXPECT_EQ(row(23), "k" + BLANK_ROW.substr(1));
-  }
-}
-
-// From 48 KiB up no RAM mirrors 0x4000-0x7FFF at 0xC000, so the display
-// file the ROM builds at 0x4000 is not fetched as a picture; the machine
-// still boots, as its display file shows.
-TEST_F(Boot, Zx81BootsWithTheLargeRamSizes) {
-  for (int ram : {48, 56}) {
-    SCOPED_TRACE(ram);
-    REQUIRE_MODEL(0, ram);
-    boot_and_type("P 1 SHIFT+K 1 NEWLINE");
-    screen_grid_t grid;
-    ASSERT_EQ(screen_read_display_file(&grid), 0);
-    EXPECT_EQ(screen_row_text(grid, 0, 0), "2" + BLANK_ROW.substr(1));
-    EXPECT_EQ(screen_row_text(grid, 23, 0), "0/0" + BLANK_ROW.substr(3));
+// Read from the picture itself: at 48 and 56 KiB, where 0xC000-0xFFFF is
+// RAM of its own, the display file at 0x4000 is still fetched as a picture.
+TEST_F(Boot, BothModelsShowTheKCursorAtEveryRamSizeWithAPicture) {
+  for (int is_zx80 : {0, 1}) {
+    for (int ram : {1, 2, 3, 4, 16, 32, 48, 56}) {
+      if (is_zx80 && ram < 16 && ram != 1) continue;  // the ZX80's small sizes are covered by 1 KiB
+      SCOPED_TRACE(std::string(is_zx80 ? "ZX80 " : "ZX81 ") + std::to_string(ram) + " KiB");
+      REQUIRE_MODEL(is_zx80, ram);
+      boot_and_type("");
+      for (int r = 0; r < SCREEN_ROWS - 1; r++) EXPECT_EQ(row(r), BLANK_ROW) << "row " << r;
+      EXPECT_EQ(row(23), "k" + BLANK_ROW.substr(1));
+    }
   }
 }
 
@@ -146,6 +136,10 @@ TEST_F(Boot, CommandsAreEvaluatedAndShown) {
       {"ZX81 PRINT 7*6", 0, 2, "P 7 SHIFT+B 6 NEWLINE", "42", "0/0"},
       {"ZX81 program printing HI", 0, 16, "1 0 P SHIFT+P H I SHIFT+P NEWLINE WAIT R NEWLINE", "HI", "0/10"},
       {"ZX80 PRINT 1+1", 1, 16, "O 1 SHIFT+K 1 NEWLINE", "2", nullptr},
+      {"ZX81 48K PRINT 1+1", 0, 48, "P 1 SHIFT+K 1 NEWLINE", "2", "0/0"},
+      {"ZX81 56K PRINT 1+1", 0, 56, "P 1 SHIFT+K 1 NEWLINE", "2", "0/0"},
+      {"ZX80 48K PRINT 1+1", 1, 48, "O 1 SHIFT+K 1 NEWLINE", "2", nullptr},
+      {"ZX80 56K PRINT 1+1", 1, 56, "O 1 SHIFT+K 1 NEWLINE", "2", nullptr},
   };
   for (const command_case_t &c : cases) {
     SCOPED_TRACE(c.name);

@@ -88,6 +88,11 @@ TEST_F(MemoryMap, EveryPageOfBothModelsAndAllRamSizesLandsOnItsBlock) {
         const expected_page_t want = expected_page(model, n, p);
         EXPECT_EQ(memptr[p], mem + want.block * PAGE_SIZE) << "page " << p;
         EXPECT_EQ(memattr[p] != 0, want.writable != 0) << "page " << p;
+        // Opcode fetches at 0xC000-0xFFFF always read 0x4000-0x7FFF, where
+        // the display file is: through the data mirror below 48 KiB, past
+        // the RAM of its own from 48 KiB up.
+        const int fetch_block = p >= 48 ? expected_page(model, n, p - 32).block : want.block;
+        EXPECT_EQ(memptr_fetch[p], mem + fetch_block * PAGE_SIZE) << "opcode page " << p;
       }
     }
   }

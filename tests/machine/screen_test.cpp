@@ -112,23 +112,4 @@ TEST(ScreenText, CellsOfBothModels) {
   }
 }
 
-TEST_F(ScreenReader, DisplayFileIsReadRowByRow) {
-  for (int p = 0; p < PAGE_COUNT; p++) memptr[p] = mem + p * PAGE_SIZE;
-  // HI on row 0, 22 empty rows, the cursor on row 23.
-  std::vector<unsigned char> dfile = {0x76, 0x2D, 0x2E, 0x76};
-  dfile.insert(dfile.end(), 22, 0x76);
-  dfile.push_back(0xB0);
-  dfile.push_back(0x76);
-  std::memcpy(mem + 0x4100, dfile.data(), dfile.size());
-  mem[0x400C] = 0x00;
-  mem[0x400D] = 0x41;
-  screen_grid_t grid;
-  ASSERT_EQ(screen_read_display_file(&grid), 0);
-  EXPECT_EQ(screen_row_text(grid, 0, 0), "HI" + std::string(30, ' '));
-  EXPECT_EQ(screen_row_text(grid, 23, 0), "k" + std::string(31, ' '));
-
-  mem[0x4101] = 0x7E;  // a byte the display never shows
-  EXPECT_EQ(screen_read_display_file(&grid), 1);
-}
-
 }  // namespace

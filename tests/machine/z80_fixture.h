@@ -39,10 +39,7 @@ class Z80Fixture : public ::testing::Test {
   void SetUp() override {
     vemix_test::start_state();
     std::memset(mem, 0, MEM_SIZE);
-    for (int p = 0; p < PAGE_COUNT; p++) {
-      memptr[p] = mem + p * PAGE_SIZE;
-      memattr[p] = 1;
-    }
+    mem_map_flat();
     saved_load_ = z80_load_trap;
     saved_save_ = z80_save_trap;
     z80_load_trap = record_load;

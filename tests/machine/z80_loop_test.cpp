@@ -90,6 +90,79 @@ TEST_F(Loop, BytesWithBit6SetExecuteAboveTheDisplayBoundary) {
   EXPECT_EQ(tstates, 4u);
 }
 
+// At 48 and 56 KiB 0xC000-0xFFFF is RAM of its own, yet the opcode fetch
+// of a pass (and the HALT test of interrupt acceptance, which looks at the
+// same byte) reads it through 0x4000-0x7FFF, where the display file is.
+// Operands, data reads and stores keep the map. Each mirror byte differs
+// from the byte of 0xC000-0xFFFF behind it.
+TEST_F(Loop, LargeRamOpcodeFetchesReadThroughTheLowMirror) {
+  for (int ram : {48, 56}) {
+    SCOPED_TRACE(ram);
+    zx80 = 0;
+    sdl_emulator.ramsize = ram;
+    initmem();
+
+    // A character code in the mirror is drawn; the byte behind it is not.
+    std::memset(scrnbmp_new, 0, SCRNBMP_SIZE);
+    i = 0x1E;
+    ulacharline = 0;
+    mem[0x1E00 + 5 * 8] = 0x3C;
+    mem[0x4100] = 0x05;
+    mem[0xC100] = 0x76;
+    pc = 0xC100;
+    liney = 10;
+    linestart = tstates = 0;
+    z80_pass();
+    EXPECT_EQ(pc, 0xC101);
+    EXPECT_EQ(op, 0);
+    EXPECT_EQ(scrnbmp_new[10 * SCRNBMP_LINE_BYTES], 0x3C);
+
+    // JP nn: the opcode from the mirror, the address from the RAM itself.
+    poke(0x4200, {0xC3, 0x00, 0x00});
+    poke(0xC200, {0x00, 0x34, 0x12});
+    pc = 0xC200;
+    z80_pass();
+    EXPECT_EQ(pc, 0x1234);
+
+    // LD (HL),A then LD A,(HL) at 0xC300: both reach 0xC400, not 0x4400.
+    poke(0x4300, {0x77, 0x7E});
+    poke(0xC300, {0x00, 0x00});
+    mem[0x4400] = 0x11;
+    mem[0xC400] = 0x22;
+    h = 0xC4; l = 0x00;
+    a = 0x99;
+    pc = 0xC300;
+    z80_pass();
+    EXPECT_EQ(mem[0xC400], 0x99);
+    EXPECT_EQ(mem[0x4400], 0x11);
+    mem[0xC400] = 0x33;
+    z80_pass();
+    EXPECT_EQ(a, 0x33);
+
+    // HALT in the mirror: both interrupts step past it.
+    for (int nmi : {1, 0}) {
+      SCOPED_TRACE(nmi ? "NMI" : "INT");
+      mem[0x4600] = 0x76;
+      mem[0xC600] = 0x00;
+      pc = 0xC600;
+      sp = 0xF000;
+      nmigen = nmi;
+      iff1 = iff2 = nmi ? 0 : 1;
+      im = 2;
+      radjust = nmi ? 0x40 : 0x00;
+      intsample = 1;
+      intpend = nmipend = 0;
+      linestart = 0;
+      nextlinetime = 208;
+      tstates = nmi ? 205 : 0;
+      z80_pass();
+      EXPECT_EQ(pc, nmi ? 0x0066 : 0x0038);
+      EXPECT_EQ(mem[0xEFFE] | (mem[0xEFFF] << 8), 0xC601) << "returns past the HALT";
+    }
+    nmigen = 0;
+  }
+}
+
 TEST_F(Loop, StepExecutesDisplayBytesAsCode) {
   poke(0x8000, {0x3E, 0x42});  // LD A,0x42 would be a display byte in the loop
   pc = 0x8000;
@@ -359,11 +432,15 @@ TEST_F(Loop, AutoloadAtStartSetsFramewaitOnlyWhenAProgramWasLoaded) {
 // ---- store rule --------------------------------------------------------------
 
 TEST_F(Loop, QuicksilvaSelectsAyRegisterThroughStores) {
-  const struct { int ay, type; unsigned short address; int writable; int reg_after; bool stored; } cases[] = {
-      {1, 1, 0x7FFF, 1, 7, true},  {1, 1, 0x7FFF, 0, 7, false}, {1, 1, 0x7FFE, 1, 2, true},
-      {1, 2, 0x7FFF, 1, 2, true},  {0, 1, 0x7FFF, 1, 2, true},  {1, 1, 0x3FFF, 1, 2, true},
+  // The store rule reads only the Quicksilva flag: the AY globals of the
+  // other board are set to show that they do not count.
+  const struct { int quicksilva, ay, type; unsigned short address; int writable; int reg_after; bool stored; } cases[] = {
+      {1, 1, 1, 0x7FFF, 1, 7, true},  {1, 1, 1, 0x7FFF, 0, 7, false}, {1, 1, 1, 0x7FFE, 1, 2, true},
+      {0, 1, 2, 0x7FFF, 1, 2, true},  {0, 1, 1, 0x7FFF, 1, 2, true},  {1, 1, 1, 0x3FFF, 1, 2, true},
+      {1, 0, 0, 0x7FFF, 1, 7, true},
   };
   for (const auto &tc : cases) {
+    sound_quicksilva = tc.quicksilva;
     sound_ay = tc.ay;
     sound_ay_type = tc.type;
     ay_reg = 2;
@@ -380,8 +457,7 @@ TEST_F(Loop, QuicksilvaSelectsAyRegisterThroughStores) {
 }
 
 TEST_F(Loop, WordStoresHonourPagesButNeverReachTheSoundBoard) {
-  sound_ay = 1;
-  sound_ay_type = 1;
+  sound_quicksilva = 1;
   ay_reg = 2;
   poke(CODE, {0xC5, 0xED, 0x43, 0xFE, 0x7F});  // PUSH BC; LD (0x7FFE),BC
   sp = 0x8000;

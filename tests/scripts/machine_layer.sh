@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The machine (machine/) knows nothing of SDL: no file or header of it may
-# pull in an SDL header, directly or through another header. Each one is run
+# The machine (machine/) has one door to the rest of the program:
+# machine/frontend.h. No other file or header of machine/ includes a project
+# header from outside machine/, and nothing the machine reaches, through the
+# door or otherwise, is an SDL header. For the second rule each file is run
 # through the compiler's dependency scan, with the build's compiler and the
 # project's include root, and every header it reaches is listed.
 set -u
@@ -15,6 +17,17 @@ sdl_flags=$(pkg-config --cflags sdl 2>/dev/null)
 
 status=0
 checked=0
+for file in "$source_dir"/machine/*.cpp "$source_dir"/machine/*.h; do
+  [ -e "$file" ] || continue
+  [ "${file##*/}" = frontend.h ] && continue
+  outside=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+            grep -vE '#[[:space:]]*include[[:space:]]*"machine/[^"/]+"')
+  if [ -n "$outside" ]; then
+    echo "FAIL: ${file#"$source_dir"/} includes a header from outside machine/ (only machine/frontend.h may):"
+    printf '  %s\n' "$outside"
+    status=1
+  fi
+done
 for file in "$source_dir"/machine/*.cpp "$source_dir"/machine/*.h; do
   [ -e "$file" ] || continue
   # shellcheck disable=SC2086
@@ -33,5 +46,5 @@ for file in "$source_dir"/machine/*.cpp "$source_dir"/machine/*.h; do
   fi
 done
 [ "$checked" -gt 0 ] || { echo "FAIL: no file of machine/ was checked"; exit 1; }
-[ "$status" = 0 ] && echo "machine/: $checked files, no SDL header reached"
+[ "$status" = 0 ] && echo "machine/: $checked files, nothing outside machine/ but frontend.h, no SDL header reached"
 exit "$status"

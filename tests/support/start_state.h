@@ -25,7 +25,7 @@ inline void machine_start_state(void) {
   zx80 = 0;
   z80_reset();
   common_reset();
-  sound = sound_ay = sound_ay_type = sound_vsync = sound_stereo = sound_stereo_acb = 0;
+  sound = sound_ay = sound_ay_type = sound_vsync = sound_stereo = sound_stereo_acb = sound_quicksilva = 0;
 }
 
 // The front end: every record at its start-up default (sdl_init_defaults),
