@@ -19,6 +19,7 @@ sdl_zx80rom_t sdl_zx80rom;
 sdl_zx81rom_t sdl_zx81rom;
 
 int sound, sound_ay, sound_ay_type, sound_vsync, sound_stereo, sound_stereo_acb;
+int sound_quicksilva;
 int sound_enabled;
 int ay_reg;
 
