@@ -4,6 +4,7 @@
 #include "input/sdl_remap.h"
 
 ctrl_remap_t ctrl_remaps[MAX_CTRL_REMAPS];
+ctrl_remapper_t ctrl_remapper;
 
 namespace {
 

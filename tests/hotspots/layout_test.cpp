@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/sdl_loadsave.h"
+#include "hotspots/hotspots_fixture.h"
+
+namespace {
+
+using vemix_test::hit_rect;
+using vemix_test::highlight_rect;
+using vemix_test::rect_t;
+
+class LayoutTest : public vemix_test::HotspotsFixture {};
+
+// Keys of the virtual keyboard with the keyboard's origin at (5, 7).
+struct KeyCase {
+  const char *name;
+  int scale, zx80, index;
+  rect_t hit;
+};
+
+void PrintTo(const KeyCase &tc, std::ostream *os) { *os << tc.name; }
+
+class KeyLayoutTest : public LayoutTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyLayoutTest, KeySitsOnItsRowAndColumn) {
+  const KeyCase &tc = GetParam();
+  set_scale(tc.scale, tc.zx80);
+  vkeyb.xoffset = 5;
+  vkeyb.yoffset = 7;
+  hotspots_resize(COMP_VKEYB);
+  EXPECT_EQ(hit_rect(tc.index), tc.hit);
+  EXPECT_EQ(highlight_rect(tc.index), (rect_t{-1, -1, -1, -1}));
+  // The picture record covers the shown picture.
+  EXPECT_EQ(hit_rect(HS_VKEYB_VKEYB), (rect_t{5, 7, 256 * tc.scale, 128 * tc.scale}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyLayoutTest,
+    ::testing::Values(KeyCase{"ZX81_1_scale1", 1, 0, HS_VKEYB_1, {14, 16, 22, 16}},
+                      KeyCase{"ZX81_space_scale1", 1, 0, HS_VKEYB_SPACE, {230, 112, 22, 16}},
+                      KeyCase{"ZX80_1_scale1", 1, 1, HS_VKEYB_1, {14, 40, 22, 16}},
+                      KeyCase{"ZX80_space_scale1", 1, 1, HS_VKEYB_SPACE, {230, 118, 22, 16}},
+                      KeyCase{"ZX81_1_scale2", 2, 0, HS_VKEYB_1, {23, 25, 44, 32}},
+                      KeyCase{"ZX81_space_scale2", 2, 0, HS_VKEYB_SPACE, {455, 217, 44, 32}},
+                      KeyCase{"ZX80_1_scale2", 2, 1, HS_VKEYB_1, {23, 73, 44, 32}},
+                      KeyCase{"ZX80_space_scale2", 2, 1, HS_VKEYB_SPACE, {455, 229, 44, 32}},
+                      KeyCase{"ZX81_shift_scale3", 3, 0, HS_VKEYB_SHIFT, {32, 322, 66, 48}},
+                      KeyCase{"ZX81_space_scale3", 3, 0, HS_VKEYB_SPACE, {680, 322, 66, 48}},
+                      KeyCase{"ZX80_1_scale3", 3, 1, HS_VKEYB_1, {32, 106, 66, 48}},
+                      KeyCase{"ZX80_space_scale3", 3, 1, HS_VKEYB_SPACE, {680, 340, 66, 48}}),
+    [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+
+// The scroll bar of the file selector, laid out at the origin.
+struct ScrollCase {
+  const char *name;
+  int scale, entries, top;
+  rect_t handle, page_up, page_down;
+};
+
+void PrintTo(const ScrollCase &tc, std::ostream *os) { *os << tc.name; }
+
+class ScrollLayoutTest : public LayoutTest, public ::testing::WithParamInterface<ScrollCase> {
+ protected:
+  std::vector<char> names;
+  char *saved_list = nullptr;
+  int saved_count = 0, saved_size = 0;
+
+  void SetUp() override {
+    LayoutTest::SetUp();
+    saved_list = load_file_dialog.list;
+    saved_count = load_file_dialog.entry_count;
+    saved_size = load_file_dialog.entry_size;
+  }
+  void TearDown() override {
+    load_file_dialog.list = saved_list;
+    load_file_dialog.entry_count = saved_count;
+    load_file_dialog.entry_size = saved_size;
+    load_file_dialog.top_row = 0;
+    LayoutTest::TearDown();
+  }
+  // A listing of count entries whose names have lengths 1, 2, 3 ...
+  void list_of(int count) {
+    const int size = LOAD_FILE_DIALOG_ENTRY_SIZE;
+    names.assign(static_cast<size_t>(count) * size, '\0');
+    for (int e = 0; e < count; e++) std::fill_n(names.begin() + e * size, 1 + e % 40, 'x');
+    load_file_dialog.list = names.data();
+    load_file_dialog.entry_count = count;
+    load_file_dialog.entry_size = size;
+  }
+};
+
+TEST_P(ScrollLayoutTest, HandleAndPageRegionsFillTheTrack) {
+  const ScrollCase &tc = GetParam();
+  set_scale(tc.scale);
+  list_of(tc.entries);
+  load_file_dialog.origin_x = load_file_dialog.origin_y = 0;
+  load_file_dialog.top_row = tc.top;
+  hotspots_resize(COMP_LDFILE);
+  EXPECT_EQ(hit_rect(HS_LDFILE_SBHANDLE), tc.handle);
+  EXPECT_EQ(hit_rect(HS_LDFILE_SBPGUP), tc.page_up);
+  EXPECT_EQ(hit_rect(HS_LDFILE_SBPGDN), tc.page_down);
+  // The highlights are the same strips, half as wide and centred.
+  rect_t hl = highlight_rect(HS_LDFILE_SBHANDLE);
+  EXPECT_EQ(hl, (rect_t{248 * tc.scale, tc.handle.y, 8 * tc.scale, tc.handle.h}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Track, ScrollLayoutTest,
+    ::testing::Values(
+        ScrollCase{"entries21_scale1", 1, 21, 1, {244, 32, 16, 136}, {244, 24, 16, 8}, {244, 168, 16, 0}},
+        ScrollCase{"entries21_scale2", 2, 21, 1, {488, 64, 32, 272}, {488, 48, 32, 16}, {488, 336, 32, 0}},
+        ScrollCase{"entries21_scale3", 3, 21, 1, {732, 96, 48, 408}, {732, 72, 48, 24}, {732, 504, 48, 0}},
+        ScrollCase{"entries1000_scale1", 1, 1000, 500, {244, 80, 16, 24}, {244, 24, 16, 56}, {244, 104, 16, 64}},
+        ScrollCase{"entries1000_scale2", 2, 1000, 500, {488, 160, 32, 48}, {488, 48, 32, 112}, {488, 208, 32, 128}},
+        ScrollCase{"entries1000_scale3", 3, 1000, 500, {732, 240, 48, 72}, {732, 72, 48, 168}, {732, 312, 48, 192}},
+        ScrollCase{"entries10_scale1", 1, 10, 0, {244, 24, 16, 144}, {244, 24, 16, 0}, {244, 168, 16, 0}}),
+    [](const ::testing::TestParamInfo<ScrollCase> &info) { return std::string(info.param.name); });
+
+TEST_F(LayoutTest, ListLinesCoverTheirNamesAndOnlyLinesWithAnEntry) {
+  set_scale(2);
+  // Five entries, the last shown on line 2 once the list starts at entry 3;
+  // a name over 30 characters is cut to the list's width.
+  std::vector<char> names(5 * LOAD_FILE_DIALOG_ENTRY_SIZE, '\0');
+  const char *entries[] = {"(..)", "a.p", "b.p", "program.p", "a-name-of-more-than-thirty-characters.p"};
+  for (int e = 0; e < 5; e++) std::strcpy(&names[e * LOAD_FILE_DIALOG_ENTRY_SIZE], entries[e]);
+  char *saved = load_file_dialog.list;
+  load_file_dialog.list = names.data();
+  load_file_dialog.entry_count = 5;
+  load_file_dialog.entry_size = LOAD_FILE_DIALOG_ENTRY_SIZE;
+  load_file_dialog.origin_x = 10;
+  load_file_dialog.origin_y = 20;
+  load_file_dialog.top_row = 3;
+  hotspots_resize(COMP_LDFILE);
+  EXPECT_EQ(hit_rect(HS_LDFILE_LIST0), (rect_t{10, 20 + 32, 8 * 9 * 2, 16}));
+  EXPECT_EQ(hit_rect(HS_LDFILE_LIST0 + 1), (rect_t{10, 20 + 48, 480, 16}));
+  // Line 2 would show entry 5, past the end: an empty rectangle.
+  EXPECT_EQ(hit_rect(HS_LDFILE_LIST0 + 2).w, 0);
+  EXPECT_EQ(hit_rect(HS_LDFILE_LIST0 + 2).h, 0);
+  load_file_dialog.list = saved;
+  load_file_dialog.entry_count = 0;
+  load_file_dialog.top_row = 0;
+}
+
+// The exit question at every scale.
+struct DialogCase {
+  const char *name;
+  int scale;
+  const char *second_line;
+  rect_t box, yes, no, third;
+};
+
+void PrintTo(const DialogCase &tc, std::ostream *os) { *os << tc.name; }
+
+class DialogLayoutTest : public LayoutTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogLayoutTest, ExitQuestionBoxAndButtons) {
+  const DialogCase &tc = GetParam();
+  set_scale(tc.scale);
+  dialog.title = "Exit";
+  dialog.lines[0] = "Write to";
+  dialog.lines[1] = tc.second_line;
+  dialog.lines[2] = nullptr;
+  dialog.flags = DIALOG_EXIT_FLAGS;
+  hotspots_resize(COMP_DIALOG);
+  EXPECT_EQ((rect_t{dialog.x, dialog.y, dialog.w, dialog.h}), tc.box);
+  EXPECT_EQ(hit_rect(HS_DIALOG_BUTTON0), tc.yes);
+  EXPECT_EQ(hit_rect(HS_DIALOG_BUTTON1), tc.no);
+  EXPECT_EQ(hit_rect(HS_DIALOG_BUTTON2), tc.third);
+  EXPECT_EQ(hotspots[HS_DIALOG_BUTTON0].key_id, SDLK_y);
+  EXPECT_EQ(hotspots[HS_DIALOG_BUTTON1].key_id, SDLK_n);
+  EXPECT_EQ(hotspots[HS_DIALOG_BUTTON2].key_id, -1);
+  EXPECT_EQ(get_selected_hotspot(COMP_DIALOG), HS_DIALOG_BUTTON0);
+  // The highlight is the lower half of the hit rectangle.
+  rect_t hl = highlight_rect(HS_DIALOG_BUTTON0);
+  EXPECT_EQ(hl, (rect_t{tc.yes.x, tc.yes.y + 4 * tc.scale, tc.yes.w, 8 * tc.scale}));
+  EXPECT_EQ(hit_rect(HS_DIALOG_DIALOG), (rect_t{0, 0, 320 * tc.scale, 240 * tc.scale}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exit, DialogLayoutTest,
+    ::testing::Values(
+        // The program's own question: "vemixrc.4?" is ten characters.
+        DialogCase{"scale1", 1, "vemixrc.4?", {86, 88, 148, 64}, {128, 128, 24, 16}, {168, 128, 16, 16}, {200, 128, 48, 16}},
+        DialogCase{"scale2", 2, "vemixrc.4?", {172, 176, 296, 128}, {256, 256, 48, 32}, {336, 256, 32, 32}, {400, 256, 96, 32}},
+        DialogCase{"scale3", 3, "vemixrc.4?", {258, 264, 444, 192}, {384, 384, 72, 48}, {504, 384, 48, 48}, {600, 384, 144, 48}},
+        // A nine-character line gives the narrower box.
+        DialogCase{"nine_characters", 1, "vemixrc.?", {90, 88, 140, 64}, {128, 128, 24, 16}, {168, 128, 16, 16}, {200, 128, 48, 16}}),
+    [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
