@@ -1,33 +1,176 @@
-// The controls that work in every component: exit, pause, full screen and
-// reset, plus the pause toggle they share with the other handlers.
-#include "input/sdl_input.h"
+// The input handlers of the virtual keyboard with its control bar and of the
+// dialog box, and the controls that work in every component: function keys,
+// pause, volume, screenshot, full screen and the handheld's SELECT
+// combinations.
+#include "input/sdl_controls.h"
+
+#include <cstdio>
 
 #include "engine/sdl_engine.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_cursor.h"
+#include "input/sdl_input.h"
+#include "resources/sdl_images.h"
+#include "resources/sdl_notification.h"
+#include "resources/sdl_rcfile.h"
+#include "sound/sdl_sound.h"
 #include "video/sdl_video.h"
 
-// Components in which the emulated machine's own controls are offered.
-static bool emulator_side_active(void) {
-  return (get_active_component() & (COMP_EMU | COMP_VKEYB | COMP_CTB)) != 0;
+namespace {
+
+bool keyboard_press(void) { return device == DEVICE_KEYBOARD && state == 1; }
+
+// ---------------------------------------------------------------------------
+// Virtual keyboard translucency: 16 steps between opaque and clear, with
+// 255 (fully opaque) next to 240.
+
+constexpr int ALPHA_OPAQUE = 255;
+constexpr int ALPHA_STEP = 16;
+constexpr int ALPHA_TOP_STEP = 240;
+
+int alpha_down(int alpha) {
+  if (alpha == ALPHA_OPAQUE) return ALPHA_TOP_STEP;
+  return alpha > ALPHA_STEP - 1 ? alpha - ALPHA_STEP : alpha;
 }
 
-void toggle_emulator_paused(int force) {
-  if (!force && !emulator_side_active()) return;
-  if (sdl_emulator.paused) {
-    sdl_emulator.paused = 0;
-  } else {
-    // The hold keeps input and drawing going (the paused box is shown while
-    // paused) until a later press clears the flag or an exit is requested.
-    sdl_emulator.paused = 1;
-    emulator_hold(&sdl_emulator.paused);
+int alpha_up(int alpha) {
+  if (alpha == ALPHA_TOP_STEP) return ALPHA_OPAQUE;
+  return alpha < ALPHA_TOP_STEP ? alpha + ALPHA_STEP : alpha;
+}
+
+constexpr int VKEYB_REPEAT_FACTOR = 8;
+constexpr int VOLUME_REPEAT_FACTOR = 64;
+
+}  // namespace
+
+void manage_vkeyb_input(void) {
+  if (device != DEVICE_KEYBOARD) return;
+  bool repeats = id == SDLK_HOME || id == SDLK_END;
+  if (repeats && state == 0) {
+    key_repeat_manager(KEY_REPEAT_RESET, nullptr, id * VKEYB_REPEAT_FACTOR);
+    return;
+  }
+  if (state != 1) return;
+  switch (id) {
+    case SDLK_F6:
+      vkeyb.autohide = !vkeyb.autohide;
+      break;
+    case SDLK_F7:
+      // The executive gives the SHIFT hotspot its new latching at the next frame.
+      vkeyb.toggle_shift = !vkeyb.toggle_shift;
+      break;
+    case SDLK_HOME:
+    case SDLK_END:
+      key_repeat_manager(KEY_REPEAT_ARM, &event, id * VKEYB_REPEAT_FACTOR);
+      vkeyb.alpha = id == SDLK_HOME ? alpha_down(vkeyb.alpha) : alpha_up(vkeyb.alpha);
+      break;
+    default:
+      return;
+  }
+  rcfile.rewrite = 1;
+}
+
+void manage_dialog_input(void) {
+  if (device != DEVICE_KEYBOARD) return;
+  for (int button = HS_DIALOG_BUTTON0; button <= HS_DIALOG_BUTTON2; button++) {
+    int key = hotspots[button].key_id;
+    if (key == -1 || key != id) continue;
+    // The press or the release of a button's key answers the dialog.
+    dialog.state = 0;
+    dialog.retval = id;
+    return;
   }
 }
 
+// ---------------------------------------------------------------------------
+// The controls that work everywhere
+
+namespace {
+
+constexpr int VOLUME_STEP = 2;
+constexpr int VOLUME_MAX = 128;
+constexpr int VOLUME_NOTIFY_MS = 750;
+
+// SELECT held with another handheld button: the first of these held decides.
+void select_combinations(void) {
+  const Uint8 *held = SDL_GetKeyState(nullptr);
+  if (held == nullptr || !held[SDLK_ESCAPE]) return;
+  if (held[SDLK_SPACE]) emulator_exit();
+  else if (held[SDLK_RETURN]) toggle_ldfile_state();
+  else if (held[SDLK_BACKSPACE]) toggle_vkeyb_state();
+  else if (held[SDLK_LCTRL]) toggle_sstate_state(0);
+  else if (held[SDLK_LALT]) toggle_sstate_state(1);
+}
+
+// SDLK_ESCAPE closes whatever panel has the input.
+void close_active_component(void) {
+  int active = get_active_component();
+  if (active == COMP_SSTATE) toggle_sstate_state(0);
+  else if (active == COMP_LDFILE) toggle_ldfile_state();
+  else if (active & (COMP_VKEYB | COMP_CTB)) toggle_vkeyb_state();
+  else if (active == COMP_EMU && sdl_emulator.paused) toggle_emulator_paused(0);
+}
+
+void change_volume(int step) {
+  key_repeat_manager(KEY_REPEAT_ARM, &event, id * VOLUME_REPEAT_FACTOR);
+  int volume = sdl_sound.volume + step;
+  if (volume >= 0 && volume <= VOLUME_MAX) sdl_sound.volume = volume;
+  char text[16];
+  std::snprintf(text, sizeof text, "Volume:%i", sdl_sound.volume);
+  notification_show("Sound", text, VOLUME_NOTIFY_MS);
+  rcfile.rewrite = 1;
+}
+
+}  // namespace
+
 void manage_all_input(void) {
-  if (device != DEVICE_KEYBOARD || state != 1) return;
-  bool dialog_active = get_active_component() == COMP_DIALOG;
+  if (device != DEVICE_KEYBOARD) return;
+  int active = get_active_component();
+  bool dialog_active = active == COMP_DIALOG;
+  bool volume_key = id == SDLK_MINUS || id == SDLK_EQUALS;
+  if (state == 0 && volume_key && !dialog_active) {
+    key_repeat_manager(KEY_REPEAT_RESET, nullptr, id * VOLUME_REPEAT_FACTOR);
+    return;
+  }
+  if (!keyboard_press()) return;
+  select_combinations();
   switch (id) {
     case SDLK_PAUSE:
       if (!dialog_active) toggle_emulator_paused(0);
+      break;
+    case SDLK_ESCAPE:
+      close_active_component();
+      break;
+    case SDLK_MINUS:
+      if (!dialog_active) change_volume(-VOLUME_STEP);
+      break;
+    case SDLK_EQUALS:
+      if (!dialog_active) change_volume(VOLUME_STEP);
+      break;
+    case SDLK_F1:
+      toggle_vkeyb_state();
+      break;
+    case SDLK_F3:
+      toggle_ldfile_state();
+      break;
+    case SDLK_F4:
+      toggle_sstate_state(0);
+      break;
+    case SDLK_F5:
+      toggle_sstate_state(1);
+      break;
+    case SDLK_F8:
+      sdl_emulator.invert = !sdl_emulator.invert;
+      refresh_screen = 1;
+      rcfile.rewrite = 1;
+      break;
+    case SDLK_F9:
+      // Arms the remapper through cursor navigation, like page 4's buttons.
+      if (active & (COMP_RUNOPTS3 | COMP_VKEYB | COMP_CTB)) {
+        device = DEVICE_CURSOR;
+        id = CURSOR_REMAP;
+        manage_cursor_input();
+      }
       break;
     case SDLK_F10:
       if (!dialog_active) emulator_exit();
@@ -37,7 +180,7 @@ void manage_all_input(void) {
       sdl_video_setmode();
       break;
     case SDLK_F12:
-      if (emulator_side_active()) emulator_reset();
+      if (active & (COMP_VKEYB | COMP_CTB | COMP_EMU)) emulator_reset();
       break;
     default:
       break;

@@ -7,7 +7,11 @@
 #include "engine/headless.h"
 
 #include "engine/sdl_engine.h"
+#include "input/sdl_controls.h"
+#include "input/sdl_cursor.h"
+#include "input/sdl_file_dialogs.h"
 #include "input/sdl_remap.h"
+#include "input/sdl_runopts.h"
 #include "resources/sdl_images.h"
 
 #include <cstring>
@@ -43,6 +47,14 @@ static int repeat_passes(int milliseconds) {
   return passes < 2 ? 2 : passes;
 }
 
+// Whether a key, joystick button or mouse button release waits in the queue.
+static bool release_queued(void) {
+  SDL_Event waiting;
+  SDL_PumpEvents();
+  return SDL_PeepEvents(&waiting, 1, SDL_PEEKEVENT,
+                        SDL_KEYUPMASK | SDL_JOYBUTTONUPMASK | SDL_MOUSEBUTTONUPMASK) > 0;
+}
+
 void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid) {
   static int init = 1;
   static SDL_Event repeatevent;
@@ -69,6 +81,9 @@ void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid) {
       break;
     case KEY_REPEAT_TICK:
       if (repeatevent.type != 0 && --interval <= 0) {
+        // A copy queued behind a release would arm the repeat again once the
+        // release had stopped it; the release goes first, the copy waits.
+        if (release_queued()) break;
         interval = repeat_passes(sdl_key_repeat.interval);
         SDL_Event copy = repeatevent;
         SDL_PushEvent(&copy);
@@ -201,6 +216,15 @@ static void apply_remaps(void) {
   }
 }
 
+// The handler of the component that has the input.
+static void manage_active_component(void) {
+  int active = get_active_component();
+  if (active == COMP_DIALOG) manage_dialog_input();
+  else if (active == COMP_SSTATE) manage_sstate_input();
+  else if (active == COMP_LDFILE) manage_ldfile_input();
+  else if (active & (COMP_VKEYB | COMP_CTB)) manage_vkeyb_input();
+}
+
 static void set_key(int keycode, int value) {
   // Identifiers come from events, remaps and the configuration file; only
   // the ones that name an entry may index the buffer.
@@ -243,7 +267,14 @@ int keyboard_update(void) {
     device = id = state = mod_id = -1;
     translate_event();
     show_input();
+    // While armed, the remapper takes the record for itself.
+    if (ctrl_remapper.state) {
+      ctrl_remapper_capture();
+      continue;
+    }
     apply_remaps();
+    manage_cursor_input();
+    manage_active_component();
     manage_all_input();
     if (device != DEVICE_KEYBOARD) continue;
     record_key();

@@ -55,7 +55,7 @@ int keysym_to_keycode(const char *keysym);
 // record; keyboard records end the call after updating keyboard_buffer.
 // Returns 1 after a keyboard record, 0 when skipped or the queue ran dry.
 int keyboard_update(void);
-// Clears the key buffer and the remap table, opens joystick 0.
+// Clears the key buffer, opens joystick 0 and installs the default controls.
 void sdl_keyboard_init(void);
 
 // True when a key identifier may index keyboard_buffer.
@@ -85,10 +85,3 @@ extern const char *const keysyms[KEYNAME_COUNT];
 
 // Joystick axes with a pair of pseudo-buttons each.
 constexpr int JOYSTICK_AXIS_COUNT = 20;
-
-// The controls that work in every component (exit, pause, full screen,
-// reset), run for every input record after the component's handler.
-void manage_all_input(void);
-// Pauses and holds the emulator until unpaused, or unpauses; without force
-// only while the emulator or the virtual keyboard is the active component.
-void toggle_emulator_paused(int force);

@@ -1,5 +1,5 @@
-// Start-up of the input side: an empty key buffer and remap table, and the
-// first joystick if one is attached.
+// Start-up of the input side: an empty key buffer, the default controls, and
+// the first joystick if one is attached.
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
 
@@ -7,7 +7,7 @@
 
 void sdl_keyboard_init(void) {
   keyboard_buffer_reset(1, 0, 0);
-  for (ctrl_remap_t &remap : ctrl_remaps) remap = {-1, -1, -1, -1, -1, -1, -1};
+  for (ctrl_remap_t &remap : ctrl_remaps) remap = CTRL_REMAP_FREE;
 
   SDL_JoystickEventState(SDL_ENABLE);
   joystick = SDL_JoystickOpen(0);
@@ -19,4 +19,5 @@ void sdl_keyboard_init(void) {
     while (SDL_PollEvent(&discarded)) {
     }
   }
+  ctrl_remaps_install_defaults(CTRL_REMAPS_FOR_HANDHELD);
 }

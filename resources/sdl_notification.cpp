@@ -79,3 +79,5 @@ void notification_show(const char *title, const char *text, int timeout_ms) {
   record.timeout = timeout_ms;
   notification_show(NOTIFICATION_SHOW, &record);
 }
+
+const notification_t &notification_current(void) { return the_nfn; }

@@ -19,3 +19,6 @@ void notification_show(int request, const notification_t *notification);
 // Shows a boxed title and text for the given number of milliseconds.
 // Longer texts are cut to the record's fields.
 void notification_show(const char *title, const char *text, int timeout_ms);
+
+// The notification posted last (its timeout counts down as it is drawn).
+const notification_t &notification_current(void);

@@ -1,4 +1,5 @@
 #include "input/input_fixture.h"
+#include "input/sdl_controls.h"
 
 #include "engine/headless.h"
 #include "video/sdl_video.h"

@@ -1,0 +1,278 @@
+// Cursor navigation: moving the selection mark through a component's
+// hotspots by fixed per-record rules, the virtual click at the selected
+// hotspot, and arming the control remapper.
+#include "input/sdl_cursor.h"
+
+#include <cstring>
+
+#include "engine/sdl_engine.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_input.h"
+#include "input/sdl_remap.h"
+
+namespace {
+
+enum direction { NORTH, SOUTH, WEST, EAST, DIRECTIONS };
+
+int direction_of(int code) {
+  switch (code) {
+    case CURSOR_N: return NORTH;
+    case CURSOR_S: return SOUTH;
+    case CURSOR_W: return WEST;
+    case CURSOR_E: return EAST;
+    default: return -1;
+  }
+}
+
+// One record's targets, in the order N, S, W, E.
+struct move_rule {
+  int record;
+  int to[DIRECTIONS];
+};
+
+// The runtime-options pages and the button mapper's own buttons. Page 1's
+// records 68 and 69 have no function: vertical moves step over them.
+constexpr move_rule PAGE1_RULES[] = {
+    {62, {70, 64, 63, 63}}, {63, {71, 65, 62, 62}}, {64, {62, 66, 65, 65}},
+    {65, {63, 67, 64, 64}}, {66, {64, 70, 67, 67}}, {67, {65, 71, 66, 66}},
+    {70, {66, 62, 72, 71}}, {71, {67, 63, 70, 72}}, {72, {67, 63, 71, 70}},
+};
+constexpr move_rule PAGE2_RULES[] = {
+    {84, {91, 85, 84, 84}}, {85, {84, 86, 85, 85}}, {86, {85, 87, 86, 86}}, {87, {86, 88, 87, 87}},
+    {88, {87, 89, 88, 88}}, {89, {88, 91, 89, 89}}, {90, {89, 84, 93, 91}}, {91, {89, 84, 90, 92}},
+    {92, {89, 84, 91, 93}}, {93, {89, 84, 92, 90}},
+};
+constexpr move_rule PAGE3_RULES[] = {
+    {101, {120, 103, 102, 102}}, {102, {122, 104, 101, 101}}, {103, {101, 105, 104, 104}},
+    {104, {102, 106, 103, 103}}, {105, {103, 107, 106, 106}}, {106, {104, 109, 105, 105}},
+    {107, {105, 111, 110, 108}}, {108, {105, 112, 107, 109}}, {109, {106, 113, 108, 110}},
+    {110, {106, 114, 109, 107}}, {111, {107, 115, 114, 112}}, {112, {108, 116, 111, 113}},
+    {113, {109, 117, 112, 114}}, {114, {110, 118, 113, 111}}, {115, {111, 119, 118, 116}},
+    {116, {112, 120, 115, 117}}, {117, {113, 121, 116, 118}}, {118, {114, 122, 117, 115}},
+    {119, {115, 101, 122, 120}}, {120, {116, 101, 119, 121}}, {121, {117, 102, 120, 122}},
+    {122, {118, 102, 121, 119}},
+};
+// Device buttons L, R, LEFT, RIGHT, UP, DOWN, SELECT, START, A, B, Y, X,
+// then Back, Save and Exit.
+constexpr move_rule PAGE4_BUTTON_RULES[] = {
+    {130, {142, 134, 131, 131}}, {131, {144, 140, 130, 130}}, {132, {134, 135, 138, 133}},
+    {133, {134, 135, 132, 140}}, {134, {130, 132, 141, 141}}, {135, {132, 136, 139, 139}},
+    {136, {135, 199, 137, 137}}, {137, {139, 208, 136, 136}}, {138, {141, 139, 140, 132}},
+    {139, {140, 137, 135, 135}}, {140, {141, 139, 133, 138}}, {141, {131, 140, 134, 134}},
+    {142, {229, 130, 144, 143}}, {143, {231, 130, 142, 144}}, {144, {238, 131, 143, 142}},
+};
+
+template <int N>
+int table_target(const move_rule (&rules)[N], int current, int dir) {
+  for (const move_rule &rule : rules)
+    if (rule.record == current) return rule.to[dir];
+  return -1;
+}
+
+// Steps forwards (E) or backwards (W) through first ... last, wrapping.
+int cycle(int first, int last, int current, int dir) {
+  if (current < first || current > last) return -1;
+  if (dir == EAST) return current == last ? first : current + 1;
+  if (dir == WEST) return current == first ? last : current - 1;
+  return -1;
+}
+
+// The dialog's buttons, skipping those without a key.
+int dialog_target(int current, int dir) {
+  if (dir != WEST && dir != EAST) return -1;
+  int target = current;
+  for (int step = 0; step < HS_DIALOG_BUTTON2 - HS_DIALOG_BUTTON0 + 1; step++) {
+    target = cycle(HS_DIALOG_BUTTON0, HS_DIALOG_BUTTON2, target, dir);
+    if (target < 0) return -1;
+    if (hotspots[target].key_id != -1) return target;
+  }
+  return -1;
+}
+
+// The virtual keyboard's four rows of ten keys and the control bar's eleven
+// icons below and above them.
+constexpr int KEY_FIRST = HS_VKEYB_KEY0;
+constexpr int KEY_ROWS = 4;
+constexpr int KEY_COLUMNS = 10;
+constexpr int KEY_LAST = KEY_FIRST + KEY_ROWS * KEY_COLUMNS - 1;
+constexpr int ICON_FIRST = HS_CTB_EXIT;
+constexpr int ICON_LAST = HS_CTB_RUNOPTS;
+constexpr int ICON_COUNT = ICON_LAST - ICON_FIRST + 1;
+// N from the top row, by column; S from the bottom row, by column.
+constexpr int ICON_ABOVE_TOP_ROW[KEY_COLUMNS] = {47, 48, 49, 50, 51, 52, 53, 55, 56, 57};
+constexpr int ICON_BELOW_BOTTOM_ROW[KEY_COLUMNS] = {47, 48, 49, 50, 51, 52, 53, 54, 56, 57};
+// The column an icon goes to, N into the bottom row and S into the top row.
+constexpr int ICON_COLUMN[ICON_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9};
+
+int vkeyb_target(int current, int dir) {
+  if (current >= ICON_FIRST && current <= ICON_LAST) {
+    int column = ICON_COLUMN[current - ICON_FIRST];
+    if (dir == NORTH) return KEY_FIRST + (KEY_ROWS - 1) * KEY_COLUMNS + column;
+    if (dir == SOUTH) return KEY_FIRST + column;
+    return cycle(ICON_FIRST, ICON_LAST, current, dir);
+  }
+  if (current < KEY_FIRST || current > KEY_LAST) return -1;
+  int row = (current - KEY_FIRST) / KEY_COLUMNS;
+  int column = (current - KEY_FIRST) % KEY_COLUMNS;
+  int row_first = KEY_FIRST + row * KEY_COLUMNS;
+  switch (dir) {
+    case NORTH: return row == 0 ? ICON_ABOVE_TOP_ROW[column] : current - KEY_COLUMNS;
+    case SOUTH: return row == KEY_ROWS - 1 ? ICON_BELOW_BOTTOM_ROW[column] : current + KEY_COLUMNS;
+    default: return cycle(row_first, row_first + KEY_COLUMNS - 1, current, dir);
+  }
+}
+
+// The save-state dialog's three rows of three slots and its Exit button.
+constexpr int SLOT_FIRST = HS_SSTATE_SLOT0;
+constexpr int SLOT_SIDE = 3;
+constexpr int SLOT_LAST = SLOT_FIRST + SLOT_SIDE * SLOT_SIDE - 1;
+constexpr int SSTATE_EXIT = HS_SSTATE_EXIT;
+constexpr int SSTATE_EXIT_NORTH = 187;
+constexpr int SSTATE_EXIT_SOUTH = 181;
+
+int sstate_target(int current, int dir) {
+  if (current == SSTATE_EXIT) {
+    if (dir == NORTH) return SSTATE_EXIT_NORTH;
+    if (dir == SOUTH) return SSTATE_EXIT_SOUTH;
+    return SSTATE_EXIT;
+  }
+  if (current < SLOT_FIRST || current > SLOT_LAST) return -1;
+  int row = (current - SLOT_FIRST) / SLOT_SIDE;
+  int row_first = SLOT_FIRST + row * SLOT_SIDE;
+  switch (dir) {
+    case NORTH: return row == 0 ? SSTATE_EXIT : current - SLOT_SIDE;
+    case SOUTH: return row == SLOT_SIDE - 1 ? SSTATE_EXIT : current + SLOT_SIDE;
+    default: return cycle(row_first, row_first + SLOT_SIDE - 1, current, dir);
+  }
+}
+
+// The button mapper's drawn ZX keyboard: rows joined end to end, the top
+// row under SELECT and START, the bottom row above Back, Save and Exit.
+constexpr int ZX_KEY_FIRST = HS_RUNOPTS3_ZXKEY0;
+constexpr int ZX_KEY_LAST = 238;
+constexpr int ZX_ROW = 10;
+
+int button_mapper_target(int current, int dir) {
+  if (current < ZX_KEY_FIRST || current > ZX_KEY_LAST) return table_target(PAGE4_BUTTON_RULES, current, dir);
+  switch (dir) {
+    case NORTH:
+      if (current <= 204) return 136;  // SELECT
+      if (current <= 208) return 137;  // START
+      return current - ZX_ROW;
+    case SOUTH:
+      if (current <= 228) return current + ZX_ROW;
+      if (current <= 230) return 142;  // Back
+      if (current <= 233) return 143;  // Save
+      return 144;                      // Exit
+    case WEST: return current == ZX_KEY_FIRST ? 208 : current - 1;
+    default: return current == ZX_KEY_LAST ? 229 : current + 1;
+  }
+}
+
+constexpr int LOAD_FIRST = 1;
+constexpr int LOAD_LAST = 4;
+
+constexpr int DEVICE_BUTTON_FIRST = HS_RUNOPTS3_JDEV_LTRIG;
+constexpr int DEVICE_BUTTON_LAST = HS_RUNOPTS3_JDEV_X;
+
+// Key repeat tells controls apart by an id of their own: one per
+// component and direction, above every key's id.
+constexpr int CURSOR_REPEAT_BASE = 0x100000;
+
+constexpr Uint8 VIRTUAL_LEFT_BUTTON = 0x81;
+
+void push_virtual_click(int pressed, int x, int y) {
+  std::memset(&virtualevent, 0, sizeof virtualevent);
+  virtualevent.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  virtualevent.button.button = VIRTUAL_LEFT_BUTTON;
+  virtualevent.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  virtualevent.button.x = static_cast<Uint16>(x);
+  virtualevent.button.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&virtualevent);
+}
+
+bool in_table(int hotspot) { return hotspot >= 0 && hotspot < MAX_HOTSPOTS; }
+
+void cursor_hit(int active, int current) {
+  if (!in_table(current)) return;
+  if ((current >= DEVICE_BUTTON_FIRST && current <= DEVICE_BUTTON_LAST) ||
+      (current >= ZX_KEY_FIRST && current <= ZX_KEY_LAST))
+    key_map_edit(current);
+  if (active == COMP_EMU || active == 0) return;
+  const hotspot_t &spot = hotspots[current];
+  push_virtual_click(1, spot.hit_x + spot.hit_w / 2, spot.hit_y + spot.hit_h / 2);
+}
+
+void cursor_move(int active, int current, int code) {
+  int target = in_table(current) ? cursor_move_target(active, current, code) : -1;
+  if (in_table(target)) {
+    key_repeat_manager(KEY_REPEAT_ARM, &event, CURSOR_REPEAT_BASE + active * DIRECTIONS + direction_of(code));
+    hotspots[current].flags &= ~HS_SELECTED;
+    hotspots[target].flags |= HS_SELECTED;
+  }
+}
+
+}  // namespace
+
+int cursor_current_hotspot(int component) {
+  switch (component) {
+    case COMP_EMU:
+      return HS_EMU_EMU;
+    case COMP_VKEYB:
+    case COMP_CTB: {
+      int key = get_selected_hotspot(COMP_VKEYB);
+      return key != HS_NONE_SELECTED ? key : get_selected_hotspot(COMP_CTB);
+    }
+    case 0:
+      return HS_NONE_SELECTED;
+    default:
+      return get_selected_hotspot(component);
+  }
+}
+
+int cursor_move_target(int component, int current, int code) {
+  int dir = direction_of(code);
+  if (dir < 0) return -1;
+  bool sideways = dir == WEST || dir == EAST;
+  switch (component) {
+    case COMP_DIALOG: return dialog_target(current, dir);
+    case COMP_LOAD: return sideways ? cycle(LOAD_FIRST, LOAD_LAST, current, dir) : -1;
+    case COMP_LDFILE: return sideways ? cycle(HS_LDFILE_LOAD, HS_LDFILE_EXIT, current, dir) : -1;
+    case COMP_VKEYB:
+    case COMP_CTB: return vkeyb_target(current, dir);
+    case COMP_SSTATE: return sstate_target(current, dir);
+    case COMP_RUNOPTS0: return table_target(PAGE1_RULES, current, dir);
+    case COMP_RUNOPTS1: return table_target(PAGE2_RULES, current, dir);
+    case COMP_RUNOPTS2: return table_target(PAGE3_RULES, current, dir);
+    case COMP_RUNOPTS3: return button_mapper_target(current, dir);
+    default: return -1;
+  }
+}
+
+void manage_cursor_input(void) {
+  if (device != DEVICE_CURSOR) return;
+  int active = get_active_component();
+  int current = cursor_current_hotspot(active);
+  if (state == 0) {
+    if (id == CURSOR_HIT) push_virtual_click(0, 0, 0);
+    key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
+  } else if (state == 1) {
+    switch (id) {
+      case CURSOR_HIT:
+        cursor_hit(active, current);
+        break;
+      case CURSOR_REMAP:
+        ctrl_remapper_arm();
+        break;
+      case CURSOR_N:
+      case CURSOR_S:
+      case CURSOR_W:
+      case CURSOR_E:
+        cursor_move(active, current, id);
+        break;
+      default:
+        break;
+    }
+  }
+  device = -1;
+}
