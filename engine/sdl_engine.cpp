@@ -11,6 +11,7 @@
 #include "hotspots/sdl_hotspots.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
+#include "input/sdl_remap.h"
 #include "input/sdl_runopts.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
@@ -73,6 +74,7 @@ static void file_selector_defaults(void) {
 namespace {
 struct executive_memory_t {
   int components = 0;
+  int remapper_state = 0;
   int autohide = 0;
   int toggle_shift = 0;
   int invert = 0;
@@ -118,6 +120,8 @@ void sdl_init_defaults(void) {
   controls_init_defaults();
 
   colours = colours_default;
+  dialog = dialog_t{};
+  ctrl_remapper = ctrl_remapper_t{};
   runopts_init_defaults();
   rcfile.rewrite = 0;
   sdl_zx80rom.state = 0;
@@ -384,8 +388,10 @@ int runtime_options_which(void) {
 }
 
 int get_active_component(void) {
+  if (dialog.state) return COMP_DIALOG;
   int page = runtime_options_which();
   if (page < RUNTIME_OPTIONS_PAGES) return COMP_RUNOPTS0 << page;
+  if (save_state_dialog.state) return COMP_SSTATE;
   if (load_file_dialog.state) return COMP_LDFILE;
   if (vkeyb.state) return COMP_VKEYB;
   if (load_selector_state) return COMP_LOAD;
@@ -415,6 +421,21 @@ static void sound_globals_from_device(int device, int stereo) {
 
 static int is_ay_device(int device) { return device == DEVICE_QUICKSILVA || device == DEVICE_ZONX; }
 
+
+// Screen updates in about 520 ms: the period of the selection's blink while
+// the remapper is armed (13 at 20 ms a frame, every second frame drawn).
+static int remapper_blink_period(void) {
+  return 520 / sdl_emulator.speed / (sdl_emulator.frameskip + 1);
+}
+
+static void executive_remapper_blink(void) {
+  if (ctrl_remapper.state != executive_seen.remapper_state) {
+    executive_seen.remapper_state = ctrl_remapper.state;
+    if (ctrl_remapper.state) ctrl_remapper.blink_reload = ctrl_remapper.blink_countdown = remapper_blink_period();
+  } else if (ctrl_remapper.state) {
+    if (--ctrl_remapper.blink_countdown <= 0) ctrl_remapper.blink_countdown = ctrl_remapper.blink_reload;
+  }
+}
 
 // The control bar shows the autohide, shift and invert settings.
 static void executive_control_bar(void) {
@@ -469,21 +490,39 @@ static int executive_machine(void) {
 }
 
 static int seen_shown(int bit) { return (executive_seen.components & bit) != 0; }
+static int shown(int word) { return word != 0; }
+
+// The set of components shown now; of the runtime-options pages only the
+// first shown one.
+static int components_shown(void) {
+  int page = runtime_options_which();
+  return (shown(sdl_emulator.state) ? COMP_EMU : 0) | (shown(load_selector_state) ? COMP_LOAD : 0) |
+         (shown(vkeyb.state) ? COMP_VKEYB : 0) | (page < RUNTIME_OPTIONS_PAGES ? COMP_RUNOPTS0 << page : 0) |
+         (shown(load_file_dialog.state) ? COMP_LDFILE : 0) | (shown(save_state_dialog.state) ? COMP_SSTATE : 0) |
+         (shown(dialog.state) ? COMP_DIALOG : 0);
+}
+
+// Stale key presses and key repeat belong to the components shown before.
+static void components_clean_up(void) {
+  keyboard_buffer_reset(0, 0, 0);
+  key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
+  hotspots_update();
+}
 
 // Full-screen panels hide the virtual keyboard; any change of the shown set
 // drops stale key presses and recomputes which hotspots are live.
 static void executive_components(void) {
   int changed = 0;
 
-  if (sdl_emulator.state != seen_shown(COMP_EMU)) {
+  if (shown(sdl_emulator.state) != seen_shown(COMP_EMU)) {
     changed = 1;
     if (!sdl_emulator.state) load_selector_state = 0;
   }
-  if (load_selector_state != seen_shown(COMP_LOAD)) {
+  if (shown(load_selector_state) != seen_shown(COMP_LOAD)) {
     changed = 1;
     if (load_selector_state) vkeyb.state = 0;
   }
-  if (load_file_dialog.state != seen_shown(COMP_LDFILE)) {
+  if (shown(load_file_dialog.state) != seen_shown(COMP_LDFILE)) {
     changed = 1;
     if (load_file_dialog.state) {
       vkeyb.state = 0;
@@ -491,13 +530,20 @@ static void executive_components(void) {
     }
     video.redraw = 1;
   }
+  if (shown(save_state_dialog.state) != seen_shown(COMP_SSTATE)) {
+    changed = 1;
+    if (save_state_dialog.state) vkeyb.state = 0;
+  }
 
-  int page = runtime_options_which();
-  int page_bit = page < RUNTIME_OPTIONS_PAGES ? COMP_RUNOPTS0 << page : 0;
-  if (page_bit != (executive_seen.components & COMP_RUNOPTS_ALL)) {
-    if (page_bit) {
-      // Moving between pages keeps the held page keys.
+  int pages_changed = 0;
+  for (int p = 0; p < RUNTIME_OPTIONS_PAGES; p++)
+    if (shown(runtime_options[p].state) != seen_shown(COMP_RUNOPTS0 << p)) pages_changed = 1;
+  if (pages_changed) {
+    if (runtime_options_which() < RUNTIME_OPTIONS_PAGES) {
+      // Moving between pages keeps the held page keys, and is no change of
+      // the shown set on its own.
       vkeyb.state = 0;
+      set_joy_cfg_text(JOY_CFG_TEXT_DEFAULT);
       keyboard_buffer_reset(0, SDLK_PAGEUP, SDLK_PAGEDOWN);
       hotspots_update();
     } else {
@@ -505,23 +551,25 @@ static void executive_components(void) {
     }
   }
 
-  if (vkeyb.state != seen_shown(COMP_VKEYB)) {
+  // The keyboard may have been hidden by the steps above.
+  if (shown(vkeyb.state) != seen_shown(COMP_VKEYB)) {
     changed = 1;
     if (!vkeyb.state) video.redraw = 1;
   }
 
-  if (changed) {
-    keyboard_buffer_reset(0, 0, 0);
-    key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
-    hotspots_update();
+  if (shown(dialog.state) != seen_shown(COMP_DIALOG)) {
+    if (dialog.state) hotspots_resize(COMP_DIALOG);
+    video.redraw = 1;
+    components_clean_up();
+  } else if (changed) {
+    components_clean_up();
   }
 
-  executive_seen.components = (sdl_emulator.state ? COMP_EMU : 0) | (load_selector_state ? COMP_LOAD : 0) |
-                              (vkeyb.state ? COMP_VKEYB : 0) | page_bit |
-                              (load_file_dialog.state ? COMP_LDFILE : 0);
+  executive_seen.components = components_shown();
 }
 
 void sdl_component_executive(void) {
+  executive_remapper_blink();
   executive_control_bar();
   executive_alpha();
   if (executive_machine()) request_reset();

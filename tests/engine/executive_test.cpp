@@ -8,6 +8,8 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_remap.h"
 #include "input/sdl_input.h"
 #include "input/sdl_runopts.h"
 #include "video/sdl_video.h"
@@ -136,6 +138,7 @@ TEST_F(ExecutiveTest, RamSizeChangeWhilePausedUnpauses) {
   sdl_component_executive();
   EXPECT_EQ(sdl_emulator.paused, 0);
   EXPECT_TRUE(reset_requested());
+  EXPECT_STREQ(load_file_dialog.last_loaded, "") << "the program belongs to the old machine";
 }
 
 TEST_F(ExecutiveTest, NothingChangedNothingHappens) {
@@ -164,6 +167,8 @@ class ComponentChangeTest : public ExecutiveTest {
     for (auto &page : runtime_options) page.state = 0;
     vkeyb.state = 0;
     load_file_dialog.state = 0;
+    save_state_dialog.state = 0;
+    dialog = dialog_t{};
     keyboard_buffer_reset(1, 0, 0);
     ExecutiveTest::TearDown();
   }
@@ -250,12 +255,119 @@ TEST_F(ComponentChangeTest, ControlBarSettingChangeRedrawsOnce) {
   settle();
 }
 
+TEST_F(ComponentChangeTest, SaveStateDialogHidesTheKeyboard) {
+  vkeyb.state = 1;
+  settle();
+  keyboard_buffer[SDLK_1] = 1;
+  save_state_dialog.state = 1;
+  sdl_component_executive();
+  EXPECT_EQ(vkeyb.state, 0);
+  EXPECT_EQ(keyboard_buffer[SDLK_1], 0);
+  EXPECT_TRUE(hotspots[HS_SSTATE_SLOT0].flags & HS_LIVE);
+  EXPECT_FALSE(hotspots[HS_VKEYB_1].flags & HS_LIVE);
+}
+
+// Showing a component makes its hotspots live and those of a hidden one
+// dead; the emulator's record stays live throughout.
+TEST_F(ComponentChangeTest, ShownSetDecidesTheLiveHotspots) {
+  settle();
+  EXPECT_FALSE(hotspots[HS_VKEYB_J].flags & HS_LIVE);
+  EXPECT_FALSE(hotspots[HS_CTB_EXIT].flags & HS_LIVE);
+  vkeyb.state = 1;
+  sdl_component_executive();
+  EXPECT_TRUE(hotspots[HS_VKEYB_J].flags & HS_LIVE);
+  EXPECT_TRUE(hotspots[HS_CTB_EXIT].flags & HS_LIVE) << "the control bar comes with the keyboard";
+  load_file_dialog.state = 1;
+  sdl_emulator.state = 0;
+  sdl_component_executive();
+  EXPECT_FALSE(hotspots[HS_VKEYB_J].flags & HS_LIVE);
+  EXPECT_TRUE(hotspots[HS_LDFILE_LOAD].flags & HS_LIVE);
+  EXPECT_TRUE(hotspots[HS_EMU_EMU].flags & HS_LIVE);
+  load_file_dialog.state = 0;
+  sdl_emulator.state = 1;
+}
+
+TEST_F(ComponentChangeTest, DialogIsLaidOutWhenItOpensAndRedrawsBothWays) {
+  settle();
+  keyboard_buffer[SDLK_a] = 1;
+  dialog.title = "Exit";
+  dialog.lines[0] = "Write to";
+  dialog.lines[1] = "vemixrc.4?";
+  dialog.flags = DIALOG_EXIT_FLAGS;
+  dialog.state = 1;
+  sdl_component_executive();
+  EXPECT_EQ(hotspots[HS_DIALOG_BUTTON0].key_id, SDLK_y);
+  EXPECT_EQ(get_selected_hotspot(COMP_DIALOG), HS_DIALOG_BUTTON0);
+  EXPECT_GT(dialog.w, 0);
+  EXPECT_EQ(video.redraw, 1);
+  EXPECT_EQ(keyboard_buffer[SDLK_a], 0);
+  EXPECT_TRUE(hotspots[HS_DIALOG_BUTTON1].flags & HS_LIVE);
+  video.redraw = 0;
+  keyboard_buffer[SDLK_y] = 1;
+  dialog.state = 0;
+  sdl_component_executive();
+  EXPECT_EQ(video.redraw, 1);
+  EXPECT_EQ(keyboard_buffer[SDLK_y], 0);
+  EXPECT_FALSE(hotspots[HS_DIALOG_BUTTON1].flags & HS_LIVE);
+}
+
+TEST_F(ComponentChangeTest, ToggleShiftSettingChangesHowTheVirtualShiftLatches) {
+  settle();
+  EXPECT_TRUE(hotspots[HS_VKEYB_SHIFT].flags & HS_STICKY);
+  hotspots[HS_VKEYB_SHIFT].flags |= HS_SELECTED;
+  vkeyb.toggle_shift = 1;
+  sdl_component_executive();
+  EXPECT_EQ(hotspots[HS_VKEYB_SHIFT].flags & (HS_STICKY | HS_TOGGLE | HS_MOMENTARY), HS_TOGGLE);
+  EXPECT_TRUE(hotspots[HS_VKEYB_SHIFT].flags & HS_SELECTED) << "other bits are kept";
+  vkeyb.toggle_shift = 0;
+  sdl_component_executive();
+  EXPECT_EQ(hotspots[HS_VKEYB_SHIFT].flags & (HS_STICKY | HS_TOGGLE | HS_MOMENTARY), HS_STICKY);
+}
+
+TEST_F(ExecutiveTest, ModelChangeLaysTheKeysOutForTheOtherKeyboard) {
+  vkeyb.xoffset = vkeyb.yoffset = 0;
+  hotspots_resize(COMP_VKEYB);
+  EXPECT_EQ(hotspots[HS_VKEYB_1].hit_y, 9);
+  *sdl_emulator.model = 1;
+  sdl_component_executive();
+  EXPECT_EQ(hotspots[HS_VKEYB_1].hit_y, 33);
+}
+
+// Armed at 20 ms a frame with every second frame drawn, the countdown runs
+// 13 ... 1 and starts again at 13; disarmed it stops.
+TEST_F(ExecutiveTest, RemapperBlinkCountdown) {
+  struct {
+    int speed, frameskip, period;
+  } const table[] = {{20, 1, 13}, {20, 0, 26}, {10, 1, 26}, {40, 3, 3}};
+  for (const auto &row : table) {
+    SCOPED_TRACE(row.speed * 100 + row.frameskip);
+    sdl_emulator.speed = row.speed;
+    sdl_emulator.frameskip = row.frameskip;
+    ctrl_remapper.state = 1;
+    sdl_component_executive();
+    EXPECT_EQ(ctrl_remapper.blink_reload, row.period);
+    for (int expected = row.period; expected >= 1; expected--) {
+      EXPECT_EQ(ctrl_remapper.blink_countdown, expected);
+      sdl_component_executive();
+    }
+    EXPECT_EQ(ctrl_remapper.blink_countdown, row.period) << "reloaded";
+    ctrl_remapper.state = 0;
+    sdl_component_executive();
+    int stopped = ctrl_remapper.blink_countdown;
+    sdl_component_executive();
+    EXPECT_EQ(ctrl_remapper.blink_countdown, stopped);
+  }
+  EXPECT_EQ(interrupted, 0);
+}
+
 class ActiveComponentTest : public vemix_test::EngineFixture {
  protected:
   void TearDown() override {
     for (auto &page : runtime_options) page.state = 0;
     vkeyb.state = 0;
     load_file_dialog.state = 0;
+    save_state_dialog.state = 0;
+    dialog.state = 0;
     load_selector_state = 0;
     EngineFixture::TearDown();
   }
@@ -277,6 +389,17 @@ TEST_F(ActiveComponentTest, Precedence) {
   runtime_options[1].state = 1;
   EXPECT_EQ(get_active_component(), COMP_RUNOPTS1);
   EXPECT_EQ(runtime_options_which(), 1);
+  dialog.state = 1;
+  EXPECT_EQ(get_active_component(), COMP_DIALOG);
+}
+
+TEST_F(ActiveComponentTest, SaveStateDialogBeforeTheFileSelector) {
+  vkeyb.state = 1;
+  load_file_dialog.state = 1;
+  save_state_dialog.state = 1;
+  EXPECT_EQ(get_active_component(), COMP_SSTATE);
+  runtime_options[0].state = 1;
+  EXPECT_EQ(get_active_component(), COMP_RUNOPTS0);
 }
 
 TEST_F(ActiveComponentTest, NoPageShown) { EXPECT_EQ(runtime_options_which(), 4); }

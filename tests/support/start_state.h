@@ -7,6 +7,7 @@
 
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
+#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
 #include "input/sdl_runopts.h"
@@ -44,6 +45,8 @@ inline void front_end_start_state(void) {
   device = id = state = mod_id = -1;
   // After sdl_init_defaults: the countdown is derived from the frame speed.
   key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
+  // The table as start-up builds it for these settings.
+  sdl_hotspots_init();
 }
 
 inline void start_state(void) {
