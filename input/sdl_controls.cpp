@@ -97,6 +97,7 @@ void select_combinations(void) {
   if (held == nullptr || !held[SDLK_ESCAPE]) return;
   if (held[SDLK_SPACE]) emulator_exit();
   else if (held[SDLK_RETURN]) toggle_ldfile_state();
+  else if (held[SDLK_TAB]) toggle_runopts_state();
   else if (held[SDLK_BACKSPACE]) toggle_vkeyb_state();
   else if (held[SDLK_LCTRL]) toggle_sstate_state(0);
   else if (held[SDLK_LALT]) toggle_sstate_state(1);
@@ -105,7 +106,8 @@ void select_combinations(void) {
 // SDLK_ESCAPE closes whatever panel has the input.
 void close_active_component(void) {
   int active = get_active_component();
-  if (active == COMP_SSTATE) toggle_sstate_state(0);
+  if (active & COMP_RUNOPTS_ALL) toggle_runopts_state();
+  else if (active == COMP_SSTATE) toggle_sstate_state(0);
   else if (active == COMP_LDFILE) toggle_ldfile_state();
   else if (active & (COMP_VKEYB | COMP_CTB)) toggle_vkeyb_state();
   else if (active == COMP_EMU && sdl_emulator.paused) toggle_emulator_paused(0);
@@ -149,6 +151,9 @@ void manage_all_input(void) {
       break;
     case SDLK_F1:
       toggle_vkeyb_state();
+      break;
+    case SDLK_F2:
+      toggle_runopts_state();
       break;
     case SDLK_F3:
       toggle_ldfile_state();

@@ -24,6 +24,8 @@ void toggle_ldfile_state(void);
 // emulator while it is shown, or closes it; without a program loaded or
 // saved yet it only says "LOAD/SAVE first".
 void toggle_sstate_state(int load);
+// Opens the runtime-options page last shown, or closes the pages.
+void toggle_runopts_state(void);
 
 // The virtual keyboard's and control bar's own keys: auto-hide, toggle
 // shift, translucency.

@@ -9,6 +9,7 @@
 #include "hotspots/sdl_hotspots.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
+#include "input/sdl_runopts.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ void cursor_move(int active, int current, int code) {
     hotspots[current].flags &= ~HS_SELECTED;
     hotspots[target].flags |= HS_SELECTED;
   }
+  set_joy_cfg_text(JOY_CFG_TEXT_DEFAULT);
 }
 
 }  // namespace

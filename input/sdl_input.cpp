@@ -220,6 +220,7 @@ static void apply_remaps(void) {
 static void manage_active_component(void) {
   int active = get_active_component();
   if (active == COMP_DIALOG) manage_dialog_input();
+  else if (active & COMP_RUNOPTS_ALL) manage_runopts_input();
   else if (active == COMP_SSTATE) manage_sstate_input();
   else if (active == COMP_LDFILE) manage_ldfile_input();
   else if (active & (COMP_VKEYB | COMP_CTB)) manage_vkeyb_input();

@@ -8,6 +8,7 @@
 #include "engine/sdl_engine.h"
 #include "hotspots/sdl_hotspots.h"
 #include "input/sdl_input.h"
+#include "input/sdl_runopts.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
 #include "resources/sdl_rcfile.h"
@@ -107,6 +108,7 @@ constexpr int DEVICE_BUTTON_FIRST = HS_RUNOPTS3_JDEV_LTRIG;
 constexpr int DEVICE_BUTTON_LAST = HS_RUNOPTS3_JDEV_X;
 constexpr int ZX_KEY_FIRST = HS_RUNOPTS3_ZXKEY0;
 constexpr int ZX_KEY_LAST = HS_RUNOPTS3_ZXKEY0 + HS_RUNOPTS3_ZXKEY_COUNT - 1;
+constexpr int BUTTON_MAPPER_PAGE = 3;
 
 // Device buttons in hotspot order L, R, LEFT, RIGHT, UP, DOWN, SELECT,
 // START, A, B, Y, X, and their records in the table.
@@ -123,6 +125,10 @@ static_assert(sizeof ZX_KEY_ID / sizeof ZX_KEY_ID[0] == ZX_KEY_LAST - ZX_KEY_FIR
 
 bool is_device_button(int hotspot) { return hotspot >= DEVICE_BUTTON_FIRST && hotspot <= DEVICE_BUTTON_LAST; }
 bool is_zx_key(int hotspot) { return hotspot >= ZX_KEY_FIRST && hotspot <= ZX_KEY_LAST; }
+
+bool button_mapper_shown(void) { return runtime_options_which() == BUTTON_MAPPER_PAGE; }
+
+int button_mapper_selected(void) { return get_selected_hotspot(COMP_RUNOPTS3); }
 
 }  // namespace
 
@@ -192,17 +198,39 @@ void capture_for_vkeyb(void) {
   notification_show("Remap", "Accepted", REMAP_NOTIFY_MS);
 }
 
+// Page 4 only collects the joystick control; saving the page commits it.
+void capture_for_button_mapper(void) {
+  int selected = button_mapper_selected();
+  if (!is_device_button(selected)) return;
+  int j = selected - DEVICE_BUTTON_FIRST;
+  if (device == DEVICE_JOYSTICK) {
+    runopts_joy_cfg_id[j] = id;
+    set_joy_cfg_text(JOY_CFG_TEXT_ACCEPTED);
+  } else {
+    runopts_joy_cfg_id[j] = -1;
+    set_joy_cfg_text(JOY_CFG_TEXT_CANCELLED);
+  }
+}
+
 }  // namespace
 
 void ctrl_remapper_arm(void) {
   if (joystick == nullptr) return;
   if (vkeyb.state) {
     ctrl_remapper.state = 1;
+  } else if (button_mapper_shown() && is_device_button(button_mapper_selected())) {
+    ctrl_remapper.state = 1;
+    joy_cfg.state = 1;
+    set_joy_cfg_text(JOY_CFG_TEXT_PRESS);
   }
 }
 
 void ctrl_remapper_capture(void) {
   if (device == -1 || state != 1) return;
   ctrl_remapper.state = 0;
-  if (vkeyb.state) capture_for_vkeyb();
+  if (vkeyb.state) {
+    capture_for_vkeyb();
+  } else if (button_mapper_shown()) {
+    capture_for_button_mapper();
+  }
 }

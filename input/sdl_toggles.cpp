@@ -7,6 +7,7 @@
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "hotspots/sdl_hotspots.h"
+#include "input/sdl_runopts.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
 
@@ -22,6 +23,13 @@ constexpr int EMULATOR_SIDE = COMP_EMU | COMP_VKEYB | COMP_CTB;
 constexpr int NO_PROGRAM_NOTIFY_MS = 1250;
 
 bool allowed(int components) { return (get_active_component() & components) != 0; }
+
+// The page last_runopts_comp names; the first page for any other value.
+int last_runopts_page(void) {
+  for (int page = 0; page < RUNTIME_OPTIONS_PAGES; page++)
+    if ((COMP_RUNOPTS0 << page) == last_runopts_comp) return page;
+  return 0;
+}
 
 }  // namespace
 
@@ -76,4 +84,19 @@ void toggle_sstate_state(int load) {
   save_state_dialog.state = 1;
   save_state_dialog_slots_populate();
   emulator_hold(&save_state_dialog.state);
+}
+
+void toggle_runopts_state(void) {
+  if (!allowed(EMULATOR_SIDE | COMP_RUNOPTS_ALL)) return;
+  if (runtime_options_which() == RUNTIME_OPTIONS_PAGES) {
+    runtime_options[last_runopts_page()].state = 1;
+    last_vkeyb_state = vkeyb.state;
+    sdl_emulator.state = 0;
+    runopts_transit(1);
+  } else {
+    sdl_emulator.state = 1;
+    vkeyb.state = last_vkeyb_state;
+    for (runtime_options_t &options : runtime_options) options.state = 0;
+    runopts_transit(0);
+  }
 }

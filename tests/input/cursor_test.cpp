@@ -37,6 +37,31 @@ class CursorRules : public ControlsFixture {
   }
 };
 
+TEST_F(CursorRules, DialogStepsThroughTheButtonsThatHaveKeys) {
+  hotspots[HS_DIALOG_BUTTON0].key_id = SDLK_y;
+  hotspots[HS_DIALOG_BUTTON1].key_id = SDLK_n;
+  hotspots[HS_DIALOG_BUTTON2].key_id = SDLK_c;
+  check_table(COMP_DIALOG, {{196, 196, 196, 198, 197}, {197, 197, 197, 196, 198}, {198, 198, 198, 197, 196}});
+  // Yes/No: the keyless third button is skipped both ways.
+  hotspots[HS_DIALOG_BUTTON2].key_id = -1;
+  check_table(COMP_DIALOG, {{196, 196, 196, 197, 197}, {197, 197, 197, 196, 196}});
+}
+
+TEST_F(CursorRules, SaveStateSlotsAndExit) {
+  check_table(COMP_SSTATE, {
+                               {180, 189, 183, 182, 181},
+                               {181, 189, 184, 180, 182},
+                               {182, 189, 185, 181, 180},
+                               {183, 180, 186, 185, 184},
+                               {184, 181, 187, 183, 185},
+                               {185, 182, 188, 184, 183},
+                               {186, 183, 189, 188, 187},
+                               {187, 184, 189, 186, 188},
+                               {188, 185, 189, 187, 186},
+                               {189, 187, 181, 189, 189},
+                           });
+}
+
 TEST_F(CursorRules, LoadSelectorStepsThroughItsFourButtons) {
   check_table(COMP_LOAD, {{1, 1, 1, 4, 2}, {2, 2, 2, 1, 3}, {3, 3, 3, 2, 4}, {4, 4, 4, 3, 1}});
 }

@@ -224,6 +224,59 @@ TEST_F(Capture, AnUnprotectedEmulatorRecordIsRebound) {
   EXPECT_EQ(ctrl_remaps[27].device, -1);
 }
 
+TEST_F(Capture, ArmingNeedsAJoystickAndAPlaceToBind) {
+  struct arm_case {
+    const char *what;
+    int joystick_open;
+    int component;
+    int selected;  // selected hotspot of the page, or -1
+    int armed;
+  } const cases[] = {
+      {"virtual keyboard", 1, COMP_VKEYB, -1, 1},
+      {"no joystick", 0, COMP_VKEYB, -1, 0},
+      {"button mapper on a device button", 1, COMP_RUNOPTS3, HS_RUNOPTS3_JDEV_A, 1},
+      {"button mapper on a ZX key", 1, COMP_RUNOPTS3, HS_RUNOPTS3_ZXKEY0, 0},
+      {"another page", 1, COMP_RUNOPTS0, -1, 0},
+      {"emulator", 1, COMP_EMU, -1, 0},
+      {"file selector", 1, COMP_LDFILE, -1, 0},
+  };
+  for (const arm_case &c : cases) {
+    ctrl_remapper.state = 0;
+    joy_cfg.state = 0;
+    joystick = nullptr;
+    if (c.joystick_open) attach_joystick();
+    show(c.component);
+    if (c.selected >= 0) select_only(c.selected);
+    global_key(SDLK_F9);
+    EXPECT_EQ(ctrl_remapper.state, c.armed) << c.what;
+    if (c.component == COMP_RUNOPTS3) {
+      EXPECT_EQ(joy_cfg.state, c.armed) << c.what;
+    }
+  }
+}
+
+TEST_F(Capture, ButtonMapperCollectsTheJoystickControlForTheSelectedButton) {
+  show(COMP_RUNOPTS3);
+  for (int &entry : runopts_joy_cfg_id) entry = 7;
+  struct page_case {
+    int button;
+    int joystick_button;  // -1: a keyboard key instead
+    int stored;
+  } const cases[] = {{HS_RUNOPTS3_JDEV_A, 9, 9}, {HS_RUNOPTS3_JDEV_LTRIG, -1, -1}};
+  for (const page_case &c : cases) {
+    select_only(c.button);
+    global_key(SDLK_F9);
+    ASSERT_EQ(ctrl_remapper.state, 1);
+    if (c.joystick_button >= 0) push_joy_button(c.joystick_button, true);
+    else push_key(SDLK_m, true);
+    pass();
+    EXPECT_EQ(ctrl_remapper.state, 0);
+    EXPECT_EQ(runopts_joy_cfg_id[c.button - HS_RUNOPTS3_JDEV_LTRIG], c.stored);
+    drain();
+  }
+  EXPECT_EQ(runopts_joy_cfg_id[1], 7) << "another button's capture was touched";
+}
+
 TEST_F(Capture, ReleasesAndEmptyRecordsDoNotEndTheCapture) {
   arm_with_f9();
   push_key(SDLK_F9, false);
