@@ -7,6 +7,7 @@
 #include "engine/headless.h"
 
 #include "engine/sdl_engine.h"
+#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_cursor.h"
 #include "input/sdl_file_dialogs.h"
@@ -29,6 +30,12 @@ int current_input_id = -1;
 
 // Whether the negative (0) and positive (1) pseudo-button of each axis is held.
 static int axisstates[JOYSTICK_AXIS_COUNT][2];
+
+// The hotspot pressed by the real left mouse button (0) and by the cursor's
+// virtual left button (1); -1 for none.
+static int last_hs_pressed[2] = {-1, -1};
+// Mouse motion events since the last one that acted as a drag.
+static int skip_drag = 1;
 
 void keyboard_buffer_reset(int shift_reset, int exclude_a, int exclude_b) {
   for (int k = 0; k < KEYBOARD_BUFFER_SIZE; k++)
@@ -140,14 +147,93 @@ static void translate_axis(const SDL_JoyAxisEvent &axis) {
   }
 }
 
+// The topmost live hotspot under the point: later records lie over earlier ones.
+static int hotspot_at(int x, int y) {
+  for (int index = MAX_HOTSPOTS - 1; index >= 0; index--) {
+    const hotspot_t &hs = hotspots[index];
+    if (hs.group == -1 || !(hs.flags & HS_LIVE)) continue;
+    if (x >= hs.hit_x && x < hs.hit_x + hs.hit_w && y >= hs.hit_y && y < hs.hit_y + hs.hit_h) return index;
+  }
+  return -1;
+}
+
+static void push_key_up(int keycode) {
+  std::memset(&virtualevent, 0, sizeof virtualevent);
+  virtualevent.type = SDL_KEYUP;
+  virtualevent.key.state = SDL_RELEASED;
+  // Key identifiers above SDL's own symbols are stored as plain integers.
+  Uint32 raw = static_cast<Uint32>(keycode);
+  std::memcpy(&virtualevent.key.keysym.sym, &raw, sizeof raw);
+  SDL_PushEvent(&virtualevent);
+}
+
+// A left-button press on a hotspot produces its key; SHIFT's press latches
+// or unlatches it instead of following the button.
+static void hotspot_press(int which, int x, int y) {
+  int index = hotspot_at(x, y);
+  if (index < 0 || hotspots[index].key_id == -1) return;
+  hotspot_t &hs = hotspots[index];
+  device = DEVICE_KEYBOARD;
+  state = 1;
+  if (hs.flags & (HS_STICKY | HS_TOGGLE)) {
+    if (hs.flags & HS_PRESSED) {
+      hs.flags &= ~HS_PRESSED;
+      state = 0;
+    } else {
+      hs.flags |= HS_PRESSED;
+    }
+  }
+  last_hs_pressed[which] = index;
+  id = hs.key_id;
+}
+
+// Releasing the button releases the hotspot pressed with it; a virtual key
+// also releases a SHIFT latched sticky before it.
+static void hotspot_release(int which) {
+  int index = last_hs_pressed[which];
+  if (index < 0 || !(hotspots[index].flags & HS_MOMENTARY)) return;
+  if (hotspots[index].group == COMP_VKEYB) {
+    for (int k = MAX_HOTSPOTS - 1; k >= 0; k--) {
+      hotspot_t &latched = hotspots[k];
+      if ((latched.flags & HS_STICKY) && (latched.flags & HS_PRESSED)) {
+        latched.flags &= ~HS_PRESSED;
+        push_key_up(latched.key_id);
+      }
+    }
+  }
+  device = DEVICE_KEYBOARD;
+  state = 0;
+  id = hotspots[index].key_id;
+  last_hs_pressed[which] = -1;
+}
+
 static void translate_mouse_button(const SDL_MouseButtonEvent &button) {
   if (button.button == SDL_BUTTON_WHEELUP || button.button == SDL_BUTTON_WHEELDOWN) {
     device = DEVICE_KEYBOARD;
     id = button.button == SDL_BUTTON_WHEELUP ? HSKEY_WHEEL_UP : HSKEY_WHEEL_DOWN;
     state = button.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
+    return;
   }
-  // Left clicks select hotspots; they produce a record once the hotspot
-  // table is part of the build.
+  // Bit 7 marks the virtual left button of cursor navigation.
+  if ((button.button & 0x7F) != SDL_BUTTON_LEFT) return;
+  int which = (button.button & 0x80) ? 1 : 0;
+  if (button.state == SDL_PRESSED) hotspot_press(which, button.x, button.y);
+  else hotspot_release(which);
+}
+
+// Dragging with the button held on a draggable hotspot repeats its key with
+// state 2; one motion event in five acts.
+static void translate_mouse_motion(void) {
+  if (skip_drag++ < 4) return;
+  skip_drag = 0;
+  int index = last_hs_pressed[0] != -1 ? last_hs_pressed[0] : last_hs_pressed[1];
+  if (index < 0) return;
+  const hotspot_t &hs = hotspots[index];
+  if (hs.group == -1 || !(hs.flags & HS_LIVE) || !(hs.flags & HS_DRAGGABLE) || hs.key_id == -1) return;
+  if (!keyboard_buffer_index_ok(hs.key_id) || keyboard_buffer[hs.key_id] != 1) return;
+  device = DEVICE_KEYBOARD;
+  id = hs.key_id;
+  state = 2;
 }
 
 // Pushed events may carry any number as the key symbol (the pseudo-keys of
@@ -167,6 +253,9 @@ static void translate_event(void) {
       device = DEVICE_KEYBOARD;
       id = pushed_key_symbol(event.key.keysym);
       state = event.key.state;
+      break;
+    case SDL_MOUSEMOTION:
+      translate_mouse_motion();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -232,17 +321,29 @@ static void set_key(int keycode, int value) {
   if (keyboard_buffer_index_ok(keycode)) keyboard_buffer[keycode] = value;
 }
 
-// Records a keyboard-device record in the key buffer.
-static void record_key(void) {
+// Whether a release of keycode is held back by a latched hotspot.
+static bool latched_by_hotspot(int keycode) {
+  for (int index = MAX_HOTSPOTS - 1; index >= 0; index--) {
+    const hotspot_t &hs = hotspots[index];
+    if (hs.group != -1 && (hs.flags & HS_PRESSED) && hs.key_id == keycode) return true;
+  }
+  return false;
+}
+
+// Records a keyboard-device record in the key buffer. Returns false when a
+// release was dropped because a latched virtual key holds it down.
+static bool record_key(void) {
   if (state == 1) {
     set_key(id, 1);
     if (mod_id != -1) set_key(mod_id, 1);
   } else if (state == 0) {
+    if (latched_by_hotspot(id)) return false;
     set_key(id, 0);
-    if (mod_id != -1) set_key(mod_id, 0);
+    if (mod_id != -1 && !latched_by_hotspot(mod_id)) set_key(mod_id, 0);
     // Releasing RETURN ends a line typed on the virtual keyboard.
     if (id == SDLK_RETURN && vkeyb.state && vkeyb.autohide && !keyboard_buffer[SDLK_LSHIFT]) vkeyb.state = 0;
   }
+  return true;
 }
 
 int keyboard_update(void) {
@@ -255,6 +356,7 @@ int keyboard_update(void) {
   if (init) {
     init = 0;
     std::memset(axisstates, 0, sizeof axisstates);
+    last_hs_pressed[0] = last_hs_pressed[1] = -1;
     while (SDL_PollEvent(&event)) {
     }
     event.type = 0;
@@ -278,7 +380,7 @@ int keyboard_update(void) {
     manage_active_component();
     manage_all_input();
     if (device != DEVICE_KEYBOARD) continue;
-    record_key();
+    if (!record_key()) continue;
     // One keyboard change per processing pass, so the machine sees each for
     // at least one frame.
     return 1;
