@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 load_file_dialog_t load_file_dialog;
 save_state_dialog_t save_state_dialog;
 
@@ -289,10 +291,23 @@ int save_path(int parameter, int method, char *path) {
   return path_append(path, PATH_BUFFER_SIZE, ZX80_LAYOUT.default_ext);
 }
 
-// Writes the bytes first ... end - 1 of the address space to path. The data
-// goes to a new file beside it that then replaces path, so a failed write
-// leaves an earlier file of that name as it was.
-int write_program(const char *path, int first, int end) {
+int save_program(int parameter, int method) {
+  const program_layout *layout = layout_of_model();
+  char path[PATH_BUFFER_SIZE];
+  if (!layout || save_path(parameter, method, path)) return 1;
+  int end = peek16(layout->eline_var);
+  if (end <= layout->first) return 1;
+  std::vector<unsigned char> bytes;
+  for (int at = layout->first; at < end; at++) bytes.push_back(mem_peek(at));
+  if (write_file_replacing(path, bytes.data(), bytes.size())) return 1;
+  remember_program(path);
+  load_file_dialog_dirlist_populate(1);
+  return 0;
+}
+
+}  // namespace
+
+int write_file_replacing(const char *path, const unsigned char *data, std::size_t size) {
   // Room for the whole path and the suffix, so any path that fits its
   // buffer gets a temporary name.
   char temp[PATH_BUFFER_SIZE + 8] = "";
@@ -308,8 +323,7 @@ int write_program(const char *path, int first, int end) {
     unlink(temp);
     return 1;
   }
-  bool ok = true;
-  for (int at = first; at < end && ok; at++) ok = std::fputc(mem_peek(at), fp) != EOF;
+  bool ok = size == 0 || std::fwrite(data, 1, size, fp) == size;
   ok = (std::fclose(fp) == 0) && ok;
   if (!ok || std::rename(temp, path) != 0) {
     unlink(temp);
@@ -317,20 +331,6 @@ int write_program(const char *path, int first, int end) {
   }
   return 0;
 }
-
-int save_program(int parameter, int method) {
-  const program_layout *layout = layout_of_model();
-  char path[PATH_BUFFER_SIZE];
-  if (!layout || save_path(parameter, method, path)) return 1;
-  int end = peek16(layout->eline_var);
-  if (end <= layout->first) return 1;
-  if (write_program(path, layout->first, end)) return 1;
-  remember_program(path);
-  load_file_dialog_dirlist_populate(1);
-  return 0;
-}
-
-}  // namespace
 
 std::FILE *open_regular_file(const char *path) {
   int fd = open(path, O_RDONLY | O_NONBLOCK);
@@ -347,13 +347,15 @@ int sdl_load_file(int parameter, int method) {
     method = load_file_dialog.method;
     load_file_dialog.method = LOAD_VIA_NONE;
   }
-  if (method == LOAD_VIA_STATE_SLOT) return 1;
+  // A state load leaves the pending method as it was.
+  if (method == LOAD_VIA_STATE_SLOT) return save_state_read(parameter);
   int result = load_program(parameter, method);
   load_file_dialog.method = LOAD_VIA_NONE;
   return result;
 }
 
 int sdl_save_file(int parameter, int method) {
+  if (method == SAVE_VIA_STATE_SLOT) return save_state_write(parameter);
   if (method != SAVE_VIA_ROM_NAMED && method != SAVE_VIA_ROM_ZX80) return 1;
   if (save_program(parameter, method) == 0) return 0;
   notify_failed("Save");
@@ -383,9 +385,4 @@ char *strzx81_to_ascii(int address) {
 char *strzx80_to_ascii(int address) {
   static char name[LOADSAVE_BUFFER_SIZE];
   return convert_name(ZX80_CHARSET, address, NAME_MAX_CHARS, name);
-}
-
-int save_state_dialog_slots_populate(void) {
-  for (int &slot : save_state_dialog.slots) slot = 0;
-  return 1;
 }

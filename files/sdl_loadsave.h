@@ -2,6 +2,7 @@
 // record, and the small string helpers every loader and saver uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "files/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_*
@@ -67,6 +68,22 @@ int dirlist_populate(const char *path, char **list, int *entry_size, int *entry_
 // goes up one level, "(name)" or "name" goes down into name.
 void file_dialog_cd(char *dir, const char *entry);
 
+// Bytes of a state file: the 64 KiB address space, then the registers and
+// timing globals.
+constexpr int SAVE_STATE_FILE_SIZE = 65654;
+
+// The machine as a state file's bytes (SAVE_STATE_FILE_SIZE of them), and
+// back; decoding keeps the values that index the machine's tables in range.
+void save_state_encode(unsigned char *out);
+void save_state_decode(const unsigned char *in);
+
+// Reads and writes the state of slot index 0 ... 8 of the program last
+// loaded or saved, with the failure notification. 0 on success, 1 on
+// failure (a file that is not exactly one state is refused, and the
+// machine is left as it was).
+int save_state_read(int slot);
+int save_state_write(int slot);
+
 // Rescans the slots of the program last loaded or saved for the current
 // model, creating its state directory when missing. 0 on success, 1 when
 // the directory cannot be read.
@@ -104,3 +121,8 @@ char *strtoupper(const char *text);
 // anything else. A directory would open and read as empty, and a pipe would
 // wait for a writer for ever.
 std::FILE *open_regular_file(const char *path);
+
+// Writes size bytes to path through a new file beside it (mkstemp) that then
+// replaces path, so a failed write leaves an earlier file as it was and a
+// link planted at path is replaced, not followed. 0 on success, 1 otherwise.
+int write_file_replacing(const char *path, const unsigned char *data, std::size_t size);

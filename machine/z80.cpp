@@ -19,7 +19,7 @@ unsigned char partable[256];
 unsigned int tstates;
 int frames;
 int tsmax = 65000;
-int linegap = 208;
+int linegap = LINEGAP_DEFAULT;
 unsigned int linestart, nextlinetime, lastvsyncpend;
 int liney, ulacharline, vsy, vsynclen, vsync_toggle, vsync_lasttoggle;
 int vsyncpend, framewait, hsyncskip;
@@ -485,8 +485,8 @@ static void clear_registers() {
 }
 
 void mainloop_start(void) {
-  linegap = 208;
-  nextlinetime = 208;
+  linegap = LINEGAP_DEFAULT;
+  nextlinetime = LINEGAP_DEFAULT;
   tstates = 0;
   lastvsyncpend = 0;
   ulacharline = nmipend = intpend = vsyncpend = vsynclen = hsyncskip = framewait = 0;

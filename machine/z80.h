@@ -18,6 +18,7 @@ constexpr unsigned char FLAG_S = 0x80, FLAG_Z = 0x40, FLAG_5 = 0x20, FLAG_H = 0x
 extern unsigned char partable[256];
 
 // Frame and line timing of the picture generator.
+constexpr int LINEGAP_DEFAULT = 208;  // T-states of a television line
 extern unsigned int tstates;
 extern int frames;
 extern int tsmax;

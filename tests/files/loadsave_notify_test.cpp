@@ -76,6 +76,14 @@ TEST_F(LoadSaveNotification, FailuresTheUserAskedForAreShown) {
   shown = picture();
   EXPECT_NE(shown, nothing) << "save";
   EXPECT_EQ(shown, picture_of("Save", "Failed")) << "save";
+  notification_show("", "", 0);
+
+  // No program loaded or saved yet: there is no slot to read or write.
+  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1);
+  EXPECT_EQ(picture(), picture_of("Load State", "Failed")) << "state load";
+  notification_show("", "", 0);
+  EXPECT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 1);
+  EXPECT_EQ(picture(), picture_of("Save State", "Failed")) << "state save";
 }
 
 TEST_F(LoadSaveNotification, CommandLineFailuresGoToStandardErrorOnly) {

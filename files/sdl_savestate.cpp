@@ -1,0 +1,206 @@
+// Save states: the whole machine in one file, nine slots per program.
+//
+// A state file holds the 64 KiB address space, then the timing globals and
+// the registers in a fixed order, little-endian whatever the host, with no
+// header. The slots of a program lie in local/savsta/<first letter>/<name>/,
+// the name being that of the program file last loaded or saved.
+#include "files/paths.h"
+#include "files/sdl_loadsave.h"
+
+#include "engine/sdl_emulator.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+#include "resources/sdl_dirs.h"
+#include "resources/sdl_notification.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int NOTIFY_MS = 1250;
+
+// The file's bytes on their way in or out; one byte more than a state tells
+// a longer file from a state.
+unsigned char state_bytes[SAVE_STATE_FILE_SIZE + 1];
+
+// How a global is stored: its width in the file and its type in memory.
+enum state_kind { STATE_U8, STATE_U16, STATE_U32, STATE_I32 };
+
+struct state_field {
+  state_kind kind;
+  void *value;
+};
+
+// Every field after mem, in file order.
+constexpr state_field STATE_FIELDS[] = {
+    {STATE_U32, &tstates},         {STATE_I32, &frames},           {STATE_I32, &liney},
+    {STATE_I32, &vsy},             {STATE_U32, &linestart},        {STATE_I32, &vsync_toggle},
+    {STATE_I32, &vsync_lasttoggle},
+    {STATE_U8, &a},  {STATE_U8, &f},  {STATE_U8, &b},  {STATE_U8, &c},  {STATE_U8, &d},
+    {STATE_U8, &e},  {STATE_U8, &h},  {STATE_U8, &l},  {STATE_U8, &r},  {STATE_U8, &a1},
+    {STATE_U8, &f1}, {STATE_U8, &b1}, {STATE_U8, &c1}, {STATE_U8, &d1}, {STATE_U8, &e1},
+    {STATE_U8, &h1}, {STATE_U8, &l1}, {STATE_U8, &i},  {STATE_U8, &iff1}, {STATE_U8, &iff2},
+    {STATE_U8, &im},
+    {STATE_U16, &pc}, {STATE_U16, &ix}, {STATE_U16, &iy}, {STATE_U16, &sp},
+    {STATE_U8, &radjust},
+    {STATE_U32, &nextlinetime},    {STATE_I32, &linegap},          {STATE_U32, &lastvsyncpend},
+    {STATE_U8, &ixoriy}, {STATE_U8, &new_ixoriy}, {STATE_U8, &intsample}, {STATE_U8, &op},
+    {STATE_I32, &ulacharline}, {STATE_I32, &nmipend},   {STATE_I32, &intpend},   {STATE_I32, &vsyncpend},
+    {STATE_I32, &vsynclen},    {STATE_I32, &hsyncskip}, {STATE_I32, &framewait}, {STATE_I32, &interrupted},
+    {STATE_I32, &nmigen},      {STATE_I32, &hsyncgen},  {STATE_I32, &vsync},
+};
+
+constexpr int width_of(state_kind kind) {
+  switch (kind) {
+    case STATE_U8: return 1;
+    case STATE_U16: return 2;
+    default: return 4;
+  }
+}
+
+constexpr std::size_t fields_size() {
+  std::size_t size = 0;
+  for (const state_field &field : STATE_FIELDS) size += width_of(field.kind);
+  return size;
+}
+
+uint32_t field_get(const state_field &field) {
+  switch (field.kind) {
+    case STATE_U8: return *static_cast<unsigned char *>(field.value);
+    case STATE_U16: return *static_cast<unsigned short *>(field.value);
+    case STATE_U32: return *static_cast<unsigned int *>(field.value);
+    default: return static_cast<uint32_t>(*static_cast<int *>(field.value));
+  }
+}
+
+void field_set(const state_field &field, uint32_t value) {
+  switch (field.kind) {
+    case STATE_U8: *static_cast<unsigned char *>(field.value) = static_cast<unsigned char>(value); break;
+    case STATE_U16: *static_cast<unsigned short *>(field.value) = static_cast<unsigned short>(value); break;
+    case STATE_U32: *static_cast<unsigned int *>(field.value) = value; break;
+    default: *static_cast<int *>(field.value) = static_cast<int>(value); break;
+  }
+}
+
+// Values the machine uses to index its tables are brought into range, so a
+// crafted state cannot lead it outside an array. A line must take time, or
+// a halted processor woken by every line's NMI would never reach the
+// frame's end. The request code is kept only when it asks for nothing
+// beyond the frame's end (a stored reset or exit would act on the user's
+// machine).
+void keep_in_range(void) {
+  ulacharline &= 7;
+  if (ixoriy > 2) ixoriy = 0;
+  if (new_ixoriy > 2) new_ixoriy = 0;
+  if (linegap < 1) linegap = LINEGAP_DEFAULT;
+  if (interrupted != 0 && interrupted != 1) interrupted = 0;
+}
+
+// The program's state directory (ending in "/") and its parent, from the program last
+// loaded or saved. 1 when there is no program or a path does not fit.
+int state_dirs(char *dir, char *parent) {
+  const char *name = file_dialog_basename(load_file_dialog.last_loaded);
+  if (name[0] == '\0' || std::strcmp(name, "/") == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+    return 1;
+  const char letter[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))), '\0'};
+  const char *parts[] = {LOCAL_DATA_DIR, LOCAL_SAVSTA_DIR, letter, name};
+  if (path_join(parent, PATH_BUFFER_SIZE, parts, 3)) return 1;
+  return path_join(dir, PATH_BUFFER_SIZE, parts, 4) || path_append(dir, PATH_BUFFER_SIZE, "/");
+}
+
+const char *state_extension(void) { return loadsave_current_model() == 1 ? ".sso" : ".ssp"; }
+
+// The file of slot index 0 ... 8, or 1 when the slot is out of range or the
+// path does not fit.
+int state_path(int slot, char *path) {
+  if (slot < 0 || slot >= SAVE_STATE_SLOTS) return 1;
+  char dir[PATH_BUFFER_SIZE], parent[PATH_BUFFER_SIZE];
+  if (state_dirs(dir, parent)) return 1;
+  char name[32];
+  std::snprintf(name, sizeof name, "savsta%i%s", slot + 1, state_extension());
+  const char *parts[] = {dir, name};
+  return path_join(path, PATH_BUFFER_SIZE, parts, 2);
+}
+
+}  // namespace
+
+static_assert(MEM_SIZE + fields_size() == SAVE_STATE_FILE_SIZE, "the state layout adds up to its file size");
+
+void save_state_encode(unsigned char *out) {
+  std::memcpy(out, mem, MEM_SIZE);
+  std::size_t at = MEM_SIZE;
+  for (const state_field &field : STATE_FIELDS) {
+    uint32_t value = field_get(field);
+    for (int n = 0; n < width_of(field.kind); n++) out[at++] = static_cast<unsigned char>(value >> (8 * n));
+  }
+}
+
+void save_state_decode(const unsigned char *in) {
+  std::memcpy(mem, in, MEM_SIZE);
+  std::size_t at = MEM_SIZE;
+  for (const state_field &field : STATE_FIELDS) {
+    uint32_t value = 0;
+    for (int n = 0; n < width_of(field.kind); n++) value |= static_cast<uint32_t>(in[at++]) << (8 * n);
+    field_set(field, value);
+  }
+  keep_in_range();
+}
+
+int save_state_read(int slot) {
+  char path[PATH_BUFFER_SIZE];
+  std::FILE *fp = state_path(slot, path) ? nullptr : open_regular_file(path);
+  bool ok = fp != nullptr;
+  if (fp) {
+    ok = std::fread(state_bytes, 1, sizeof state_bytes, fp) == SAVE_STATE_FILE_SIZE;
+    std::fclose(fp);
+    if (ok) save_state_decode(state_bytes);
+  }
+  if (!ok) notification_show("Load State", "Failed", NOTIFY_MS);
+  return ok ? 0 : 1;
+}
+
+int save_state_write(int slot) {
+  char path[PATH_BUFFER_SIZE];
+  bool ok = state_path(slot, path) == 0;
+  if (ok) {
+    save_state_encode(state_bytes);
+    ok = write_file_replacing(path, state_bytes, SAVE_STATE_FILE_SIZE) == 0;
+  }
+  if (!ok) notification_show("Save State", "Failed", NOTIFY_MS);
+  return ok ? 0 : 1;
+}
+
+int save_state_dialog_slots_populate(void) {
+  for (int &slot : save_state_dialog.slots) slot = 0;
+  char dir_path[PATH_BUFFER_SIZE], parent[PATH_BUFFER_SIZE];
+  if (state_dirs(dir_path, parent)) {
+    std::fprintf(stderr, "%s: Cannot read from directory %s\n", "save_state_dialog_slots_populate",
+                 load_file_dialog.last_loaded);
+    return 1;
+  }
+  DIR *dir = opendir(dir_path);
+  if (!dir) {
+    mkdir(parent, 0755);
+    mkdir(dir_path, 0755);
+    dir = opendir(dir_path);
+  }
+  if (!dir) {
+    std::fprintf(stderr, "%s: Cannot read from directory %s\n", "save_state_dialog_slots_populate", dir_path);
+    return 1;
+  }
+  const char *ext = state_extension();
+  while (const dirent *entry = readdir(dir)) {
+    std::size_t len = std::strlen(entry->d_name);
+    if (len < 5) continue;
+    char k = entry->d_name[len - 5];
+    if (k >= '1' && k <= '9' && sdl_filetype_casecmp(entry->d_name, ext) == 0) save_state_dialog.slots[k - '1'] = 1;
+  }
+  closedir(dir);
+  return 0;
+}

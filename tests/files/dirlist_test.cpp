@@ -1,0 +1,129 @@
+// The file selector's listing of real directories, and its change of
+// directory.
+#include "tests/files/loadsave_fixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+class DirectoryListing : public vemix_test::LoadSaveFixture {
+ protected:
+  void TearDown() override {
+    std::free(load_file_dialog.list);
+    load_file_dialog.list = nullptr;
+    LoadSaveFixture::TearDown();
+  }
+
+  void make_file(const std::string &name) { vemix_test::write_file(in_dir(name), {0x00}); }
+  void make_dir(const std::string &name) { ASSERT_EQ(mkdir(in_dir(name).c_str(), 0755), 0) << name; }
+
+  // The selector's listing of its directory for the model.
+  std::vector<std::string> listing(int is_zx80) {
+    set_model(is_zx80, 16);
+    load_file_dialog_dirlist_populate(0);
+    return entries();
+  }
+
+  std::vector<std::string> entries() const {
+    std::vector<std::string> texts;
+    for (int n = 0; n < load_file_dialog.entry_count; n++)
+      texts.emplace_back(load_file_dialog.list + n * load_file_dialog.entry_size);
+    return texts;
+  }
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(DirectoryListing, ParentFirstThenByteOrderOfTheModelsFiles) {
+  for (const char *name : {"Zeta.p", "alpha.p", "10.p", "notes.txt", "GAME.P", "game.81", "game.o", "PROG.80"})
+    make_file(name);
+  make_dir("tapes");
+  EXPECT_EQ(listing(0), (Texts{"(..)", "(tapes)", "10.p", "GAME.P", "Zeta.p", "alpha.p", "game.81"}));
+  EXPECT_EQ(listing(1), (Texts{"(..)", "(tapes)", "PROG.80", "game.o"}));
+  EXPECT_EQ(load_file_dialog.entry_size, 258);
+}
+
+TEST_F(DirectoryListing, HiddenEntriesAreNeverListed) {
+  make_dir(".config");
+  make_dir("visible");
+  make_file(".hidden.p");
+  make_file("shown.p");
+  EXPECT_EQ(listing(0), (Texts{"(..)", "(visible)", "shown.p"}));
+}
+
+TEST_F(DirectoryListing, UnreadableDirectoryListsOnlyTheWayUp) {
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", in_dir("missing").c_str());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(listing(0), (Texts{"(..)"}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "dirlist_populate: Cannot read from directory " + in_dir("missing") + "\n");
+}
+
+TEST_F(DirectoryListing, EntryThatCannotBeExaminedIsSkipped) {
+  make_file("kept.p");
+  ASSERT_EQ(symlink(in_dir("nowhere").c_str(), in_dir("broken.p").c_str()), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(listing(0), (Texts{"(..)", "kept.p"}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "dirlist_populate: Cannot stat broken.p\n");
+}
+
+TEST_F(DirectoryListing, RootListsItsParentFirst) {
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "/");
+  Texts texts = listing(0);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "(..)");
+  EXPECT_TRUE(std::is_sorted(texts.begin() + 1, texts.end()));
+}
+
+TEST_F(DirectoryListing, WorkingDirectoryIsLeftAlone) {
+  make_dir("sub");
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", in_dir("sub").c_str());
+  listing(0);
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(std::string(here), dir_);
+}
+
+// The rows survive a rebuild that keeps them only while they name entries.
+TEST_F(DirectoryListing, KeptRowsStayInsideTheNewListing) {
+  for (const char *name : {"a.p", "b.p", "c.p"}) make_file(name);
+  load_file_dialog_dirlist_populate(0);
+  load_file_dialog.top_row = 2;
+  load_file_dialog.selected_row = 3;
+  load_file_dialog_dirlist_populate(1);
+  EXPECT_EQ(load_file_dialog.selected_row, 3);
+  EXPECT_EQ(load_file_dialog.top_row, 2);
+  std::remove(in_dir("c.p").c_str());
+  load_file_dialog_dirlist_populate(1);
+  EXPECT_EQ(load_file_dialog.selected_row, 2);
+  load_file_dialog_dirlist_populate(0);
+  EXPECT_EQ(load_file_dialog.selected_row, 0);
+  EXPECT_EQ(load_file_dialog.top_row, 0);
+}
+
+TEST(FileDialogCd, ChangesTheDirectoryByTheEntry) {
+  struct Case {
+    const char *dir, *entry, *result;
+  };
+  const std::string long_dir = "/" + std::string(250, 'd');
+  const Case cases[] = {
+      {"/home/user", "(..)", "/home"},
+      {"/home", "(..)", "/"},
+      {"/", "(..)", "/"},
+      {"relative", "(..)", ""},
+      {"", "(..)", ""},
+      {"/home", "(games)", "/home/games"},
+      {"/", "(games)", "/games"},
+      {"/home", "plain", "/home/plain"},
+      // A path that would not fit its buffer leaves the directory as it was.
+      {long_dir.c_str(), "(toolong)", long_dir.c_str()},
+  };
+  for (const Case &c : cases) {
+    char dir[LOADSAVE_BUFFER_SIZE];
+    std::snprintf(dir, sizeof dir, "%s", c.dir);
+    file_dialog_cd(dir, c.entry);
+    EXPECT_STREQ(dir, c.result) << c.dir << " + " << c.entry;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// Save states: the file layout field by field, the slot directories and
+// their scan, and the files a state load refuses.
+#include "tests/files/loadsave_fixture.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdint>
+#include <functional>
+
+#include "resources/sdl_dirs.h"
+
+namespace {
+
+using vemix_test::read_file;
+using vemix_test::write_file;
+
+// A global of the state with its place in the file.
+struct StateField {
+  const char *name;
+  int offset;
+  int width;
+  std::function<uint32_t()> get;
+  std::function<void(uint32_t)> set;
+};
+
+#define STATE_FIELD(var, offset, width)                                                     \
+  StateField {                                                                              \
+    #var, offset, width, [] { return static_cast<uint32_t>(var); },                         \
+        [](uint32_t v) { var = static_cast<std::remove_reference_t<decltype(var)>>(v); } \
+  }
+
+const std::vector<StateField> &state_fields() {
+  static const std::vector<StateField> fields = {
+      STATE_FIELD(tstates, 65536, 4),      STATE_FIELD(frames, 65540, 4),
+      STATE_FIELD(liney, 65544, 4),        STATE_FIELD(vsy, 65548, 4),
+      STATE_FIELD(linestart, 65552, 4),    STATE_FIELD(vsync_toggle, 65556, 4),
+      STATE_FIELD(vsync_lasttoggle, 65560, 4),
+      STATE_FIELD(a, 65564, 1),  STATE_FIELD(f, 65565, 1),  STATE_FIELD(b, 65566, 1),
+      STATE_FIELD(c, 65567, 1),  STATE_FIELD(d, 65568, 1),  STATE_FIELD(e, 65569, 1),
+      STATE_FIELD(h, 65570, 1),  STATE_FIELD(l, 65571, 1),  STATE_FIELD(r, 65572, 1),
+      STATE_FIELD(a1, 65573, 1), STATE_FIELD(f1, 65574, 1), STATE_FIELD(b1, 65575, 1),
+      STATE_FIELD(c1, 65576, 1), STATE_FIELD(d1, 65577, 1), STATE_FIELD(e1, 65578, 1),
+      STATE_FIELD(h1, 65579, 1), STATE_FIELD(l1, 65580, 1), STATE_FIELD(i, 65581, 1),
+      STATE_FIELD(iff1, 65582, 1), STATE_FIELD(iff2, 65583, 1), STATE_FIELD(im, 65584, 1),
+      STATE_FIELD(pc, 65585, 2), STATE_FIELD(ix, 65587, 2), STATE_FIELD(iy, 65589, 2),
+      STATE_FIELD(sp, 65591, 2), STATE_FIELD(radjust, 65593, 1),
+      STATE_FIELD(nextlinetime, 65594, 4), STATE_FIELD(linegap, 65598, 4),
+      STATE_FIELD(lastvsyncpend, 65602, 4),
+      STATE_FIELD(ixoriy, 65606, 1), STATE_FIELD(new_ixoriy, 65607, 1),
+      STATE_FIELD(intsample, 65608, 1), STATE_FIELD(op, 65609, 1),
+      STATE_FIELD(ulacharline, 65610, 4), STATE_FIELD(nmipend, 65614, 4),
+      STATE_FIELD(intpend, 65618, 4),     STATE_FIELD(vsyncpend, 65622, 4),
+      STATE_FIELD(vsynclen, 65626, 4),    STATE_FIELD(hsyncskip, 65630, 4),
+      STATE_FIELD(framewait, 65634, 4),   STATE_FIELD(interrupted, 65638, 4),
+      STATE_FIELD(nmigen, 65642, 4),      STATE_FIELD(hsyncgen, 65646, 4),
+      STATE_FIELD(vsync, 65650, 4),
+  };
+  return fields;
+}
+
+// A value of the field's width that differs from field to field and has
+// every byte non-zero; fields whose range is limited get one inside it.
+uint32_t sample_value(const StateField &field, int n) {
+  const std::string name = field.name;
+  if (name == "ulacharline") return 5;
+  if (name == "ixoriy") return 2;
+  if (name == "new_ixoriy") return 1;
+  if (name == "interrupted") return 1;
+  if (name == "linegap") return 207;
+  uint32_t value = 0x81 + n;
+  for (int k = 1; k < field.width; k++) value |= static_cast<uint32_t>(0x11 * k + n) << (8 * k);
+  return value;
+}
+
+class SaveState : public vemix_test::LoadSaveFixture {
+ protected:
+  void SetUp() override {
+    LoadSaveFixture::SetUp();
+    saved_interrupted_ = interrupted;
+    ASSERT_EQ(mkdir(LOCAL_DATA_DIR, 0755), 0);
+    ASSERT_EQ(mkdir(LOCAL_DATA_DIR "/" LOCAL_SAVSTA_DIR, 0755), 0);
+    set_program("/games/Demo.p");
+  }
+  void TearDown() override {
+    interrupted = saved_interrupted_;
+    LoadSaveFixture::TearDown();
+  }
+
+  void set_program(const char *path) {
+    std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "%s", path);
+  }
+
+  // Every field and every byte of memory set to a pattern.
+  void fill_machine() {
+    for (int n = 0; n < MEM_SIZE; n++) mem[n] = static_cast<unsigned char>(n * 13 + (n >> 8));
+    int n = 0;
+    for (const StateField &field : state_fields()) field.set(sample_value(field, n++));
+  }
+
+  void scramble_machine() {
+    std::memset(mem, 0xA5, MEM_SIZE);
+    for (const StateField &field : state_fields()) field.set(0);
+  }
+
+  std::vector<int> slots() const {
+    return std::vector<int>(save_state_dialog.slots, save_state_dialog.slots + SAVE_STATE_SLOTS);
+  }
+
+ private:
+  int saved_interrupted_ = 0;
+};
+
+TEST_F(SaveState, FileHoldsMemoryThenEveryFieldLittleEndian) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  fill_machine();
+  ASSERT_EQ(sdl_save_file(2, SAVE_VIA_STATE_SLOT), 0);
+  const std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta3.ssp");
+  ASSERT_EQ(file.size(), 65654u);
+  EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
+  for (const StateField &field : state_fields()) {
+    uint32_t stored = 0;
+    for (int k = 0; k < field.width; k++) stored |= static_cast<uint32_t>(file[field.offset + k]) << (8 * k);
+    EXPECT_EQ(stored, field.get()) << field.name;
+  }
+}
+
+TEST_F(SaveState, LoadBringsBackEveryFieldAndKeepsThePendingMethod) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  fill_machine();
+  std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
+  std::vector<uint32_t> values;
+  for (const StateField &field : state_fields()) values.push_back(field.get());
+  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+
+  scramble_machine();
+  load_file_dialog.method = LOAD_VIA_ROM_UNNAMED;
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(std::vector<unsigned char>(mem, mem + MEM_SIZE), memory);
+  for (std::size_t n = 0; n < values.size(); n++)
+    EXPECT_EQ(state_fields()[n].get(), values[n]) << state_fields()[n].name;
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_ROM_UNNAMED);
+  EXPECT_EQ(std::string(load_file_dialog.last_loaded), "/games/Demo.p");
+}
+
+// The slot's file by model, and the programs that share a directory.
+TEST_F(SaveState, SlotFilesLieInTheProgramsDirectory) {
+  struct Case {
+    int is_zx80;
+    const char *program;
+    int slot;
+    const char *file;
+  };
+  const Case cases[] = {
+      {0, "/games/Demo.p", 2, "local/savsta/d/Demo.p/savsta3.ssp"},
+      {1, "/games/Demo.p", 0, "local/savsta/d/Demo.p/savsta1.sso"},
+      {0, "relative.81", 8, "local/savsta/r/relative.81/savsta9.ssp"},
+      {1, "/x/ZX80prog.o", 4, "local/savsta/z/ZX80prog.o/savsta5.sso"},
+  };
+  for (const Case &c : cases) {
+    set_model(c.is_zx80, 16);
+    set_program(c.program);
+    ASSERT_EQ(save_state_dialog_slots_populate(), 0) << c.program;
+    EXPECT_EQ(sdl_save_file(c.slot, SAVE_VIA_STATE_SLOT), 0) << c.file;
+    EXPECT_EQ(read_file(c.file).size(), 65654u) << c.file;
+  }
+}
+
+TEST_F(SaveState, ScanMarksTheModelsSingleDigitSlots) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  for (const char *name : {"savsta1.ssp", "savsta3.SSP", "savsta10.ssp", "savsta2.sso", "savsta0.ssp", "notes.txt",
+                           "x.ssp", "savsta9.sso"})
+    write_file(std::string("local/savsta/d/Demo.p/") + name, {0});
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(slots(), (std::vector<int>{1, 0, 1, 0, 0, 0, 0, 0, 0}));
+  set_model(1, 16);
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(slots(), (std::vector<int>{0, 1, 0, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(SaveState, ZX81SlotIsEmptyForTheZX80) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(save_state_dialog.slots[0], 1);
+  set_model(1, 16);
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(save_state_dialog.slots[0], 0);
+}
+
+TEST_F(SaveState, SameFileNameInTwoDirectoriesSharesTheSlots) {
+  set_program("/one/game.p");
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  ASSERT_EQ(sdl_save_file(4, SAVE_VIA_STATE_SLOT), 0);
+  set_program("/two/game.p");
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(save_state_dialog.slots[4], 1);
+}
+
+TEST_F(SaveState, SavedProgramOwnsTheNextState) {
+  set_program("");
+  vemix_test::poke_name(0x7000, "GAME");
+  vemix_test::poke16(0x4014, 0x4100);
+  ASSERT_EQ(sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 65654u);
+}
+
+TEST_F(SaveState, ScanWithoutStateTreeFailsWithAllSlotsEmpty) {
+  std::filesystem::remove_all(LOCAL_DATA_DIR);
+  save_state_dialog.slots[3] = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(save_state_dialog_slots_populate(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "save_state_dialog_slots_populate: Cannot read from directory local/savsta/d/Demo.p/\n");
+  EXPECT_EQ(slots(), std::vector<int>(9, 0));
+  EXPECT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 1);
+}
+
+// A 16 KiB machine's state in a 1 KiB machine: all of mem comes back, the
+// memory map stays the 1 KiB one.
+TEST_F(SaveState, StateOfABiggerMachineKeepsTheSmallerMap) {
+  set_model(0, 16);
+  initmem();
+  for (int n = 0x4000; n < 0x8000; n++) mem[n] = static_cast<unsigned char>(n ^ (n >> 8));
+  std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  ASSERT_EQ(sdl_save_file(1, SAVE_VIA_STATE_SLOT), 0);
+
+  set_model(0, 1);
+  initmem();
+  std::vector<unsigned char *> map(memptr, memptr + PAGE_COUNT);
+  ASSERT_EQ(sdl_load_file(1, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(std::vector<unsigned char>(mem, mem + MEM_SIZE), memory);
+  EXPECT_EQ(std::vector<unsigned char *>(memptr, memptr + PAGE_COUNT), map);
+  EXPECT_EQ(mem_peek(0x4400), mem[0x4000]) << "0x4400 still mirrors the one KiB";
+}
+
+// Only a file of exactly one state's length is read; anything else leaves
+// the machine as it was.
+TEST_F(SaveState, FileOfAnyOtherLengthIsRefused) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
+  for (std::size_t size : {std::size_t{0}, std::size_t{65536}, std::size_t{65653}, std::size_t{65655},
+                           std::size_t{70000}}) {
+    write_file(path, std::vector<unsigned char>(size, 0x5A));
+    fill_machine();
+    std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
+    EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1) << size;
+    EXPECT_EQ(std::vector<unsigned char>(mem, mem + MEM_SIZE), memory) << size;
+    EXPECT_EQ(pc, sample_value(state_fields()[28], 28)) << size;
+  }
+  std::filesystem::remove(path);
+  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1) << "missing file";
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1) << "directory";
+  for (int slot : {-1, 9, 1000}) EXPECT_EQ(sdl_load_file(slot, LOAD_VIA_STATE_SLOT), 1) << slot;
+  set_program("");
+  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1) << "no program";
+}
+
+// Values that the machine uses as indices are brought into their ranges.
+TEST_F(SaveState, CraftedValuesAreKeptInRange) {
+  struct Case {
+    const char *field;
+    uint32_t stored, loaded;
+  };
+  const Case cases[] = {
+      {"ulacharline", 0xFFFFFFFF, 7}, {"ulacharline", 0x12345, 5}, {"ulacharline", 6, 6},
+      {"ixoriy", 3, 0},               {"ixoriy", 0xFF, 0},         {"ixoriy", 2, 2},
+      {"new_ixoriy", 0x80, 0},        {"new_ixoriy", 1, 1},
+      {"interrupted", 3, 0},          {"interrupted", 4, 0},       {"interrupted", 1, 1},
+      {"linegap", 0, 208},            {"linegap", 0x80000000, 208}, {"linegap", 1, 1},
+  };
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
+  for (const Case &c : cases) {
+    std::vector<unsigned char> file(65654, 0);
+    const StateField *field = nullptr;
+    for (const StateField &f : state_fields())
+      if (std::string(f.name) == c.field) field = &f;
+    ASSERT_NE(field, nullptr);
+    for (int k = 0; k < field->width; k++) file[field->offset + k] = static_cast<unsigned char>(c.stored >> (8 * k));
+    write_file(path, file);
+    ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+    EXPECT_EQ(field->get(), c.loaded) << c.field << " " << c.stored;
+  }
+}
+
+TEST_F(SaveState, PlantedLinkIsReplacedNotFollowed) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  write_file("victim", {1, 2, 3});
+  ASSERT_EQ(symlink((dir_ + "/victim").c_str(), "local/savsta/d/Demo.p/savsta1.ssp"), 0);
+  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(read_file("victim"), (std::vector<unsigned char>{1, 2, 3}));
+  struct stat st;
+  ASSERT_EQ(lstat("local/savsta/d/Demo.p/savsta1.ssp", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(SaveState, WriteFailingHalfwayKeepsTheEarlierState) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
+  const std::vector<unsigned char> earlier = vemix_test::counting_bytes(65654);
+  write_file(path, earlier);
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int result = sdl_save_file(0, SAVE_VIA_STATE_SLOT);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(read_file(path), earlier);
+  auto entries = std::distance(std::filesystem::directory_iterator("local/savsta/d/Demo.p"),
+                               std::filesystem::directory_iterator());
+  EXPECT_EQ(entries, 1) << "no temporary file is left";
+}
+
+}  // namespace
