@@ -128,6 +128,7 @@ void sdl_init_defaults(void) {
   sdl_zx81rom.state = 0;
 
   file_selector_defaults();
+  zxp_init_defaults();
 }
 
 int sdl_init(void) {
