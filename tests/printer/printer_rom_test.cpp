@@ -134,7 +134,8 @@ TEST_F(RomPrinter, CopyPrintsTheScreenDotForDot) {
   // TEST1 listed fills the screen; COPY (Z in K mode) prints its 22 rows.
   const printout_t p = run_and_print({"K NEWLINE", "Z NEWLINE"}, PROGRAMS + "TEST1.p");
   screen_grid_t grid;
-  ASSERT_EQ(screen_read_display_file(&grid), 0);
+  screen_read(scrnbmp, &grid);
+  ASSERT_EQ(grid.located, 1);
   constexpr int COPIED_ROWS = 22;
   int characters = 0;
   for (int row = 0; row < COPIED_ROWS; row++)
