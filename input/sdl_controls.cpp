@@ -115,8 +115,9 @@ void close_active_component(void) {
 
 void change_volume(int step) {
   key_repeat_manager(KEY_REPEAT_ARM, &event, id * VOLUME_REPEAT_FACTOR);
+  // Kept within 0 ... 128 also from an odd volume a configuration set.
   int volume = sdl_sound.volume + step;
-  if (volume >= 0 && volume <= VOLUME_MAX) sdl_sound.volume = volume;
+  sdl_sound.volume = volume < 0 ? 0 : volume > VOLUME_MAX ? VOLUME_MAX : volume;
   char text[16];
   std::snprintf(text, sizeof text, "Volume:%i", sdl_sound.volume);
   notification_show("Sound", text, VOLUME_NOTIFY_MS);
@@ -136,6 +137,9 @@ void manage_all_input(void) {
   }
   if (!keyboard_press()) return;
   select_combinations();
+  // A combination may have opened or closed a component.
+  active = get_active_component();
+  dialog_active = active == COMP_DIALOG;
   switch (id) {
     case SDLK_PAUSE:
       if (!dialog_active) toggle_emulator_paused(0);
