@@ -123,7 +123,7 @@ void sdl_init_defaults(void) {
   dialog = dialog_t{};
   ctrl_remapper = ctrl_remapper_t{};
   runopts_init_defaults();
-  rcfile.rewrite = 0;
+  rcfile.rewrite = rcfile.backup = rcfile.leave_alone = 0;
   sdl_zx80rom.state = 0;
   sdl_zx81rom.state = 0;
 

@@ -7,6 +7,7 @@
 
 #include "engine/sdl_engine.h"
 #include "files/paths.h"
+#include "files/replace_file.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "resources/sdl_notification.h"
@@ -308,28 +309,13 @@ int save_program(int parameter, int method) {
 }  // namespace
 
 int write_file_replacing(const char *path, const unsigned char *data, std::size_t size) {
-  // Room for the whole path and the suffix, so any path that fits its
-  // buffer gets a temporary name.
-  char temp[PATH_BUFFER_SIZE + 8] = "";
-  if (path_append(temp, sizeof temp, path) || path_append(temp, sizeof temp, ".XXXXXX")) return 1;
-  int fd = mkstemp(temp);
-  if (fd < 0) return 1;
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  FILE *fp = fdopen(fd, "wb");
-  if (!fp) {
-    close(fd);
-    unlink(temp);
+  file_replacement_t replacement;
+  if (file_replacement_open(&replacement, path)) return 1;
+  if (size && std::fwrite(data, 1, size, replacement.fp) != size) {
+    file_replacement_abandon(&replacement);
     return 1;
   }
-  bool ok = size == 0 || std::fwrite(data, 1, size, fp) == size;
-  ok = (std::fclose(fp) == 0) && ok;
-  if (!ok || std::rename(temp, path) != 0) {
-    unlink(temp);
-    return 1;
-  }
-  return 0;
+  return file_replacement_commit(&replacement, path);
 }
 
 std::FILE *open_regular_file(const char *path) {

@@ -18,10 +18,9 @@ namespace {
 
 std::string scratch_dir;
 
-void make_scratch_dir() {
-  char templ[] = "/tmp/vemix-fuzz-loader-XXXXXX";
-  if (!mkdtemp(templ)) std::abort();
-  scratch_dir = templ;
+void remove_scratch_dir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch_dir, ignored);
 }
 
 void remove_scratch_files() {
@@ -30,8 +29,17 @@ void remove_scratch_files() {
 
 }  // namespace
 
+// The program files are written into a private directory, removed again
+// when the fuzzer exits.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  char templ[] = "/tmp/vemix-fuzz-loader-XXXXXX";
+  if (!mkdtemp(templ)) std::abort();
+  scratch_dir = templ;
+  std::atexit(remove_scratch_dir);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (scratch_dir.empty()) make_scratch_dir();
   std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", scratch_dir.c_str());
 
   struct config {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "engine/sdl_engine.h"
@@ -17,17 +18,17 @@ namespace {
 
 char work_dir[] = "/tmp/vemix-fuzz-rcfile-XXXXXX";
 
+// Everything below it: the file, and any temporary or backup the writer
+// made on the way.
 void remove_work_dir() {
-  std::remove("local/vemixrc.4.new");
-  std::remove("local/vemixrc.4");
-  rmdir("local");
-  rmdir(work_dir);
+  std::error_code ignored;
+  std::filesystem::remove_all(work_dir, ignored);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  // Work in a private directory: the file is local/vemixrc.4 below it.
+  // Work in a private directory: the file is RCFILE_PATH below it.
   if (!mkdtemp(work_dir) || chdir(work_dir) != 0 || mkdir("local", 0755) != 0) std::abort();
   std::atexit(remove_work_dir);
   // Progress lines would drown the fuzzer's own output.
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::FILE *fp = std::fopen("local/vemixrc.4", "wb");
+  std::FILE *fp = std::fopen(RCFILE_PATH, "wb");
   if (!fp) std::abort();
   std::fwrite(data, 1, size, fp);
   std::fclose(fp);

@@ -3,12 +3,16 @@
 // has its text forms, its range and its field in exactly one place.
 #include "resources/sdl_rcfile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/sdl_engine.h"
+#include "files/replace_file.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
@@ -73,16 +77,15 @@ const char *choice_text(choices set, int value) {
 }
 
 // "%i" as scanf reads it: optional leading space and sign, decimal, 0x-hex
-// or 0-octal. strtol is used instead of sscanf because scanf's behaviour on
-// an out-of-range number is undefined; the long is cut to int the way the
-// C library's scanf stores it. Returns 0 and leaves *out when no digit came.
+// or 0-octal (base 0), or hexadecimal (base 16). A number outside int's
+// range is not given, rather than wrapped into one that may be accepted.
+// Returns 0 and leaves *out when no number was taken.
 int scan_integer(const char *value, int *out, int base) {
   char *end = nullptr;
   errno = 0;
-  long number = base == 16 ? static_cast<long>(std::strtoul(value, &end, 16))
-                           : std::strtol(value, &end, base);
-  if (end == value) return 0;
-  *out = static_cast<int>(static_cast<unsigned long>(number));
+  long number = std::strtol(value, &end, base);
+  if (end == value || errno == ERANGE || number < INT_MIN || number > INT_MAX) return 0;
+  *out = static_cast<int>(number);
   return 1;
 }
 
@@ -379,8 +382,38 @@ void apply_remaps(holding &h) {
 }
 
 void build_filename(void) {
-  const char *parts[] = {"local", "vemixrc.4"};
-  path_join(rcfile.filename, sizeof rcfile.filename, parts, 2);
+  rcfile.filename[0] = '\0';
+  path_append(rcfile.filename, sizeof rcfile.filename, RCFILE_PATH);
+}
+
+// filename.bak, or "" when it would not fit.
+const char *backup_name(void) {
+  static char name[PATH_BUFFER_SIZE];
+  name[0] = '\0';
+  if (path_append(name, sizeof name, rcfile.filename) || path_append(name, sizeof name, RCFILE_BACKUP_SUFFIX))
+    name[0] = '\0';
+  return name;
+}
+
+// The file could not be opened for reading: tells whether it is missing,
+// there but not a regular file (replaced, kept as the backup), or there but
+// not to be opened (left as it is), and says so.
+void report_unopened(void) {
+  int open_error = errno;
+  struct stat st;
+  int stat_failed = stat(rcfile.filename, &st) != 0;
+  if (stat_failed && errno == ENOENT) {
+    std::fprintf(stderr, "%s: Cannot read from %s\n", READER, rcfile.filename);
+    rcfile.rewrite = 1;
+  } else if (!stat_failed && !S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "%s: Cannot read from %s (kept as %s)\n", READER, rcfile.filename, backup_name());
+    rcfile.rewrite = 1;
+    rcfile.backup = 1;
+  } else {
+    std::fprintf(stderr, "%s: Cannot read from %s: %s (left as it is: settings are not saved)\n", READER,
+                 rcfile.filename, std::strerror(stat_failed ? errno : open_error));
+    rcfile.leave_alone = 1;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -457,21 +490,28 @@ int write_failed(void) {
 
 int sdl_rcfile_read(void) {
   build_filename();
+  rcfile.backup = rcfile.leave_alone = 0;
   std::printf("Reading from %s\n", rcfile.filename);
+  errno = 0;
   std::FILE *fp = open_regular_file(rcfile.filename);
   if (!fp) {
-    std::fprintf(stderr, "%s: Cannot read from %s\n", READER, rcfile.filename);
-    rcfile.rewrite = 1;
+    report_unopened();
     return 1;
   }
   holding h;
   holding_clear(h);
   read_file(fp, h);
+  bool read_error = std::ferror(fp) != 0;
   std::fclose(fp);
 
+  if (read_error) {
+    std::fprintf(stderr, "%s: Cannot read from %s (kept as %s)\n", READER, rcfile.filename, backup_name());
+    rcfile.rewrite = rcfile.backup = 1;
+    return 1;
+  }
   if (std::strcmp(h.version, RCFILE_VERSION) != 0) {
-    std::fprintf(stderr, "%s: Discarding rcfile from previous version.\n", READER);
-    rcfile.rewrite = 1;
+    std::fprintf(stderr, "%s: Discarding rcfile from previous version (kept as %s).\n", READER, backup_name());
+    rcfile.rewrite = rcfile.backup = 1;
     return 1;
   }
   apply_settings(h);
@@ -481,24 +521,25 @@ int sdl_rcfile_read(void) {
 
 // The settings go to a temporary file beside the old one, which is renamed
 // over it only when every byte has been written: a full disk or a failed
-// write leaves the previous settings in place.
+// write leaves the previous settings in place. A file that was not taken is
+// first renamed to the backup name, and a file that could not be opened is
+// never written over.
 int rcfile_write(void) {
   if (rcfile.filename[0] == '\0') build_filename();
+  if (rcfile.leave_alone) return 1;
   std::printf("Writing to %s\n", rcfile.filename);
 
-  char temporary[PATH_BUFFER_SIZE] = "";
-  if (path_append(temporary, sizeof temporary, rcfile.filename) || path_append(temporary, sizeof temporary, ".new"))
-    return write_failed();
-
-  std::FILE *fp = std::fopen(temporary, "wb");
-  if (!fp) return write_failed();
-  write_settings(fp);
-  bool failed = std::ferror(fp) != 0;
-  failed = std::fclose(fp) != 0 || failed;
-  if (!failed) failed = std::rename(temporary, rcfile.filename) != 0;
-  if (failed) {
-    std::remove(temporary);
-    return write_failed();
+  file_replacement_t replacement;
+  if (file_replacement_open(&replacement, rcfile.filename)) return write_failed();
+  write_settings(replacement.fp);
+  if (rcfile.backup) {
+    const char *backup = backup_name();
+    if (!backup[0] || (std::rename(rcfile.filename, backup) != 0 && errno != ENOENT)) {
+      file_replacement_abandon(&replacement);
+      return write_failed();
+    }
+    rcfile.backup = 0;
   }
+  if (file_replacement_commit(&replacement, rcfile.filename)) return write_failed();
   return 0;
 }

@@ -61,9 +61,10 @@ TEST_P(NotRegularFiles, ConfigurationIsReportedAndRewritten) {
         alarm(5);
         rcfile.rewrite = 0;
         int result = sdl_rcfile_read();
-        std::_Exit(result == 1 && rcfile.rewrite == 1 ? 0 : 2);
+        std::_Exit(result == 1 && rcfile.rewrite == 1 && rcfile.backup == 1 ? 0 : 2);
       },
-      ::testing::ExitedWithCode(0), "sdl_rcfile_read: Cannot read from local/vemixrc.4\n");
+      ::testing::ExitedWithCode(0),
+      "sdl_rcfile_read: Cannot read from local/vemixrc.4 \\(kept as local/vemixrc.4.bak\\)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotRegularFiles, ::testing::Values(A_DIRECTORY, A_PIPE),

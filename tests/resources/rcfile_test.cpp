@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,20 @@ std::string read_text(const char *path) {
   std::stringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+// The names in local/, sorted and joined by spaces.
+std::string local_entries() {
+  std::vector<std::string> names;
+  if (DIR *d = opendir("local")) {
+    while (dirent *entry = readdir(d))
+      if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.push_back(entry->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string &name : names) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
 }
 
 // Every test runs in a fresh working directory with an empty local/.
@@ -270,6 +287,18 @@ const SettingCase SETTING_CASES[] = {
     {"emulator.ramsize=abc", &sdl_emulator.ramsize, 4, 4, ""},
     {"emulator.ramsize=", &sdl_emulator.ramsize, 4, 4, ""},
     {"emulator.ramsize=99999999999999999999", &sdl_emulator.ramsize, 4, 4, ""},
+    // Past int's range a number is not given: wrapped, these would read as
+    // 1, 16, 32 and 48.
+    {"emulator.ramsize=4294967297", &sdl_emulator.ramsize, 4, 4, ""},
+    {"emulator.ramsize=-4294967280", &sdl_emulator.ramsize, 4, 4, ""},
+    {"emulator.ramsize=0x100000020", &sdl_emulator.ramsize, 4, 4, ""},
+    {"emulator.ramsize=2147483648", &sdl_emulator.ramsize, 4, 4, ""},
+    {"emulator.ramsize=-2147483649", &sdl_emulator.ramsize, 4, 4, ""},
+    {"emulator.ramsize=18446744073709551664", &sdl_emulator.ramsize, 4, 4, ""},
+    {"sound.volume=4294967306", &sdl_sound.volume, 30, 30, ""},
+    {"sound.volume=2147483647", &sdl_sound.volume, 30, 30,
+     "sdl_rcfile_read: sound.volume within rcfile is invalid: try 0 to 128\n"},
+    {"colour.emu_bg=1000000ff", &colours.emu_bg, 0xF0F0E8, 0xF0F0E8, ""},
     {"emulator.ramsize=2\r", &sdl_emulator.ramsize, 4, 2, ""},
     {"emulator.ramsize=2\r\r", &sdl_emulator.ramsize, 4, 2, ""},
     {"#emulator.ramsize=2", &sdl_emulator.ramsize, 4, 4, ""},
@@ -373,7 +402,9 @@ TEST_F(RcfileTest, OtherVersionIsDiscardedWholeAndRewrittenWithCurrentSettings) 
     const ctrl_remap_t first_default = ctrl_remaps[0];
     write_rc("\n" + std::string(version) + body);
     int result = -1;
-    EXPECT_EQ(read_rc(&result), "sdl_rcfile_read: Discarding rcfile from previous version.\n") << version;
+    EXPECT_EQ(read_rc(&result),
+              "sdl_rcfile_read: Discarding rcfile from previous version (kept as local/vemixrc.4.bak).\n")
+        << version;
     EXPECT_EQ(result, 1);
     EXPECT_EQ(rcfile.rewrite, 1) << version;
     EXPECT_EQ(sdl_emulator.ramsize, 16) << version;
@@ -381,12 +412,105 @@ TEST_F(RcfileTest, OtherVersionIsDiscardedWholeAndRewrittenWithCurrentSettings) 
     EXPECT_EQ(colours.emu_bg, 0xF0F0E8) << version;
     EXPECT_TRUE(same_remap(ctrl_remaps[0], first_default)) << version;
   }
-  // At exit the flag has the file written again, stamped with this version.
+  // At exit the flag has the file written again, stamped with this version;
+  // the discarded one is kept beside it.
   sdl_emulator.ramsize = 48;
   EXPECT_EQ(write_rc_file(), "");
   std::string text = read_text(RC_PATH);
   EXPECT_EQ(text.rfind(HEADER, 0), 0u);
   EXPECT_NE(text.find("\nemulator.ramsize=48\n"), std::string::npos);
+  EXPECT_EQ(read_text("local/vemixrc.4.bak"), "\nVersion=2.1.7\n" + body);
+}
+
+// What the reader found decides what the writer does at exit when a setting
+// changed: a missing file is written; a file that was there but not taken
+// is kept as local/vemixrc.4.bak first; one that cannot be opened is left.
+struct FoundCase {
+  const char *name;
+  void (*plant)();
+  const char *message;
+  bool written;
+  mode_t backup_type;  // S_IFREG, S_IFDIR, S_IFIFO, or 0 for no backup
+};
+
+const FoundCase FOUND_CASES[] = {
+    {"missing", [] {}, "sdl_rcfile_read: Cannot read from local/vemixrc.4\n", true, 0},
+    {"other version", [] { std::ofstream(RC_PATH) << "\nversion=2.1.6\nemulator.ramsize=32\n"; },
+     "sdl_rcfile_read: Discarding rcfile from previous version (kept as local/vemixrc.4.bak).\n", true, S_IFREG},
+    {"directory", [] { mkdir(RC_PATH, 0755); },
+     "sdl_rcfile_read: Cannot read from local/vemixrc.4 (kept as local/vemixrc.4.bak)\n", true, S_IFDIR},
+    {"pipe", [] { mkfifo(RC_PATH, 0644); },
+     "sdl_rcfile_read: Cannot read from local/vemixrc.4 (kept as local/vemixrc.4.bak)\n", true, S_IFIFO},
+    {"link to itself", [] { symlink("vemixrc.4", RC_PATH); },
+     "sdl_rcfile_read: Cannot read from local/vemixrc.4: Too many levels of symbolic links (left as it is: "
+     "settings are not saved)\n",
+     false, 0},
+};
+
+TEST_F(RcfileTest, WhatTheReaderFoundDecidesWhatIsWrittenAndKept) {
+  for (const FoundCase &c : FOUND_CASES) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(std::system("rm -rf local && mkdir local"), 0);
+    set_startup_settings();
+    c.plant();
+    struct stat before;
+    const bool was_there = lstat(RC_PATH, &before) == 0;
+    EXPECT_EQ(read_rc(), c.message);
+    rcfile.rewrite = 1;  // a setting changed
+    sdl_emulator.ramsize = 48;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(rcfile_write(), c.written ? 0 : 1);
+    ::testing::internal::GetCapturedStdout();
+
+    struct stat after;
+    ASSERT_EQ(lstat(RC_PATH, &after) == 0, c.written || was_there);
+    if (c.written) {
+      EXPECT_TRUE(S_ISREG(after.st_mode));
+      EXPECT_NE(read_text(RC_PATH).find("\nemulator.ramsize=48\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(after.st_ino, before.st_ino) << "written over";
+      EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    struct stat backup;
+    const bool has_backup = lstat("local/vemixrc.4.bak", &backup) == 0;
+    EXPECT_EQ(has_backup, c.backup_type != 0);
+    if (has_backup) {
+      EXPECT_EQ(backup.st_mode & S_IFMT, c.backup_type);
+      EXPECT_EQ(backup.st_ino, before.st_ino) << "the backup is the file that was there";
+    }
+  }
+}
+
+// A file the user may not read is not replaced by defaults. The check runs
+// in a child without root's privileges, which would open the file anyway.
+TEST_F(RcfileTest, FileThatCannotBeOpenedIsNeverWrittenOver) {
+  const std::string kept = HEADER + "emulator.ramsize=32\n";
+  write_rc(kept);
+  ASSERT_EQ(chmod(RC_PATH, 0), 0);
+  ASSERT_EQ(chmod(".", 0777), 0);
+  ASSERT_EQ(chmod("local", 0777), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
+    if (!std::freopen("stderr.txt", "w", stderr)) std::_Exit(4);
+    std::freopen("/dev/null", "w", stdout);
+    int read_result = sdl_rcfile_read();
+    rcfile.rewrite = 1;
+    int write_result = rcfile_write();
+    std::fflush(stderr);
+    std::_Exit(read_result == 1 && write_result == 1 && rcfile.rewrite == 1 ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_text("stderr.txt"),
+            "sdl_rcfile_read: Cannot read from local/vemixrc.4: Permission denied (left as it is: settings are not "
+            "saved)\n");
+  ASSERT_EQ(chmod(RC_PATH, 0644), 0);
+  EXPECT_EQ(read_text(RC_PATH), kept);
+  EXPECT_EQ(local_entries(), "vemixrc.4");
 }
 
 TEST_F(RcfileTest, VersionIsReadAsOneWord) {
@@ -613,27 +737,65 @@ TEST_F(RcfileTest, NulBytesEndTheLineTheyAreIn) {
 const std::string OLD_SETTINGS = HEADER + "emulator.ramsize=32\n";
 const char *const CANNOT_WRITE = "rcfile_write: Cannot write to local/vemixrc.4\n";
 
-bool exists(const char *path) {
-  struct stat st;
-  return stat(path, &st) == 0;
-}
-
 TEST_F(RcfileTest, SuccessfulWriteReplacesTheFileAndLeavesNoTemporary) {
   write_rc(OLD_SETTINGS);
   int result = -1;
   EXPECT_EQ(write_rc_file(&result), "");
   EXPECT_EQ(result, 0);
   EXPECT_NE(read_text(RC_PATH).find("\nemulator.ramsize=16\n"), std::string::npos);
-  EXPECT_FALSE(exists("local/vemixrc.4.new"));
+  EXPECT_EQ(local_entries(), "vemixrc.4") << "a temporary file was left";
 }
 
 TEST_F(RcfileTest, UncreatableFileKeepsTheOldOne) {
   write_rc(OLD_SETTINGS);
-  ASSERT_EQ(mkdir("local/vemixrc.4.new", 0755), 0);  // the temporary cannot be created
-  int result = -1;
-  EXPECT_EQ(write_rc_file(&result), CANNOT_WRITE);
+  // No file descriptor left: the temporary file cannot be created.
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old_limit), 0);
+  int lowest_free = dup(0);
+  ASSERT_GE(lowest_free, 0);
+  close(lowest_free);
+  struct rlimit none_left = old_limit;
+  none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none_left), 0);
+  int result = rcfile_write();
+  setrlimit(RLIMIT_NOFILE, &old_limit);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), CANNOT_WRITE);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(read_text(RC_PATH), OLD_SETTINGS);
+}
+
+// The temporary file has a name of its own each time: whatever waits at a
+// name made up from the file's (a link to a victim, a directory, a pipe)
+// is neither followed nor in the way, and stays as it was.
+TEST_F(RcfileTest, ThingsPlantedBesideTheFileAreNeitherFollowedNorInTheWay) {
+  const char *const planted_names[] = {"local/vemixrc.4.new", "local/vemixrc.4.tmp", "local/vemixrc.4~"};
+  enum plant { LINK, DIRECTORY, PIPE };
+  for (plant kind : {LINK, DIRECTORY, PIPE}) {
+    SCOPED_TRACE(kind == LINK ? "link" : kind == DIRECTORY ? "directory" : "pipe");
+    std::ofstream("victim") << "precious";
+    for (const char *name : planted_names) {
+      const int made = kind == LINK        ? symlink((dir + "/victim").c_str(), name)
+                       : kind == DIRECTORY ? mkdir(name, 0755)
+                                           : mkfifo(name, 0644);
+      ASSERT_EQ(made, 0) << name;
+    }
+    write_rc(OLD_SETTINGS);
+    int result = -1;
+    EXPECT_EQ(write_rc_file(&result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(read_text(RC_PATH).find("\nemulator.ramsize=16\n"), std::string::npos);
+    EXPECT_EQ(read_text("victim"), "precious");
+    for (const char *name : planted_names) {
+      struct stat st;
+      ASSERT_EQ(lstat(name, &st), 0) << name;
+      EXPECT_TRUE(kind == LINK ? S_ISLNK(st.st_mode) : kind == DIRECTORY ? S_ISDIR(st.st_mode) : S_ISFIFO(st.st_mode))
+          << name;
+      std::remove(name);
+    }
+  }
 }
 
 TEST_F(RcfileTest, WriteFailingHalfwayKeepsTheOldFile) {
@@ -653,7 +815,7 @@ TEST_F(RcfileTest, WriteFailingHalfwayKeepsTheOldFile) {
   EXPECT_EQ(message, CANNOT_WRITE);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(read_text(RC_PATH), OLD_SETTINGS);
-  EXPECT_FALSE(exists("local/vemixrc.4.new"));
+  EXPECT_EQ(local_entries(), "vemixrc.4") << "a temporary file was left";
 }
 
 TEST_F(RcfileTest, MissingDirectoryIsReported) {
