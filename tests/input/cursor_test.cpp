@@ -213,6 +213,24 @@ TEST_F(CursorInput, HitClicksTheCentreOfTheSelectedHotspot) {
   EXPECT_EQ(click.button.state, SDL_RELEASED);
 }
 
+TEST_F(CursorInput, HitOnASlotPressesItsDigitLikeAClick) {
+  // Load mode with every slot empty: the digit only says so and the dialog
+  // stays, so the key's press and release can be watched.
+  show(COMP_SSTATE);
+  save_state_dialog.mode = 1;
+  for (int &slot : save_state_dialog.slots) slot = 0;
+  select_only(HS_SSTATE_SLOT0 + 2);
+  remap(30, DEVICE_JOYSTICK, 0, DEVICE_CURSOR, CURSOR_HIT, -1);
+  ctrl_remaps[30].components = COMP_SSTATE;
+  push_joy_button(0, true);
+  pass();
+  EXPECT_EQ(keyboard_buffer[SDLK_3], 1);
+  EXPECT_EQ(save_state_dialog.state, 1);
+  push_joy_button(0, false);
+  pass();
+  EXPECT_EQ(keyboard_buffer[SDLK_3], 0);
+}
+
 TEST_F(CursorInput, AHeldDirectionRepeatsWithTheKeyRepeatTimes) {
   ctrl_remaps_install_defaults(1);
   show(COMP_VKEYB);

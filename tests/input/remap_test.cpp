@@ -115,6 +115,18 @@ TEST_F(DefaultControls, HandheldButtonsOnThePanels) {
     EXPECT_EQ(get_selected_hotspot(COMP_LDFILE), expected);
   }
 
+  // On the virtual keyboard B presses the selected key, as a click would.
+  show(COMP_VKEYB);
+  select_only(HS_VKEYB_Q);
+  push_key(SDLK_LALT, true);
+  pass();
+  EXPECT_EQ(keyboard_buffer[SDLK_q], 1);
+  EXPECT_EQ(keyboard_buffer[SDLK_9], 0);
+  push_key(SDLK_LALT, false);
+  pass();
+  pass();
+  EXPECT_EQ(keyboard_buffer[SDLK_q], 0);
+
 }
 
 // SELECT held with B opens the load-state dialog, although B alone types a
