@@ -14,6 +14,7 @@
 #include "resources/sdl_notification.h"
 #include "resources/sdl_rcfile.h"
 #include "sound/sdl_sound.h"
+#include "video/sdl_screenshot.h"
 #include "video/sdl_video.h"
 
 namespace {
@@ -190,6 +191,9 @@ void manage_all_input(void) {
       break;
     case SDLK_F12:
       if (active & (COMP_VKEYB | COMP_CTB | COMP_EMU)) emulator_reset();
+      break;
+    case SDLK_PRINT:
+      save_screenshot();
       break;
     default:
       break;
