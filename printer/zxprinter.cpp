@@ -112,9 +112,9 @@ static int status_read(void) {
   return status;
 }
 
-// Writes the completed row. Returns 1 when writing it created the file,
-// which puts the mechanics at rest: the motor then waits for the next
-// output to start it again.
+// Writes the completed row. Returns 1 when no file was open: opening one
+// (whether or not that succeeds) puts the mechanics at rest, and the motor
+// waits for the next output to start it again.
 static int row_done(void) {
   const int had_file = zxpfile != nullptr;
   zxpout();

@@ -175,6 +175,17 @@ TEST_F(Printer, AnOutputOnThePaperMovesTheEncoderOnlyPastIt) {
   EXPECT_EQ(in_at(dot_start(START, NORMAL_DOT, 0, 41)), 0x3F);
 }
 
+TEST_F(Printer, AReadLongAfterASpeedChangeFollowsTheNewSpeed) {
+  // Slow, then normal requested on the paper and never applied by a write:
+  // 200 revolutions later a read finds the belt where the normal speed has
+  // taken it, just before the paper.
+  out_at(START, MOTOR_ON_SLOW);
+  out_at(dot_start(START, SLOW_DOT, 0, 100), MOTOR_ON);
+  const long long next = dot_start(START, SLOW_DOT, 1, -64);
+  EXPECT_EQ(in_at(dot_start(next, NORMAL_DOT, 200, -5)), 0xBE);
+  EXPECT_EQ(in_at(dot_start(next, NORMAL_DOT, 200, 5)), 0x3F);
+}
+
 TEST_F(Printer, ASpeedChangeOnThePaperWaitsForTheNextRevolution) {
   print_row(START, 0, 0);  // the file exists from here on
   const long long start = 40LL * 65000;
