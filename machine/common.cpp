@@ -84,8 +84,11 @@ void initmem(void) {
   }
   for (int p = 0; p < PAGE_COUNT; p++) memptr_fetch[p] = p < 48 ? memptr[p] : memptr[p - 32];
 
+  // Without the model's ROM image the zeroed memory would run into the
+  // trap bytes and call the saver and loader for nothing: no patches then.
+  const int rom_read = zx80 ? sdl_zx80rom.state : sdl_zx81rom.state;
   for (const rom_patch_t &patch : ROM_PATCHES) {
-    if (patch.is_zx80 == (zx80 ? 1 : 0)) std::memcpy(mem + patch.address, patch.bytes, patch.length);
+    if (rom_read && patch.is_zx80 == (zx80 ? 1 : 0)) std::memcpy(mem + patch.address, patch.bytes, patch.length);
   }
 }
 

@@ -31,11 +31,11 @@ static void text_at(const char *text, int x, int y, Uint32 fg, Uint32 bg) {
   SDL_FreeSurface(surface);
 }
 
-static void draw_current(void) {
+void notification_draw_box(const char *title, const char *text) {
   int s = video.scale;
   int w = video.screen->w, h = video.screen->h;
-  int title_len = (int)strlen(the_nfn.title);
-  int text_len = (int)strlen(the_nfn.text);
+  int title_len = (int)strlen(title);
+  int text_len = (int)strlen(text);
   int n = title_len > text_len ? title_len : text_len;
   int box_w = 8 * s * (n + 2);
   int box_h = 36 * s;
@@ -45,9 +45,9 @@ static void draw_current(void) {
   video_derive_frame_colours();
   const frame_colours_t &c = frame_colours;
   fill(x, y, box_w, box_h, c.ink);
-  text_at(the_nfn.title, x + box_w / 2 - title_len * 8 * s / 2, y, c.paper_rgb, c.ink_rgb);
+  text_at(title, x + box_w / 2 - title_len * 8 * s / 2, y, c.paper_rgb, c.ink_rgb);
   fill(x + 4 * s, y + 8 * s, box_w - 8 * s, 24 * s, c.paper);
-  text_at(the_nfn.text, x + 8 * s, y + 16 * s, c.ink_rgb, c.paper_rgb);
+  text_at(text, x + 8 * s, y + 16 * s, c.ink_rgb, c.paper_rgb);
 
   SDL_Rect right = {(Sint16)(x + box_w), (Sint16)(y + 8 * s), (Uint16)(8 * s), (Uint16)(36 * s)};
   draw_shadow(right, 64);
@@ -66,7 +66,7 @@ void notification_show(int request, const notification_t *notification) {
     return;
   }
   if (the_nfn.timeout < 1) return;
-  draw_current();
+  notification_draw_box(the_nfn.title, the_nfn.text);
   Uint32 now = SDL_GetTicks();
   the_nfn.timeout += (int)(last_time - now);
   last_time = now;

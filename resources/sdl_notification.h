@@ -20,5 +20,9 @@ void notification_show(int request, const notification_t *notification);
 // Longer texts are cut to the record's fields.
 void notification_show(const char *title, const char *text, int timeout_ms);
 
+// Draws a notification's framed title and text in the middle of
+// video.screen once, for messages that last as long as their cause.
+void notification_draw_box(const char *title, const char *text);
+
 // The notification posted last (its timeout counts down as it is drawn).
 const notification_t &notification_current(void);

@@ -1,9 +1,13 @@
 #include "resources/sdl_roms.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "files/paths.h"
 #include "files/sdl_loadsave.h"
+#include "machine/common.h"
 #include "resources/sdl_dirs.h"
 
 sdl_zx80rom_t sdl_zx80rom;
@@ -12,6 +16,10 @@ sdl_zx81rom_t sdl_zx81rom;
 int sdl_zxrom_read(const char *path, unsigned char *data, int size) {
   std::FILE *fp = open_regular_file(path);
   if (!fp) return 1;
+  struct stat st;
+  if (fstat(fileno(fp), &st) == 0 && st.st_size != size)
+    std::fprintf(stderr, "%s: %s is %lld bytes, expected %d\n", "sdl_zxrom_read", path,
+                 static_cast<long long>(st.st_size), size);
   std::fread(data, 1, static_cast<std::size_t>(size), fp);
   std::fclose(fp);
   return 0;
@@ -19,12 +27,19 @@ int sdl_zxrom_read(const char *path, unsigned char *data, int size) {
 
 namespace {
 
+// The path of a ROM image in the data directory, "" when it does not fit.
+const char *zxrom_path(const char *name) {
+  static char path[PATH_BUFFER_SIZE];
+  const char *parts[] = {PACKAGE_DATA_DIR, name};
+  if (path_join(path, sizeof path, parts, 2)) path[0] = '\0';
+  return path;
+}
+
 // Reads one ROM image from the data directory unless it was read before.
 int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
   if (*state) return 0;
-  char path[PATH_BUFFER_SIZE];
-  const char *parts[] = {PACKAGE_DATA_DIR, name};
-  if (path_join(path, sizeof path, parts, 2) || sdl_zxrom_read(path, data, size)) {
+  const char *path = zxrom_path(name);
+  if (!path[0] || sdl_zxrom_read(path, data, size)) {
     std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_zxroms_init", path);
     return 1;
   }
@@ -33,6 +48,12 @@ int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
 }
 
 }  // namespace
+
+const char *sdl_zxrom_missing(void) {
+  if (zx80 ? sdl_zx80rom.state : sdl_zx81rom.state) return nullptr;
+  const char *path = zxrom_path(zx80 ? "zx80.rom" : "zx81.rom");
+  return std::strncmp(path, "./", 2) == 0 ? path + 2 : path;
+}
 
 int sdl_zxroms_init(void) {
   int failed = zxrom_init(&sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE, "zx80.rom");

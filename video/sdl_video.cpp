@@ -14,6 +14,7 @@
 #include "machine/z80.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
+#include "resources/sdl_roms.h"
 #include "video/sdl_text.h"
 
 video_t video = {nullptr, SDL_FULLSCREEN, 1, 320, 240, 1};
@@ -250,6 +251,14 @@ static void draw_paused_box(void) {
   blit_text_centred(BMF_RenderText(BMF_FONT_ZX82, " Paused ", (Uint32)colours.emu_bg, (Uint32)colours.colour_key));
 }
 
+// Lasts while the model's ROM image is missing: without it the machine
+// runs through zeroed memory and shows nothing of its own.
+static void draw_missing_rom(const char *path) {
+  char text[64];
+  snprintf(text, sizeof text, "Copy it to %s", path);
+  notification_draw_box(model_is_zx80() ? "ZX80 ROM image missing" : "ZX81 ROM image missing", text);
+}
+
 static void draw_vkeyb_and_control_bar(void) {
   if (vkeyb.alpha != 0) {
     SDL_Rect at = {(Sint16)vkeyb.xoffset, (Sint16)vkeyb.yoffset, 0, 0};
@@ -277,6 +286,7 @@ void sdl_video_update(void) {
   if (sdl_emulator.state) {
     draw_picture();
     if (sdl_emulator.paused) draw_paused_box();
+    if (const char *rom = sdl_zxrom_missing()) draw_missing_rom(rom);
   }
   sdl_save_state_dialog_render();
   sdl_load_file_dialog_render();

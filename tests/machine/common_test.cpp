@@ -33,6 +33,7 @@ class MemoryMap : public ::testing::Test {
     saved_zx80_ = zx80;
     for (int i = 0; i < ZX80_ROM_SIZE; i++) sdl_zx80rom.data[i] = fake_rom_byte(i);
     for (int i = 0; i < ZX81_ROM_SIZE; i++) sdl_zx81rom.data[i] = fake_rom_byte(i);
+    sdl_zx80rom.state = sdl_zx81rom.state = 1;
   }
   void TearDown() override {
     sdl_zx80rom = saved_zx80rom_;
@@ -236,6 +237,20 @@ TEST_F(MemoryMap, LoadAndSaveTrapsArePatchedAtEveryBuild) {
   EXPECT_EQ(mem[0x01B6], fake_rom_byte(0x01B6));
   build(1, 16);
   EXPECT_EQ(mem[0x02FC], fake_rom_byte(0x02FC));
+}
+
+// Without the model's ROM image the processor runs through zeroed memory;
+// with no trap bytes in it, it never calls the loader or the saver.
+TEST_F(MemoryMap, MissingRomGetsNoTraps) {
+  for (int model = 0; model <= 1; model++) {
+    SCOPED_TRACE(model ? "ZX80" : "ZX81");
+    std::memset(model ? sdl_zx80rom.data : sdl_zx81rom.data, 0, model ? ZX80_ROM_SIZE : ZX81_ROM_SIZE);
+    (model ? sdl_zx80rom.state : sdl_zx81rom.state) = 0;
+    build(model, 16);
+    int non_zero = 0;
+    for (int address = 0; address < MEM_SIZE; address++) non_zero += mem[address] != 0;
+    EXPECT_EQ(non_zero, 0);
+  }
 }
 
 TEST_F(MemoryMap, UnlistedRamSizesStayInsideMemory) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "machine/common.h"
 #include "resources/sdl_roms.h"
 
 namespace {
@@ -62,8 +63,12 @@ TEST_F(RomsTest, EachImageIsReadUpToItsRecordSize) {
       {"both present", ZX80_ROM_SIZE, ZX81_ROM_SIZE, "", 0},
       {"zx81.rom missing", ZX80_ROM_SIZE, 0, MISSING_81, 1},
       {"neither present", 0, 0, std::string(MISSING_80) + MISSING_81, 1},
-      {"short zx81.rom", ZX80_ROM_SIZE, ZX81_ROM_SIZE / 2, "", 0},
-      {"images longer than their records", ZX80_ROM_SIZE * 3, ZX81_ROM_SIZE + 1, "", 0},
+      {"short zx81.rom", ZX80_ROM_SIZE, ZX81_ROM_SIZE / 2,
+       "sdl_zxrom_read: ./data/zx81.rom is 4096 bytes, expected 8192\n", 0},
+      {"images longer than their records", ZX80_ROM_SIZE * 3, ZX81_ROM_SIZE + 1,
+       "sdl_zxrom_read: ./data/zx80.rom is 12288 bytes, expected 4096\n"
+       "sdl_zxrom_read: ./data/zx81.rom is 8193 bytes, expected 8192\n",
+       0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,6 +102,30 @@ TEST_F(RomsTest, ARomAlreadyReadIsNotReadAgain) {
   EXPECT_EQ(init(&result), "");
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(all_equal(sdl_zx81rom.data, ZX81_ROM_SIZE, 0x81));
+}
+
+// The path the screen names while the current model's image is missing.
+TEST_F(RomsTest, MissingImageOfTheCurrentModelIsNamedWithItsPlace) {
+  const struct {
+    int is_zx80, state80, state81;
+    const char *missing;
+  } cases[] = {
+      {0, 1, 0, "data/zx81.rom"}, {1, 0, 1, "data/zx80.rom"}, {0, 0, 1, nullptr}, {1, 1, 0, nullptr},
+  };
+  const int saved_zx80 = zx80;
+  for (const auto &c : cases) {
+    zx80 = c.is_zx80;
+    sdl_zx80rom.state = c.state80;
+    sdl_zx81rom.state = c.state81;
+    const char *missing = sdl_zxrom_missing();
+    if (c.missing) {
+      ASSERT_NE(missing, nullptr);
+      EXPECT_STREQ(missing, c.missing);
+    } else {
+      EXPECT_EQ(missing, nullptr);
+    }
+  }
+  zx80 = saved_zx80;
 }
 
 }  // namespace

@@ -214,6 +214,34 @@ TEST_F(VideoFixture, PausedBoxDarkensTheCentreAndShowsItsText) {
   sdl_emulator.paused = 0;
 }
 
+// While the current model's ROM image is missing a framed message covers
+// the middle of the picture on every frame; the other model's image does
+// not count.
+TEST_F(VideoFixture, MissingRomOfTheModelIsShownOnEveryFrame) {
+  set_mode(320, 240);
+  memset(vga_graphmemory, 15, PICTURE_WIDTH * PICTURE_HEIGHT);
+  sdl_emulator.state = 1;
+  const Uint32 ink = as_screen(colours.emu_fg), paper = as_screen(colours.emu_bg);
+  for (int model : {0, 1}) {
+    SCOPED_TRACE(model ? "ZX80" : "ZX81");
+    zx80 = model;
+    sdl_emulator.model = &zx80;
+    for (int missing : {1, 0}) {
+      (model ? sdl_zx80rom.state : sdl_zx81rom.state) = !missing;
+      (model ? sdl_zx81rom.state : sdl_zx80rom.state) = missing;
+      for (int frame = 0; frame < 3; frame++) {
+        sdl_video_update();
+        // "Copy it to data/zx8?.rom": 24 characters, a box 208 x 36 at (52, 98).
+        EXPECT_EQ(screen_rgb(52, 98), missing ? ink : paper) << "frame " << frame;
+        EXPECT_EQ(screen_rgb(259, 133), missing ? ink : paper) << "frame " << frame;
+        EXPECT_EQ(screen_rgb(51, 98), paper);
+      }
+    }
+  }
+  sdl_zx80rom.state = sdl_zx81rom.state = 1;
+  zx80 = 0;
+}
+
 TEST_F(VideoFixture, ControlBarIsDrawnWithTheKeyboardEvenWhenFullyTransparent) {
   set_mode(320, 240);
   sdl_emulator.state = 0;

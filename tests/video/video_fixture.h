@@ -15,6 +15,7 @@
 #include "machine/common.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
+#include "resources/sdl_roms.h"
 #include "support/start_state.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
@@ -91,6 +92,9 @@ class VideoFixture : public ::testing::Test {
     save_keyboard(data + "/zx81kybd.bmp", 0xa06030);
     forget_images();
     start_state();
+    // As though both ROM images had been read: the picture is not covered
+    // by the message of a missing one.
+    sdl_zx80rom.state = sdl_zx81rom.state = 1;
     notification_show("", "", 0);  // nothing left over from earlier tests
   }
 
