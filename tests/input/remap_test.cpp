@@ -1,7 +1,13 @@
 // The control remapper: the default controls of the handheld and of the
 // desktop, what the handheld's buttons do with them, the capture of a
 // joystick control, and the button mapper's key-map edit.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "engine/headless.h"
 
 #include "input/controls_fixture.h"
 #include "machine/common.h"
@@ -63,27 +69,36 @@ TEST_F(DefaultControls, HandheldAndDesktopTables) {
 
 // Pressing one handheld button in a component: what reaches the key buffer
 // and where the selection goes.
-TEST_F(DefaultControls, HandheldButtonsInTheEmulator) {
-  ctrl_remaps_install_defaults(1);
+TEST_F(DefaultControls, ButtonKeysInTheEmulator) {
   struct button_case {
     int key;
-    int typed;
-    int with_shift;
+    int handheld_typed, handheld_shift;
+    int desktop_typed, desktop_shift;
   } const cases[] = {
-      {SDLK_LEFT, SDLK_5, 0},   {SDLK_RIGHT, SDLK_8, 0},      {SDLK_UP, SDLK_7, 0},   {SDLK_DOWN, SDLK_6, 0},
-      {SDLK_LCTRL, SDLK_0, 0},  {SDLK_LALT, SDLK_9, 0},       {SDLK_SPACE, SDLK_RETURN, 0},
-      {SDLK_LSHIFT, SDLK_y, 0}, {SDLK_TAB, SDLK_1, 0},        {SDLK_BACKSPACE, SDLK_2, 0},
-      {SDLK_ESCAPE, SDLK_3, 0}, {SDLK_RETURN, SDLK_4, 0},
+      {SDLK_LEFT, SDLK_5, 0, SDLK_5, 0},           {SDLK_RIGHT, SDLK_8, 0, SDLK_8, 0},
+      {SDLK_UP, SDLK_7, 0, SDLK_7, 0},             {SDLK_DOWN, SDLK_6, 0, SDLK_6, 0},
+      {SDLK_LCTRL, SDLK_0, 0, SDLK_LCTRL, 0},      {SDLK_LALT, SDLK_9, 0, SDLK_LALT, 0},
+      {SDLK_SPACE, SDLK_RETURN, 0, SDLK_SPACE, 0}, {SDLK_LSHIFT, SDLK_y, 0, SDLK_LSHIFT, 0},
+      {SDLK_TAB, SDLK_1, 0, SDLK_TAB, 0},          {SDLK_BACKSPACE, SDLK_2, 0, SDLK_0, 1},
+      {SDLK_ESCAPE, SDLK_3, 0, SDLK_ESCAPE, 0},    {SDLK_RETURN, SDLK_4, 0, SDLK_RETURN, 0},
+      {SDLK_q, SDLK_q, 0, SDLK_q, 0},
   };
-  for (const button_case &c : cases) {
-    push_key(c.key, true);
-    pass();
-    EXPECT_EQ(keyboard_buffer[c.typed], 1) << c.key;
-    EXPECT_EQ(held_count(), 1) << c.key;
-    push_key(c.key, false);
-    pass();
-    EXPECT_EQ(held_count(), 0) << c.key;
+  for (int handheld : {1, 0}) {
+    ctrl_remaps_install_defaults(handheld);
+    for (const button_case &c : cases) {
+      int typed = handheld ? c.handheld_typed : c.desktop_typed;
+      int shift = handheld ? c.handheld_shift : c.desktop_shift;
+      push_key(c.key, true);
+      pass();
+      EXPECT_EQ(keyboard_buffer[typed], 1) << handheld << " " << c.key;
+      EXPECT_EQ(keyboard_buffer[SDLK_LSHIFT], shift || typed == SDLK_LSHIFT) << handheld << " " << c.key;
+      EXPECT_EQ(held_count(), shift ? 2 : 1) << handheld << " " << c.key;
+      push_key(c.key, false);
+      pass();
+      EXPECT_EQ(held_count(), 0) << handheld << " " << c.key;
+    }
   }
+  ctrl_remaps_install_defaults(1);
   // The machine's keyboard matrix sees D-pad LEFT as the key 5 (half-row 3,
   // bit 4).
   push_key(SDLK_LEFT, true);
@@ -131,6 +146,19 @@ TEST_F(DefaultControls, HandheldButtonsOnThePanels) {
 
 // SELECT held with B opens the load-state dialog, although B alone types a
 // ZX key in the emulator.
+struct opened_dialog {
+  int frames = 0;
+  int mode = -1;
+};
+
+// Looks at the dialog the hold keeps open, then closes it.
+void look_and_close(void *ctx) {
+  auto *seen = static_cast<opened_dialog *>(ctx);
+  if (++seen->frames < 2) return;
+  seen->mode = save_state_dialog.mode;
+  save_state_dialog.state = 0;
+}
+
 TEST_F(DefaultControls, SelectWithBOpensTheLoadStateDialog) {
   ctrl_remaps_install_defaults(1);
   load_file_dialog.last_loaded[0] = '\0';
@@ -140,6 +168,31 @@ TEST_F(DefaultControls, SelectWithBOpensTheLoadStateDialog) {
   pass();
   EXPECT_EQ(notified(), "Load State/LOAD/SAVE first");
   EXPECT_EQ(save_state_dialog.state, 0);
+  physical_key(SDLK_LALT, false);
+  pass();
+
+  // With a program known the dialog opens in load mode and holds the
+  // emulator; the slots live below the working directory.
+  char tmpl[] = "/tmp/vemix-select-XXXXXX";
+  ASSERT_TRUE(mkdtemp(tmpl));
+  char cwd[1024];
+  ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+  ASSERT_EQ(chdir(tmpl), 0);
+  std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "%s/prog.p", tmpl);
+  headless_t saved = headless;
+  headless_enable();
+  headless.poll_input = 1;
+  headless.frames_left = 50;
+  opened_dialog seen;
+  headless.per_frame = look_and_close;
+  headless.ctx = &seen;
+  physical_key(SDLK_LALT, true);
+  pass();
+  headless = saved;
+  EXPECT_EQ(seen.mode, 1);
+  EXPECT_EQ(keyboard_buffer[SDLK_9], 1) << "B itself still types its ZX key";
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(std::system((std::string("rm -rf '") + tmpl + "'").c_str()), 0);
 }
 
 // ---------------------------------------------------------------------------
