@@ -36,6 +36,10 @@ static int axisstates[JOYSTICK_AXIS_COUNT][2];
 static int last_hs_pressed[2] = {-1, -1};
 // Mouse motion events since the last one that acted as a drag.
 static int skip_drag = 1;
+// Set while the current record is the key of a hotspot the user clicked (or
+// hit with the cursor): it is the key shown on screen, so the remaps of the
+// physical controls do not apply to it.
+static int record_from_hotspot = 0;
 
 void keyboard_buffer_reset(int shift_reset, int exclude_a, int exclude_b) {
   for (int k = 0; k < KEYBOARD_BUFFER_SIZE; k++)
@@ -185,6 +189,7 @@ static void hotspot_press(int which, int x, int y) {
   }
   last_hs_pressed[which] = index;
   id = hs.key_id;
+  record_from_hotspot = 1;
 }
 
 // Releasing the button releases the hotspot pressed with it; a virtual key
@@ -205,6 +210,7 @@ static void hotspot_release(int which) {
   state = 0;
   id = hotspots[index].key_id;
   last_hs_pressed[which] = -1;
+  record_from_hotspot = 1;
 }
 
 static void translate_mouse_button(const SDL_MouseButtonEvent &button) {
@@ -368,6 +374,7 @@ int keyboard_update(void) {
   key_repeat_manager(KEY_REPEAT_TICK, nullptr, 0);
   while (SDL_PollEvent(&event)) {
     device = id = state = mod_id = -1;
+    record_from_hotspot = 0;
     translate_event();
     show_input();
     // While armed, the remapper takes the record for itself.
@@ -375,7 +382,7 @@ int keyboard_update(void) {
       ctrl_remapper_capture();
       continue;
     }
-    apply_remaps();
+    if (!record_from_hotspot) apply_remaps();
     manage_cursor_input();
     manage_active_component();
     manage_all_input();

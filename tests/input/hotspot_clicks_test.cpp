@@ -111,6 +111,30 @@ TEST_F(HotspotClicks, VirtualShiftThenAKey) {
   }
 }
 
+// A clicked hotspot gives the key it shows; the remaps of the physical
+// controls (here the handheld's Y button, SDLK_LSHIFT, as cursor left on
+// the virtual keyboard) leave it alone.
+TEST_F(HotspotClicks, ClickedKeysAreNotRemapped) {
+  ctrl_remaps[0] = {COMP_VKEYB, 1, DEVICE_KEYBOARD, SDLK_LSHIFT, DEVICE_KEYBOARD, SDLK_5, SDLK_LSHIFT};
+  press_on(HS_VKEYB_SHIFT);
+  release();
+  frames();
+  EXPECT_EQ(keyboard_buffer[SDLK_LSHIFT], 1);
+  EXPECT_EQ(keyboard_buffer[SDLK_5], 0);
+  press_on(HS_VKEYB_SHIFT);
+  release();
+  frames();
+  EXPECT_EQ(keyboard_buffer[SDLK_LSHIFT], 0);
+  frames();
+  // The physical key still is remapped.
+  push_key(SDLK_LSHIFT, true);
+  frames();
+  EXPECT_EQ(keyboard_buffer[SDLK_5], 1);
+  push_key(SDLK_LSHIFT, false);
+  frames();
+  EXPECT_EQ(held_count(), 0);
+}
+
 TEST_F(HotspotClicks, KeyPressAndReleaseFollowTheButton) {
   press_on(HS_VKEYB_NEWLINE);
   frames();
