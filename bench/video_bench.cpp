@@ -1,8 +1,16 @@
-// CPU time the whole program uses per emulated second at real-time pacing:
-// the ZX81 ROM runs with the picture composed and flipped (dummy video
-// driver), events polled, and every frame paced by the 10 ms timer as in a
-// normal run. The counter cpu_percent is process CPU time over emulated time,
-// in percent of one core; the target is below 10.
+// The video side under SDL's dummy drivers.
+//
+// BM_ProgramCpuPerEmulatedSecond: CPU time the whole program uses per
+// emulated second at real-time pacing: the ZX81 ROM runs with the picture
+// composed and presented, events polled, and every frame paced by the 10 ms
+// timer as in a normal run. The counter cpu_percent is process CPU time over
+// emulated time, in percent of one core. BM_PacingCpuPerEmulatedSecond is
+// the same pacing with no machine and no drawing: the part of that figure
+// that SDL's timer thread and the waiting cost by themselves.
+//
+// BM_ComposeFrame: one composed frame (picture buffer, composition,
+// presentation) with the picture alone on the screen, at scale 1 and 2, with
+// no row, a few rows or every row of the picture changed.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
@@ -19,8 +27,10 @@
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
+#include "machine/z80.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_roms.h"
+#include "support/rom_files.h"
 #include "video/sdl_video.h"
 
 namespace {
@@ -53,25 +63,24 @@ bool enter_work_dir(std::string *error) {
   return true;
 }
 
-void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
-  const int scale = (int)state.range(0);
-  const int frames = 250;  // five emulated seconds
-  std::string rom = std::string(VEMIX_SOURCE_DIR) + "/../shared/roms/zx81.rom";
-  if (sdl_zxrom_read(rom.c_str(), sdl_zx81rom.data, ZX81_ROM_SIZE) != 0) {
-    state.SkipWithError(("ZX81 ROM not found at " + rom).c_str());
-    return;
+// The program's start-up state with a 320s x 240s window at scale s and
+// the ZX81 ROM read; false (and the benchmark skipped) when that fails.
+bool start_program(benchmark::State &state, int scale) {
+  if (vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, ZX81_ROM_SIZE) != (size_t)ZX81_ROM_SIZE) {
+    state.SkipWithError(("ZX81 ROM not found at " + vemix_test::rom_path("zx81.rom")).c_str());
+    return false;
   }
   std::string error;
   if (!enter_work_dir(&error)) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   sdl_init_defaults();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
     state.SkipWithError(SDL_GetError());
-    return;
+    return false;
   }
   sdl_zx81rom.state = 1;
   zx80 = 0;
@@ -83,6 +92,18 @@ void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
   sdl_video_setmode();
   vptr = vga_getgraphmem();
   sdl_keyboard_init();
+  return true;
+}
+
+void stop_program(void) {
+  images_free_all();
+  SDL_Quit();
+}
+
+void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
+  const int scale = (int)state.range(0);
+  const int frames = 250;  // five emulated seconds
+  if (!start_program(state, scale)) return;
   sdl_timer_init();
 
   double cpu = 0;
@@ -98,10 +119,45 @@ void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
   state.counters["cpu_percent"] = 100.0 * cpu / (frames * sdl_emulator.speed / 1000.0);
   SDL_RemoveTimer(sdl_emulator.timer_id);
   sdl_emulator.timer_id = nullptr;
-  images_free_all();
-  SDL_Quit();
+  stop_program();
+}
+
+void BM_PacingCpuPerEmulatedSecond(benchmark::State &state) {
+  const int frames = 250;
+  if (!start_program(state, 1)) return;
+  sdl_timer_init();
+  double cpu = 0;
+  for (auto _ : state) {
+    double start = process_cpu_seconds();
+    for (int f = 0; f < frames; f++) pace(nullptr);
+    cpu = process_cpu_seconds() - start;
+  }
+  state.counters["cpu_percent"] = 100.0 * cpu / (frames * sdl_emulator.speed / 1000.0);
+  SDL_RemoveTimer(sdl_emulator.timer_id);
+  sdl_emulator.timer_id = nullptr;
+  stop_program();
+}
+
+void BM_ComposeFrame(benchmark::State &state) {
+  const int scale = (int)state.range(0);
+  const int rows = (int)state.range(1);
+  if (!start_program(state, scale)) return;
+  sdl_emulator.state = 1;
+  constexpr int FIRST_LINE = 51;  // the window's first line in the bitmap
+  for (int k = 0; k < SCRNBMP_SIZE; k++) scrnbmp[k] = (unsigned char)(k * 37);
+  refresh_screen = 1;
+  update_scrn();
+  for (auto _ : state) {
+    // Spread the changed rows over the picture; each changes one byte.
+    for (int k = 0; k < rows; k++) scrnbmp[(FIRST_LINE + k * PICTURE_HEIGHT / rows) * SCRNBMP_LINE_BYTES + 1 + k % 40] ^= 0xff;
+    update_scrn();
+  }
+  state.counters["frames"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+  stop_program();
 }
 
 }  // namespace
 
 BENCHMARK(BM_ProgramCpuPerEmulatedSecond)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PacingCpuPerEmulatedSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ComposeFrame)->ArgNames({"scale", "rows"})->ArgsProduct({{1, 2}, {0, 3, 200}})->Unit(benchmark::kMicrosecond);

@@ -72,6 +72,8 @@ void notification_show(int request, const notification_t *notification) {
   last_time = now;
 }
 
+int notification_pending(void) { return the_nfn.timeout >= 1; }
+
 void notification_show(const char *title, const char *text, int timeout_ms) {
   notification_t record;
   snprintf(record.title, sizeof record.title, "%s", title ? title : "");

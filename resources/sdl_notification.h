@@ -16,6 +16,9 @@ constexpr int NOTIFICATION_SHOW = 1;
 // down by the real time passed since the last call.
 void notification_show(int request, const notification_t *notification);
 
+// Whether a notification is still drawn on each frame (its time lasts).
+int notification_pending(void);
+
 // Shows a boxed title and text for the given number of milliseconds.
 // Longer texts are cut to the record's fields.
 void notification_show(const char *title, const char *text, int timeout_ms);

@@ -62,6 +62,18 @@ int main(void) {
          "source (200, 120) and (599, 359) at the physical corners");
   expect(pixel_at(phys, 1, 0) == (Uint16)green, "the rest of the centre shown");
 
+  // An update of some rows copies only those rows.
+  SDL_FillRect(phys, nullptr, border);
+  SDL_Rect rows = {0, 200, 800, 2};
+  SDL_UpdateRects(large, 1, &rows);
+  expect(pixel_at(phys, 0, 80) == (Uint16)green && pixel_at(phys, 399, 81) == (Uint16)green,
+         "updated rows 200 and 201 shown at physical rows 80 and 81");
+  expect(pixel_at(phys, 0, 79) == border && pixel_at(phys, 0, 82) == border && pixel_at(phys, 0, 0) == border,
+         "rows outside the update untouched");
+  SDL_Rect outside = {0, 0, 800, 100};
+  SDL_UpdateRects(large, 1, &outside);
+  expect(pixel_at(phys, 0, 0) == border, "an update outside the visible centre changes nothing");
+
   SDL_FreeSurface(large);
   SDL_Quit();
   printf("%s\n", failures ? "wrapper-check: FAILED" : "wrapper-check: all checks passed");

@@ -15,6 +15,7 @@
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
 #include "resources/sdl_roms.h"
+#include "video/sdl_picture.h"
 #include "video/sdl_text.h"
 
 video_t video = {nullptr, SDL_FULLSCREEN, 1, 320, 240, 1};
@@ -30,13 +31,6 @@ unsigned char *vptr;
 int refresh_screen = 1;
 video_origins_t video_origins;
 frame_colours_t frame_colours;
-
-// Window of the frame bitmap shown in the picture buffer.
-constexpr int PICTURE_FIRST_LINE = 51;
-constexpr int PICTURE_FIRST_BYTE = 1;
-constexpr int PICTURE_BYTES = PICTURE_WIDTH / 8;
-constexpr Uint8 BUFFER_INK = 0;
-constexpr Uint8 BUFFER_PAPER = 15;
 
 unsigned char *vga_getgraphmem(void) { return vga_graphmemory; }
 
@@ -106,70 +100,6 @@ int sdl_video_setmode(void) {
 }
 
 // ---------------------------------------------------------------------------
-// Pixel blocks
-
-// Writes count pixels of one value along a row of a 16- or 32-bit surface.
-static inline void put_run(Uint8 *row, int bytes_per_pixel, int x, int count, Uint32 pixel) {
-  if (bytes_per_pixel == 2) {
-    Uint16 *p = (Uint16 *)row + x;
-    for (int i = 0; i < count; i++) p[i] = (Uint16)pixel;
-  } else {
-    Uint32 *p = (Uint32 *)row + x;
-    for (int i = 0; i < count; i++) p[i] = pixel;
-  }
-}
-
-// Copies the first row of an s-row block (columns x ... x + width - 1) into
-// the s - 1 rows below it; rows are addressed by pitch so odd widths work.
-static inline void repeat_row(Uint8 *row, int pitch, int bytes_per_pixel, int x, int width, int s) {
-  for (int a = 1; a < s; a++)
-    memcpy(row + a * pitch + x * bytes_per_pixel, row + x * bytes_per_pixel, width * bytes_per_pixel);
-}
-
-void scale_surface(SDL_Surface *src, SDL_Surface *dst) {
-  int bytes = video.screen->format->BitsPerPixel == 16 ? 2 : video.screen->format->BitsPerPixel == 32 ? 4 : 0;
-  int s = video.scale;
-  if (SDL_MUSTLOCK(src)) SDL_LockSurface(src);
-  if (SDL_MUSTLOCK(dst)) SDL_LockSurface(dst);
-  if (bytes) {
-    // Never read or write past either surface, whatever sizes were given.
-    int w = src->w < dst->w / s ? src->w : dst->w / s;
-    int h = src->h < dst->h / s ? src->h : dst->h / s;
-    for (int j = 0; j < h; j++) {
-      const Uint8 *in = (const Uint8 *)src->pixels + j * src->pitch;
-      Uint8 *out = (Uint8 *)dst->pixels + j * s * dst->pitch;
-      for (int k = 0; k < w; k++) {
-        Uint32 pixel = bytes == 2 ? ((const Uint16 *)in)[k] : ((const Uint32 *)in)[k];
-        put_run(out, bytes, k * s, s, pixel);
-      }
-      repeat_row(out, dst->pitch, bytes, 0, w * s, s);
-    }
-  }
-  if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-  if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
-}
-
-// ---------------------------------------------------------------------------
-// The picture buffer
-
-void update_scrn(void) {
-  const unsigned char invert = sdl_emulator.invert ? 0xff : 0x00;
-  for (int r = 0; r < PICTURE_HEIGHT; r++) {
-    int line = (PICTURE_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + PICTURE_FIRST_BYTE;
-    unsigned char *out = vga_graphmemory + r * PICTURE_WIDTH;
-    for (int c = 0; c < PICTURE_BYTES; c++, out += 8) {
-      unsigned char b = scrnbmp[line + c];
-      if (b == scrnbmp_old[line + c] && !refresh_screen) continue;
-      b ^= invert;
-      for (int bit = 0; bit < 8; bit++) out[bit] = (b & (0x80 >> bit)) ? BUFFER_INK : BUFFER_PAPER;
-    }
-  }
-  memcpy(scrnbmp_old, scrnbmp, SCRNBMP_SIZE);
-  refresh_screen = 0;
-  sdl_video_update();
-}
-
-// ---------------------------------------------------------------------------
 // Frame composition
 
 void video_derive_frame_colours(void) {
@@ -201,34 +131,6 @@ picture_columns_t video_picture_columns(int xres, int scale, int xoffset, int is
   if (cols.count > PICTURE_WIDTH - cols.first_column) cols.count = PICTURE_WIDTH - cols.first_column;
   cols.screen_x = 0;
   return cols;
-}
-
-static void draw_picture(void) {
-  SDL_Surface *scr = video.screen;
-  int bits = scr->format->BitsPerPixel;
-  if (bits != 16 && bits != 32) return;
-  int bytes = bits / 8;
-  int s = video.scale;
-  picture_columns_t cols = video_picture_columns(video.xres, s, sdl_emulator.xoffset, model_is_zx80());
-  // Stay inside the surface actually obtained, whatever the record says.
-  if (cols.screen_x < 0) cols.screen_x = 0;
-  int room = (scr->w - cols.screen_x) / s;
-  if (cols.count > room) cols.count = room > 0 ? room : 0;
-  const Uint32 pixel[2] = {map_rgb(scr->format, (Uint32)colours.emu_fg),
-                           map_rgb(scr->format, (Uint32)colours.emu_bg)};
-
-  if (SDL_MUSTLOCK(scr)) SDL_LockSurface(scr);
-  for (int r = 0; r < PICTURE_HEIGHT; r++) {
-    int y = sdl_emulator.yoffset + r * s;
-    if (y < 0) continue;
-    if (y + s > scr->h) break;
-    Uint8 *row = (Uint8 *)scr->pixels + y * scr->pitch;
-    const unsigned char *in = vga_graphmemory + r * PICTURE_WIDTH + cols.first_column;
-    int x = cols.screen_x;
-    for (int k = 0; k < cols.count; k++, x += s) put_run(row, bytes, x, s, pixel[in[k] != BUFFER_INK]);
-    repeat_row(row, scr->pitch, bytes, cols.screen_x, cols.count * s, s);
-  }
-  if (SDL_MUSTLOCK(scr)) SDL_UnlockSurface(scr);
 }
 
 // Blits a text surface centred on the screen and frees it; a text that could
@@ -275,16 +177,35 @@ static void draw_input_id(void) {
   blit_text_centred(BMF_RenderText(font, number, frame_colours.paper_rgb, frame_colours.ink_rgb));
 }
 
+// Whether anything but the picture is drawn in this frame. Every layer that
+// sdl_video_update draws over the picture is named here: while one is shown,
+// and in the frame after it went, the whole picture is drawn again under it.
+static int layers_over_picture(void) {
+  return !sdl_emulator.state || sdl_emulator.paused || sdl_zxrom_missing() || save_state_dialog.state ||
+         load_file_dialog.state || vkeyb.state || get_active_component() != COMP_EMU || notification_pending() ||
+         (show_input_id && current_input_id != -1);
+}
+
+// Whether the last frame drew anything but the picture.
+static int layers_last_frame = 1;
+
 void sdl_video_update(void) {
   sdl_component_executive();
   video_derive_frame_colours();
 
+  // A double-buffered screen holds an older frame after each flip, so it
+  // is composed in full like a cleared one.
+  int layers = layers_over_picture();
+  int whole = video.redraw || layers || layers_last_frame || (video.screen->flags & SDL_DOUBLEBUF);
+  layers_last_frame = layers;
   if (video.redraw) {
     video.redraw = 0;
     video_fill_or_exit("sdl_video_update", video.screen, nullptr, frame_colours.paper);
   }
+  SDL_Rect changed[PICTURE_HEIGHT];
+  int changed_count = 0;
   if (sdl_emulator.state) {
-    draw_picture();
+    changed_count = picture_draw(whole, changed);
     if (sdl_emulator.paused) draw_paused_box();
     if (const char *rom = sdl_zxrom_missing()) draw_missing_rom(rom);
   }
@@ -298,5 +219,7 @@ void sdl_video_update(void) {
   notification_show(NOTIFICATION_SHOW, nullptr);
   if (show_input_id && current_input_id != -1) draw_input_id();
 
-  SDL_Flip(video.screen);
+  // Only the picture changed: hand SDL just its changed rows.
+  if (whole) SDL_Flip(video.screen);
+  else if (changed_count > 0) SDL_UpdateRects(video.screen, changed_count, changed);
 }

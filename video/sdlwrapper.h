@@ -29,3 +29,17 @@ inline int sdlwrapper_present(SDL_Surface *surface, SDL_Surface *real) {
   SDL_Rect at = sdlwrapper_placement(real->w, real->h, surface->w, surface->h);
   return SDL_BlitSurface(surface, nullptr, real, &at);
 }
+
+// Copies one rectangle of surface (in its own coordinates) to its place on
+// real, clipped to real; shown receives the part of real it covered (width
+// or height 0 when none). The result of the blit (0, or -1 on failure).
+inline int sdlwrapper_present_rect(SDL_Surface *surface, SDL_Surface *real, const SDL_Rect &rect, SDL_Rect *shown) {
+  if (!surface || !real) return -1;
+  SDL_Rect at = sdlwrapper_placement(real->w, real->h, surface->w, surface->h);
+  SDL_Rect from = rect;
+  shown->x = (Sint16)(at.x + rect.x);
+  shown->y = (Sint16)(at.y + rect.y);
+  shown->w = 0;
+  shown->h = 0;
+  return SDL_BlitSurface(surface, &from, real, shown);
+}
