@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/sdl_loadsave.h"
+#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_input.h"
 #include "input/sdl_runopts.h"
 #include "machine/z80.h"
@@ -53,6 +54,13 @@ const Layer LAYERS[] = {
     {"options_page", [](int on) { runtime_options[1].state = on; }},
     {"file_selector", [](int on) { load_file_dialog.state = on; }},
     {"save_state_dialog", [](int on) { save_state_dialog.state = on; }},
+    {"dialog",
+     [](int on) {
+       dialog.title = "Test";
+       dialog.lines[0] = "A dialog";
+       dialog.lines[1] = nullptr;
+       dialog.state = on;
+     }},
 };
 
 // What happens before one frame is composed.
