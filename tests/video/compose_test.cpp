@@ -13,6 +13,7 @@
 #include "input/sdl_input.h"
 #include "input/sdl_runopts.h"
 #include "machine/z80.h"
+#include "resources/sdl_roms.h"
 #include "video/sdl_picture.h"
 #include "video/video_fixture.h"
 
@@ -54,6 +55,7 @@ const Layer LAYERS[] = {
     {"options_page", [](int on) { runtime_options[1].state = on; }},
     {"file_selector", [](int on) { load_file_dialog.state = on; }},
     {"save_state_dialog", [](int on) { save_state_dialog.state = on; }},
+    {"missing_rom", [](int on) { sdl_zx80rom.state = sdl_zx81rom.state = !on; }},
     {"dialog",
      [](int on) {
        dialog.title = "Test";
