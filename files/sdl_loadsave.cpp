@@ -318,16 +318,6 @@ int write_file_replacing(const char *path, const unsigned char *data, std::size_
   return file_replacement_commit(&replacement, path);
 }
 
-std::FILE *open_regular_file(const char *path) {
-  int fd = open(path, O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  std::FILE *fp = nullptr;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) fp = fdopen(fd, "rb");
-  if (!fp) close(fd);
-  return fp;
-}
-
 int sdl_load_file(int parameter, int method) {
   if (method == LOAD_VIA_PENDING) {
     method = load_file_dialog.method;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "files/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_*
+#include "files/regular_file.h"      // open_regular_file
 
 // Filter bits of the directory listing.
 constexpr int FILETYPE_ZX80 = 2;  // .o and .80
@@ -117,10 +118,6 @@ char *strzx80_to_ascii(int address);
 // text with every character upper-cased (static buffer).
 char *strtoupper(const char *text);
 
-// Opens path for reading in binary mode when it is a regular file; null for
-// anything else. A directory would open and read as empty, and a pipe would
-// wait for a writer for ever.
-std::FILE *open_regular_file(const char *path);
 
 // Writes size bytes to path through a new file beside it (mkstemp) that then
 // replaces path, so a failed write leaves an earlier file as it was and a

@@ -177,19 +177,17 @@ bool read_roms(const std::string &dir, int is_zx80) {
   return true;
 }
 
+// The picture goes to a new file that replaces path whole; a directory,
+// a pipe or any other file that is not a regular one is refused.
 bool write_pbm(const std::string &path) {
-  std::FILE *fp = std::fopen(path.c_str(), "wb");
-  if (!fp) {
-    std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path.c_str());
-    return false;
-  }
-  std::fprintf(fp, "P4\n%d %d\n", WINDOW_BYTES * 8, WINDOW_LINES);
-  bool ok = true;
+  char header[32];
+  const int header_size = std::snprintf(header, sizeof header, "P4\n%d %d\n", WINDOW_BYTES * 8, WINDOW_LINES);
+  std::vector<unsigned char> bytes(header, header + header_size);
   for (int line = 0; line < WINDOW_LINES; line++) {
     const unsigned char *row = scrnbmp + (WINDOW_FIRST_LINE + line) * SCRNBMP_LINE_BYTES + WINDOW_FIRST_BYTE;
-    ok = ok && std::fwrite(row, 1, WINDOW_BYTES, fp) == static_cast<std::size_t>(WINDOW_BYTES);
+    bytes.insert(bytes.end(), row, row + WINDOW_BYTES);
   }
-  if (std::fclose(fp) != 0 || !ok) {
+  if (!writable_as_regular_file(path.c_str()) || write_file_replacing(path.c_str(), bytes.data(), bytes.size())) {
     std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path.c_str());
     return false;
   }
@@ -216,12 +214,23 @@ void print_screen(const options_t &opt) {
   }
 }
 
+// The result of the load queued by --load, taken from the loader as the
+// machine starts: -1 until then.
+int queued_load_result = -1;
+
+int load_and_note(int parameter, int method) {
+  const int result = sdl_load_file(parameter, method);
+  if (method == LOAD_VIA_PENDING && queued_load_result < 0) queued_load_result = result;
+  return result;
+}
+
 bool queue_load(const std::string &file) {
   if (sdl_com_line_set_filename(file.c_str())) {
     std::fprintf(stderr, "vemix-run: Program file name too long: %s\n", file.c_str());
     return false;
   }
   sdl_com_line_queue_load();
+  z80_load_trap = load_and_note;
   return true;
 }
 
@@ -269,5 +278,8 @@ int main(int argc, char **argv) {
     std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, rate,
                 rate / FRAMES_PER_SECOND);
   }
+  // The machine ran (empty) and its screen was reported; the failed load,
+  // which the loader named on standard error, still fails the run.
+  if (!opt.load.empty() && queued_load_result != 0) return 1;
   return 0;
 }

@@ -38,6 +38,23 @@ if ! diff "$work/flagcrc.ref" "$work/flagcrc.out"; then
   status=1
 fi
 
-# A missing file is reported, not run.
-if "$runner" "$work/missing.com" 2>/dev/null; then echo "missing file accepted"; status=1; fi
+# A program that never returns stops at --max-tstates with status 1.
+printf '\x18\xfe' >"$work/loop.com"  # JR to itself
+timeout 20 "$runner" --max-tstates 1000000 "$work/loop.com" >/dev/null 2>"$work/loop.err"
+rc=$?
+[ "$rc" = 1 ] || { echo "endless program: status $rc, expected 1"; status=1; }
+grep -q "without returning" "$work/loop.err" || { echo "endless program: $(cat "$work/loop.err")"; status=1; }
+"$runner" --max-tstates 100000 "$work/hello.com" >/dev/null 2>&1 || { echo "hello.com fails within its limit"; status=1; }
+
+# Refused without running: missing, a directory, a pipe (which must not
+# hold the run), and bad arguments.
+mkdir "$work/folder.com"
+mkfifo "$work/pipe.com"
+for args in "$work/missing.com" "$work/folder.com" "$work/pipe.com" "--max-tstates 0 $work/hello.com" \
+            "--max-tstates 12x $work/hello.com" "--max-tstates" "" "$work/hello.com $work/hello.com"; do
+  # shellcheck disable=SC2086
+  timeout 20 "$runner" $args >/dev/null 2>&1
+  rc=$?
+  [ "$rc" = 1 ] || { echo "cpm-run $args: status $rc, expected 1"; status=1; }
+done
 exit $status

@@ -62,12 +62,18 @@ grep -q "frames/s" "$work/bench.txt" && grep -q "real time" "$work/bench.txt" ||
 "$runner" --help >"$work/help.txt" || fail "--help status"
 grep -q -- "--keys" "$work/help.txt" && grep -q "lower case" "$work/help.txt" || fail "--help text"
 
-# Refusals: status 1 and a message on standard error.
+# Refusals: status 1 and a message on standard error, without waiting on
+# a pipe (the timeout's status 124 would show a wait).
 refuse() {
   local name=$1; shift
-  if "$runner" "$@" >/dev/null 2>"$work/err.txt"; then fail "$name accepted"; return; fi
+  timeout 20 "$runner" "$@" >/dev/null 2>"$work/err.txt"
+  local rc=$?
+  [ "$rc" = 1 ] || { fail "$name: status $rc, expected 1"; return; }
   [ -s "$work/err.txt" ] || fail "$name: no message"
 }
+mkfifo "$work/pipe.pbm"
+mkdir "$work/dir.pbm" "$work/piped-roms"
+mkfifo "$work/piped-roms/zx81.rom"
 refuse "unknown key" --rom-dir "$roms" --keys "P FOO"
 refuse "RAM size 5" --rom-dir "$roms" --ram 5
 refuse "model zx82" --rom-dir "$roms" --model zx82
@@ -75,5 +81,9 @@ refuse "frames not a number" --rom-dir "$roms" --frames 12x
 refuse "missing ROM directory" --rom-dir "$work/none"
 refuse "unknown option" --rom-dir "$roms" --colour
 refuse "unwritable PBM" --rom-dir "$roms" --frames 10 --pbm "$work/none/x.pbm"
+refuse "PBM to a pipe" --rom-dir "$roms" --frames 10 --pbm "$work/pipe.pbm"
+refuse "PBM to a directory" --rom-dir "$roms" --frames 10 --pbm "$work/dir.pbm"
+refuse "ROM image that is a pipe" --rom-dir "$work/piped-roms" --frames 10
+[ -p "$work/pipe.pbm" ] && [ -d "$work/dir.pbm" ] || fail "a refused PBM target was replaced"
 
 exit $status

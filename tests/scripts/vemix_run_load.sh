@@ -28,15 +28,22 @@ row() { sed -n "$1p" "$work/screen.txt" | sed 's/ *$//'; }
 [ "$(row 1)" = "A=123" ] && [ "$(row 2)" = "HELLO" ] || fail "hello.p: screen $(head -2 "$work/screen.txt")"
 [ ! -s "$work/err.txt" ] || fail "hello.p: $(cat "$work/err.txt")"
 
-# A ZX80 file on a ZX81 is refused and the machine starts empty.
+# A failed load: the loader's message, the machine started empty, and
+# status 1. A pipe must not hold the run (the timeout would say 124).
 cp "$programs/hello.p" "$work/hello.o"
-"$runner" --rom-dir "$roms" --load "$work/hello.o" --screen >"$work/screen.txt" 2>"$work/err.txt"
-[ "$(cat "$work/err.txt")" = "sdl_load_file: File type is incompatible with machine model." ] \
-  || fail "hello.o: '$(cat "$work/err.txt")'"
-[ "$(row 24)" = "k" ] || fail "hello.o: machine not empty: $(row 24)"
-
-"$runner" --rom-dir "$roms" --load "$work/absent.p" --screen >"$work/screen.txt" 2>"$work/err.txt"
-[ "$(cat "$work/err.txt")" = "sdl_load_file: Cannot read from $work/absent.p" ] \
-  || fail "absent.p: '$(cat "$work/err.txt")'"
+mkdir "$work/folder.p"
+mkfifo "$work/pipe.p"
+while IFS='|' read -r name file message; do
+  timeout 60 "$runner" --rom-dir "$roms" --load "$file" --screen >"$work/screen.txt" 2>"$work/err.txt"
+  rc=$?
+  [ "$rc" = 1 ] || fail "$name: status $rc, expected 1"
+  [ "$(cat "$work/err.txt")" = "$message" ] || fail "$name: '$(cat "$work/err.txt")'"
+  [ "$(row 24)" = "k" ] || fail "$name: machine not empty: $(row 24)"
+done <<CASES
+wrong model|$work/hello.o|sdl_load_file: File type is incompatible with machine model.
+missing|$work/absent.p|sdl_load_file: Cannot read from $work/absent.p
+directory|$work/folder.p|sdl_load_file: Cannot read from $work/folder.p
+pipe|$work/pipe.p|sdl_load_file: Cannot read from $work/pipe.p
+CASES
 
 exit $status
