@@ -193,3 +193,96 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Records of the other groups, each relative to its component's origin,
+// which the test puts at (10, 20).
+struct RecordCase {
+  const char *name;
+  int scale, index;
+  rect_t hit, highlight;
+};
+
+void PrintTo(const RecordCase &tc, std::ostream *os) { *os << tc.name; }
+
+class RecordLayoutTest : public LayoutTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordLayoutTest, RecordSitsWhereItsGroupPutsIt) {
+  const RecordCase &tc = GetParam();
+  set_scale(tc.scale);
+  control_bar.xoffset = vkeyb.xoffset = save_state_dialog.origin_x = load_file_dialog.origin_x = 10;
+  control_bar.yoffset = vkeyb.yoffset = save_state_dialog.origin_y = load_file_dialog.origin_y = 20;
+  sdl_emulator.xoffset = 10;
+  sdl_emulator.yoffset = 20;
+  for (runtime_options_t &page : runtime_options) {
+    page.xoffset = 10;
+    page.yoffset = 20;
+  }
+  hotspots_resize(COMP_ALL);
+  EXPECT_EQ(hit_rect(tc.index), tc.hit);
+  EXPECT_EQ(highlight_rect(tc.index), tc.highlight);
+}
+
+constexpr rect_t NO_HIGHLIGHT = {-1, -1, -1, -1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, RecordLayoutTest,
+    ::testing::Values(
+        RecordCase{"bar_last_icon", 1, HS_CTB_RUNOPTS, {232, 21, 16, 16}, {233, 22, 14, 14}},
+        RecordCase{"bar_last_icon_scale2", 2, HS_CTB_RUNOPTS, {454, 22, 32, 32}, {456, 24, 28, 28}},
+        RecordCase{"load_enter", 2, HS_LOAD_ENTER, {242, 372, 176, 32}, {242, 372, 178, 32}},
+        RecordCase{"load_space", 1, HS_LOAD_SPACE, {214, 196, 80, 16}, NO_HIGHLIGHT},
+        RecordCase{"page1_ram_up", 1, HS_RUNOPTS0_RAM_UP, {142, 64, 16, 16}, {142, 68, 16, 8}},
+        RecordCase{"page1_next", 2, HS_RUNOPTS0_NEXT, {410, 380, 104, 32}, {410, 388, 104, 16}},
+        RecordCase{"page3_last_colour", 1, HS_RUNOPTS2_LAST_COLOUR, {238, 144, 16, 16}, {238, 148, 16, 8}},
+        RecordCase{"page4_select_scale1", 1, HS_RUNOPTS3_JDEV_SELECT, {42, 96, 24, 16}, {42, 100, 24, 8}},
+        RecordCase{"page4_select_scale2", 2, HS_RUNOPTS3_JDEV_SELECT, {74, 172, 49, 32}, {74, 180, 49, 16}},
+        RecordCase{"page4_start_scale3", 3, HS_RUNOPTS3_JDEV_START, {610, 248, 74, 48}, {610, 260, 74, 24}},
+        RecordCase{"page4_newline", 1, HS_RUNOPTS3_ZXKEY0 + 29, {202, 144, 56, 8}, {202, 148, 56, 8}},
+        RecordCase{"page4_shift", 1, HS_RUNOPTS3_ZXKEY0 + 30, {10, 152, 56, 8}, {10, 156, 56, 8}},
+        RecordCase{"page4_period", 2, HS_RUNOPTS3_ZXKEY0 + 38, {362, 284, 16, 16}, {362, 292, 16, 16}},
+        RecordCase{"page_background", 2, HS_RUNOPTS3_RUNOPTS3, {10, 20, 512, 384}, NO_HIGHLIGHT},
+        RecordCase{"slot_9", 2, HS_SSTATE_SLOT0 + 8, {162, 180, 64, 64}, NO_HIGHLIGHT},
+        RecordCase{"sstate_exit", 1, HS_SSTATE_EXIT, {50, 132, 32, 16}, {50, 136, 32, 8}},
+        RecordCase{"line_up", 2, HS_LDFILE_SBUP, {498, 36, 32, 32}, {506, 52, 16, 16}},
+        RecordCase{"line_down", 1, HS_LDFILE_SBDOWN, {254, 188, 16, 16}, {258, 188, 8, 8}},
+        RecordCase{"selector_exit", 3, HS_LDFILE_EXIT, {442, 560, 96, 48}, {442, 572, 96, 24}}),
+    [](const ::testing::TestParamInfo<RecordCase> &info) { return std::string(info.param.name); });
+
+// Which button a dialog starts with, and which keys its buttons give.
+TEST_F(LayoutTest, DialogButtonsAndFirstSelection) {
+  set_scale(1);
+  struct {
+    int flags;
+    int keys[3];
+    int selected;
+  } const table[] = {
+      {DIALOG_BUTTONS_YES_NO | DIALOG_SELECT_SECOND, {SDLK_y, SDLK_n, -1}, HS_DIALOG_BUTTON1},
+      {DIALOG_BUTTONS_YES_NO_CANCEL | DIALOG_SELECT_CANCEL, {SDLK_y, SDLK_n, SDLK_c}, HS_DIALOG_BUTTON2},
+      {DIALOG_BUTTONS_OK_CANCEL | DIALOG_SELECT_CANCEL, {SDLK_o, SDLK_c, -1}, HS_DIALOG_BUTTON1},
+      {DIALOG_BUTTONS_OK_CANCEL | DIALOG_SELECT_FIRST_TOO, {SDLK_o, SDLK_c, -1}, HS_DIALOG_BUTTON0},
+      {DIALOG_BUTTONS_YES_NO, {SDLK_y, SDLK_n, -1}, HS_NONE_SELECTED},
+  };
+  dialog.title = "Question";
+  dialog.lines[0] = "Go on?";
+  for (const auto &row : table) {
+    SCOPED_TRACE(row.flags);
+    // A selection left from before does not survive the layout.
+    hotspots[HS_DIALOG_BUTTON2].flags |= HS_SELECTED;
+    dialog.flags = row.flags;
+    hotspots_resize(COMP_DIALOG);
+    for (int b = 0; b < 3; b++) EXPECT_EQ(hotspots[HS_DIALOG_BUTTON0 + b].key_id, row.keys[b]) << "button " << b;
+    EXPECT_EQ(get_selected_hotspot(COMP_DIALOG), row.selected);
+  }
+  // OK and Cancel with short texts: the button row decides the width.
+  dialog.title = "Q";
+  dialog.lines[0] = "Go";
+  dialog.flags = DIALOG_BUTTONS_OK_CANCEL;
+  hotspots_resize(COMP_DIALOG);
+  EXPECT_EQ((rect_t{dialog.x, dialog.y, dialog.w, dialog.h}), (rect_t{108, 88, 104, 64}));
+  EXPECT_EQ(hit_rect(HS_DIALOG_BUTTON0), (rect_t{116, 128, 16, 16}));
+  EXPECT_EQ(hit_rect(HS_DIALOG_BUTTON1), (rect_t{148, 128, 48, 16}));
+}
+
+}  // namespace
