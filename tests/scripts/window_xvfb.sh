@@ -14,6 +14,12 @@ missing() {
   exit 77
 }
 [ -f "$rom" ] || missing "ZX81 ROM not found at $rom"
+# The handheld's build gives the keys its buttons send their button meaning
+# (Return types 4), so a desktop keyboard does not type there.
+if grep -q '^VEMIX_HANDHELD:BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/null; then
+  echo "the handheld's build takes its buttons, not a desktop keyboard"
+  exit 77
+fi
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || missing "$tool is not installed"
 done

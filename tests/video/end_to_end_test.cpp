@@ -9,6 +9,7 @@
 
 #include "engine/headless.h"
 #include "input/sdl_input.h"
+#include "input/sdl_remap.h"
 #include "resources/sdl_roms.h"
 #include "support/roms.h"
 #include "tools/screen_text.h"
@@ -98,6 +99,8 @@ TEST_P(EndToEnd, TypedSumIsAnsweredOnTheComposedScreen) {
   set_mode(320 * scale, 240 * scale);
   vptr = vga_getgraphmem();
   sdl_keyboard_init();
+  // A desktop keyboard types here, also in the handheld's build.
+  ctrl_remaps_install_defaults(0);
   SDL_EnableUNICODE(0);
   SDL_Event stale;
   while (SDL_PollEvent(&stale)) {
