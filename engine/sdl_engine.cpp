@@ -10,6 +10,7 @@
 #include "files/sdl_loadsave.h"
 #include "hotspots/sdl_hotspots.h"
 #include "input/sdl_controls.h"
+#include "input/sdl_file_dialogs.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
 #include "input/sdl_runopts.h"
@@ -118,6 +119,7 @@ void sdl_init_defaults(void) {
   vkeyb.autohide = 0;
   vkeyb.toggle_shift = 0;
   controls_init_defaults();
+  file_dialogs_init_defaults();
 
   colours = colours_default;
   dialog = dialog_t{};

@@ -8,6 +8,7 @@
 #include "engine/sdl_engine.h"
 #include "files/paths.h"
 #include "files/replace_file.h"
+#include "input/sdl_file_dialogs.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "resources/sdl_notification.h"
@@ -190,6 +191,15 @@ const char *selected_entry() {
   return entry;
 }
 
+// Opens the selector's chosen entry in its directory.
+FILE *open_selected(char *path) {
+  const char *entry = selected_entry();
+  if (!entry) return nullptr;
+  FILE *fp = selector_path(path, entry) ? nullptr : open_regular_file(path);
+  if (!fp) notify_failed("Load");
+  return fp;
+}
+
 // Opens the file for the method; reports a failure as the method does.
 // Returns null when nothing is to be loaded.
 FILE *open_for_method(int parameter, int method, const program_layout &layout, char *path) {
@@ -205,20 +215,17 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
       fp = open_regular_file(path);
       if (!fp) std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_load_file", path);
       return fp;
-    case LOAD_VIA_SELECTOR: {
-      const char *entry = selected_entry();
-      if (!entry) return nullptr;
-      if (selector_path(path, entry) == 0) fp = open_regular_file(path);
-      if (!fp) notify_failed("Load");
-      return fp;
-    }
+    case LOAD_VIA_SELECTOR:
+      return open_selected(path);
     case LOAD_VIA_ROM_NAMED:
       fp = open_named(parameter, path);
       if (!fp) notify_failed("Load");
       return fp;
+    case LOAD_VIA_ROM_UNNAMED:
+      // The selector is shown and the machine stands still until it closes.
+      if (ldfile_wait_for_choice() != 0) return nullptr;
+      return open_selected(path);
     default:
-      // LOAD without a name waits for the file selector, which is shown
-      // by the front end; until it can, such a LOAD loads nothing.
       return nullptr;
   }
 }

@@ -231,7 +231,7 @@ TEST_F(ProgramLoad, PendingMethodIsUsedOnceAndCleared) {
 }
 
 TEST_F(ProgramLoad, EveryMethodButStateLoadClearsThePendingOne) {
-  const int methods[] = {LOAD_VIA_NONE, LOAD_VIA_ROM_NAMED, LOAD_VIA_ROM_UNNAMED, LOAD_VIA_SELECTOR};
+  const int methods[] = {LOAD_VIA_NONE, LOAD_VIA_ROM_NAMED, LOAD_VIA_SELECTOR};
   for (int method : methods) {
     load_file_dialog.method = LOAD_VIA_SELECTOR;
     sdl_load_file(0x4300, method);
@@ -240,12 +240,6 @@ TEST_F(ProgramLoad, EveryMethodButStateLoadClearsThePendingOne) {
   load_file_dialog.method = LOAD_VIA_SELECTOR;
   sdl_load_file(0, LOAD_VIA_STATE_SLOT);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
-}
-
-TEST_F(ProgramLoad, UnnamedLoadLoadsNothingWithoutASelector) {
-  mem[0x4009] = 0x66;
-  EXPECT_EQ(sdl_load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 1);
-  EXPECT_EQ(mem[0x4009], 0x66);
 }
 
 TEST_F(ProgramLoad, SelectorEntryLoadsWithTheStartState) {

@@ -1,0 +1,371 @@
+// The file selector's and the save-state dialog's handlers: moving through
+// a real listing, choosing entries, the unnamed LOAD that waits for a
+// choice, and the slots.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/headless.h"
+#include "input/controls_fixture.h"
+#include "input/sdl_file_dialogs.h"
+#include "machine/common.h"
+#include "machine/z80.h"
+#include "resources/sdl_dirs.h"
+#include "video/sdl_refresh.h"
+#include "video/sdl_video.h"
+
+namespace {
+
+class FileSelector : public ControlsFixture {
+ protected:
+  void SetUp() override {
+    ControlsFixture::SetUp();
+    char templ[] = "/tmp/vemix-selector-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    root_ = templ;
+    zx80 = 0;
+    sdl_emulator.model = &zx80;
+  }
+  void TearDown() override {
+    headless_disable();
+    std::filesystem::remove_all(root_);
+    ControlsFixture::TearDown();
+  }
+
+  void make_file(const std::string &name, unsigned char first = 0) {
+    std::ofstream(root_ + "/" + name, std::ios::binary).put(static_cast<char>(first));
+  }
+
+  // Opens the selector on dir (below the scratch root).
+  void open_on(const std::string &dir = "") {
+    std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", (root_ + dir).c_str());
+    load_file_dialog_dirlist_populate(0);
+    show(COMP_LDFILE);
+  }
+
+  // n program files f00.p ..., so that the listing holds n + 1 entries.
+  void make_files(int n) {
+    for (int k = 0; k < n; k++) {
+      char name[16];
+      std::snprintf(name, sizeof name, "f%02d.p", k);
+      make_file(name);
+    }
+  }
+
+  static void key(int what, int st = 1) {
+    record(DEVICE_KEYBOARD, what, st);
+    manage_ldfile_input();
+  }
+
+  static std::string selected_text() {
+    return load_file_dialog.list + load_file_dialog.entry_size * load_file_dialog.selected_row;
+  }
+
+  std::string root_;
+};
+
+// From a start (top, sel) one key leads to (top, sel) in a listing of 25.
+TEST_F(FileSelector, KeysMoveTheSelectionAndScrollWithinTheListing) {
+  struct Case {
+    int top, sel, key, want_top, want_sel;
+  };
+  const Case cases[] = {
+      {0, 0, SDLK_PAGEDOWN, 0, 19},        {0, 19, SDLK_PAGEDOWN, 5, 24},
+      {5, 24, SDLK_PAGEUP, 5, 5},          {5, 5, SDLK_PAGEUP, 0, 0},
+      {0, 0, SDLK_UP, 0, 0},               {0, 0, SDLK_DOWN, 0, 1},
+      {0, 19, SDLK_DOWN, 1, 20},           {0, 3, SDLK_END, 5, 24},
+      {5, 24, SDLK_HOME, 0, 0},            {0, 0, HSKEY_WHEEL_DOWN, 0, 3},
+      {0, 2, HSKEY_WHEEL_UP, 0, 0},        {0, 0, HSKEY_SB_LINE_DOWN, 1, 1},
+      {0, 4, HSKEY_SB_LINE_DOWN, 1, 4},    {0, 0, HSKEY_SB_LINE_UP, 0, 0},
+      {0, 0, HSKEY_SB_PAGE_DOWN, 5, 5},    {5, 24, HSKEY_SB_PAGE_UP, 0, 19},
+      {0, 19, HSKEY_SB_PAGE_UP, 0, 19},
+  };
+  make_files(24);
+  open_on();
+  ASSERT_EQ(load_file_dialog.entry_count, 25);
+  for (const Case &c : cases) {
+    load_file_dialog.top_row = c.top;
+    load_file_dialog.selected_row = c.sel;
+    key(c.key);
+    key(c.key, 0);
+    EXPECT_EQ(load_file_dialog.top_row, c.want_top) << keycode_to_keysym(c.key) << " from " << c.top << "," << c.sel;
+    EXPECT_EQ(load_file_dialog.selected_row, c.want_sel) << keycode_to_keysym(c.key) << " from " << c.top << ","
+                                                         << c.sel;
+  }
+}
+
+TEST_F(FileSelector, ShortListingKeepsTopAtZero) {
+  make_files(3);
+  open_on();
+  for (int k : {HSKEY_SB_PAGE_DOWN, HSKEY_SB_LINE_DOWN, static_cast<int>(SDLK_PAGEDOWN)}) {
+    key(k);
+    EXPECT_EQ(load_file_dialog.top_row, 0) << keycode_to_keysym(k);
+  }
+  EXPECT_EQ(load_file_dialog.selected_row, 3);
+}
+
+TEST_F(FileSelector, LetterJumpsToTheNextEntryStartingWithIt) {
+  for (const char *name : {"Apple.p", "bat.p", "avocado.p", "zz.p"}) make_file(name);
+  ASSERT_EQ(mkdir((root_ + "/archive").c_str(), 0755), 0);
+  open_on();
+  // (..) (archive) Apple.p avocado.p bat.p zz.p
+  struct Step {
+    int key;
+    const char *selected;
+  };
+  const Step steps[] = {
+      {SDLK_a, "(archive)"}, {SDLK_a, "Apple.p"}, {SDLK_a, "avocado.p"}, {SDLK_a, "(archive)"},
+      {SDLK_q, "(archive)"}, {SDLK_z, "zz.p"},    {SDLK_b, "bat.p"},
+  };
+  for (const Step &s : steps) {
+    key(s.key);
+    key(s.key, 0);
+    EXPECT_EQ(selected_text(), s.selected) << keycode_to_keysym(s.key);
+  }
+}
+
+TEST_F(FileSelector, ClickOnAListLineSelectsAndConfirms) {
+  make_files(4);
+  open_on();
+  drain();
+  key(HSKEY_LIST_LINE0 + 7);
+  EXPECT_EQ(load_file_dialog.selected_row, 0) << "below the last entry";
+  EXPECT_EQ(queued(), 0);
+  key(HSKEY_LIST_LINE0 + 2);
+  EXPECT_EQ(load_file_dialog.selected_row, 2);
+  EXPECT_EQ(state, 0) << "the click itself acts no further";
+  SDL_Event e;
+  ASSERT_EQ(SDL_PollEvent(&e), 1);
+  EXPECT_EQ(e.type, SDL_KEYDOWN);
+  EXPECT_EQ(static_cast<int>(e.key.keysym.sym), HSKEY_CONFIRM);
+  ASSERT_EQ(SDL_PollEvent(&e), 1);
+  EXPECT_EQ(e.type, SDL_KEYUP);
+}
+
+TEST_F(FileSelector, GoingUpSelectsTheDirectoryJustLeft) {
+  for (const char *name : {"alpha", "progs", "zeta"})
+    ASSERT_EQ(mkdir((root_ + "/" + name).c_str(), 0755), 0);
+  make_file("progs/in.p");
+  open_on();
+  while (selected_text() != "(progs)") key(SDLK_DOWN);
+  key(HSKEY_CONFIRM);
+  EXPECT_EQ(std::string(load_file_dialog.dir), root_ + "/progs");
+  EXPECT_EQ(selected_text(), "(..)");
+  key(HSKEY_CONFIRM);
+  EXPECT_EQ(std::string(load_file_dialog.dir), root_);
+  EXPECT_EQ(selected_text(), "(progs)");
+  EXPECT_EQ(load_file_dialog.state, 1) << "directories keep the selector open";
+}
+
+TEST_F(FileSelector, RootStaysTheRoot) {
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "/");
+  load_file_dialog_dirlist_populate(0);
+  show(COMP_LDFILE);
+  key(HSKEY_CONFIRM);
+  EXPECT_STREQ(load_file_dialog.dir, "/");
+  EXPECT_EQ(selected_text(), "(..)");
+}
+
+// A file chosen while nothing waits resets the machine to load it; while a
+// LOAD waits it is only marked as chosen. Either way the selector closes.
+TEST_F(FileSelector, ChoosingAFileClosesTheSelectorForItsMethod) {
+  struct Case {
+    int method, want_method, want_autoload, want_interrupted;
+  };
+  const Case cases[] = {
+      {LOAD_VIA_NONE, LOAD_VIA_SELECTOR, 1, 3},
+      {LOAD_VIA_ROM_UNNAMED, LOAD_VIA_ROM_CHOSEN, 0, 0},
+  };
+  make_file("game.p");
+  for (const Case &c : cases) {
+    open_on();
+    interrupted = 0;
+    sdl_emulator.autoload = 0;
+    load_file_dialog.method = c.method;
+    key(SDLK_DOWN);
+    key(HSKEY_CONFIRM);
+    EXPECT_EQ(load_file_dialog.state, 0);
+    EXPECT_EQ(sdl_emulator.state, 1);
+    EXPECT_EQ(load_file_dialog.method, c.want_method);
+    EXPECT_EQ(sdl_emulator.autoload, c.want_autoload);
+    EXPECT_EQ(interrupted, c.want_interrupted);
+    EXPECT_EQ(selected_text(), "game.p");
+  }
+  interrupted = 0;
+}
+
+TEST_F(FileSelector, DraggingTheHandleScrollsByPages) {
+  make_files(60);
+  open_on();
+  const int start_y = hotspots[HS_LDFILE_SBHANDLE].hl_y + 2;
+  // The pointer can be moved only on a screen.
+  if (!SDL_GetVideoSurface()) {
+    ASSERT_NE(SDL_SetVideoMode(320, 240, 16, SDL_SWSURFACE), nullptr) << SDL_GetError();
+  }
+  SDL_WarpMouse(100, static_cast<Uint16>(start_y));
+  SDL_PumpEvents();
+  int y = 0;
+  SDL_GetMouseState(nullptr, &y);
+  ASSERT_EQ(y, start_y);
+  key(HSKEY_SB_HANDLE);
+  SDL_WarpMouse(100, static_cast<Uint16>(start_y + 8 * video.scale));
+  SDL_PumpEvents();
+  key(HSKEY_SB_HANDLE, 2);
+  EXPECT_EQ(load_file_dialog.top_row, 19);
+}
+
+// ---------------------------------------------------------------------------
+// The LOAD of the emulated machine that waits for the selector.
+
+class UnnamedLoad : public FileSelector {
+ protected:
+  void SetUp() override {
+    FileSelector::SetUp();
+    show(COMP_EMU);
+    std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
+    for (int p = 0; p < PAGE_COUNT; p++) memptr[p] = mem + p * PAGE_SIZE;
+    std::memset(mem, 0, MEM_SIZE);
+    headless_enable();
+    headless.poll_input = 1;
+    headless.frames_left = 200;
+    headless.per_frame = [](void *ctx) { (*static_cast<UnnamedLoad *>(ctx)->user)(++static_cast<UnnamedLoad *>(ctx)->frame); };
+    headless.ctx = this;
+  }
+  void TearDown() override {
+    std::memcpy(memptr, saved_memptr_, sizeof saved_memptr_);
+    interrupted = 0;
+    FileSelector::TearDown();
+  }
+
+  // What the user does at each frame of the wait.
+  std::function<void(int)> *user = nullptr;
+  int frame = 0;
+
+ private:
+  unsigned char *saved_memptr_[PAGE_COUNT];
+};
+
+TEST_F(UnnamedLoad, WaitsForTheChoiceAndLoadsItWithoutTouchingRegisters) {
+  make_file("first.p", 0x11);
+  make_file("second.p", 0x22);
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", root_.c_str());
+  load_file_dialog_dirlist_populate(0);
+  std::function<void(int)> act = [](int n) {
+    if (n == 4) push_key(SDLK_DOWN, true);
+    if (n == 6) push_key(SDLK_DOWN, false);
+    if (n == 8) push_key(SDLK_DOWN, true);
+    if (n == 10) push_key(SDLK_DOWN, false);
+    if (n == 12) push_key(HSKEY_CONFIRM, true);
+    if (n == 14) push_key(HSKEY_CONFIRM, false);
+  };
+  user = &act;
+  pc = 0x1234;
+  sp = 0x4321;
+  EXPECT_EQ(sdl_load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 0);
+  EXPECT_EQ(load_file_dialog.state, 0);
+  EXPECT_EQ(mem[0x4009], 0x22);
+  EXPECT_EQ(pc, 0x1234);
+  EXPECT_EQ(sp, 0x4321);
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
+  EXPECT_EQ(std::string(load_file_dialog.last_loaded), root_ + "/second.p");
+  EXPECT_EQ(interrupted, 0) << "no reset";
+}
+
+TEST_F(UnnamedLoad, ClosedWithoutAChoiceOrEndedLoadsNothing) {
+  make_file("only.p", 0x33);
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", root_.c_str());
+  load_file_dialog_dirlist_populate(0);
+  std::function<void(int)> escape = [](int n) {
+    if (n == 4) push_key(SDLK_ESCAPE, true);
+    if (n == 6) push_key(SDLK_ESCAPE, false);
+  };
+  std::function<void(int)> nothing = [](int) {};
+  for (std::function<void(int)> *act : {&escape, &nothing}) {
+    user = act;
+    frame = 0;
+    headless.frames_left = 50;
+    interrupted = 0;
+    mem[0x4009] = 0x66;
+    EXPECT_EQ(sdl_load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 1);
+    EXPECT_EQ(mem[0x4009], 0x66);
+    EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The save-state dialog.
+
+class SaveStateDialog : public FileSelector {
+ protected:
+  void SetUp() override {
+    FileSelector::SetUp();
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    old_cwd_ = here;
+    ASSERT_EQ(chdir(root_.c_str()), 0);
+    std::filesystem::create_directories(LOCAL_DATA_DIR "/" LOCAL_SAVSTA_DIR);
+    std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "/x/game.p");
+    ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+    show(COMP_SSTATE);
+  }
+  void TearDown() override {
+    EXPECT_EQ(chdir(old_cwd_.c_str()), 0);
+    FileSelector::TearDown();
+  }
+  static void digit(int key, int st = 1) {
+    record(DEVICE_KEYBOARD, key, st);
+    manage_sstate_input();
+  }
+  std::string old_cwd_;
+};
+
+TEST_F(SaveStateDialog, DigitSavesTheSlotAndCloses) {
+  save_state_dialog.mode = 0;
+  digit(SDLK_a);
+  digit(SDLK_0);
+  digit(SDLK_3, 0);
+  EXPECT_EQ(save_state_dialog.state, 1) << "only digit presses 1 ... 9 count";
+  digit(SDLK_3);
+  EXPECT_EQ(device, -1);
+  EXPECT_EQ(save_state_dialog.state, 0);
+  EXPECT_TRUE(std::filesystem::exists("local/savsta/g/game.p/savsta3.ssp"));
+}
+
+TEST_F(SaveStateDialog, EmptySlotSaysSoAndStaysOpen) {
+  save_state_dialog.mode = 1;
+  digit(SDLK_5);
+  EXPECT_EQ(notified(), "Load State/Empty slot");
+  EXPECT_EQ(save_state_dialog.state, 1);
+  EXPECT_EQ(device, DEVICE_KEYBOARD);
+}
+
+TEST_F(SaveStateDialog, LoadRestoresRefreshesUnpausesAndCloses) {
+  pc = 0x2222;
+  save_state_dialog.mode = 0;
+  digit(SDLK_1);
+  pc = 0x3333;
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  show(COMP_SSTATE);
+  save_state_dialog.mode = 1;
+  sdl_emulator.paused = 1;
+  refresh_screen = 0;
+  digit(SDLK_1);
+  EXPECT_EQ(pc, 0x2222);
+  EXPECT_EQ(refresh_screen, 1);
+  EXPECT_EQ(sdl_emulator.paused, 0);
+  EXPECT_EQ(save_state_dialog.state, 0);
+}
+
+TEST_F(SaveStateDialog, FailedLoadKeepsTheDialogOpen) {
+  std::ofstream("local/savsta/g/game.p/savsta2.ssp") << "short";
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  save_state_dialog.mode = 1;
+  digit(SDLK_2);
+  EXPECT_EQ(notified(), "Load State/Failed");
+  EXPECT_EQ(save_state_dialog.state, 1);
+}
+
+}  // namespace
