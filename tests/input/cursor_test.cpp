@@ -225,6 +225,7 @@ TEST_F(CursorInput, HitOnASlotPressesItsDigitLikeAClick) {
   push_joy_button(0, true);
   pass();
   EXPECT_EQ(keyboard_buffer[SDLK_3], 1);
+  EXPECT_EQ(notified(), "Load State/Empty slot");
   EXPECT_EQ(save_state_dialog.state, 1);
   push_joy_button(0, false);
   pass();
