@@ -256,12 +256,18 @@ static void layout_runopts(int s) {
       {HS_RUNOPTS1_DEVICE_NONE, 20, 28, 60, 16},  {HS_RUNOPTS1_DEVICE_AY, 20, 44, 132, 16},
       {HS_RUNOPTS1_DEVICE_QS, 44, 60, 204, 16},   {HS_RUNOPTS1_DEVICE_ZONX, 44, 76, 148, 16},
       {HS_RUNOPTS1_ACB_STEREO, 44, 92, 108, 16},  {HS_RUNOPTS1_DEVICE_VSYNC, 20, 108, 172, 16}};
+  // Page 3: volume and key-repeat arrows, then the colour arrows in record
+  // order (foreground red, background red, foreground green ...).
   static constexpr base_rect page3[] = {
-      {101, 84, 12, 16, 16},   {102, 148, 12, 16, 16},  {103, 84, 44, 16, 16},   {104, 148, 44, 16, 16},
-      {105, 84, 60, 16, 16},   {106, 148, 60, 16, 16},  {107, 68, 92, 16, 16},   {108, 108, 92, 16, 16},
-      {109, 188, 92, 16, 16},  {110, 228, 92, 16, 16},  {111, 68, 108, 16, 16},  {112, 108, 108, 16, 16},
-      {113, 188, 108, 16, 16}, {114, 228, 108, 16, 16}, {115, 68, 124, 16, 16},  {116, 108, 124, 16, 16},
-      {117, 188, 124, 16, 16}, {118, 228, 124, 16, 16}};
+      {HS_RUNOPTS2_VOLUME_DN, 84, 12, 16, 16},       {HS_RUNOPTS2_VOLUME_UP, 148, 12, 16, 16},
+      {HS_RUNOPTS2_KRDELAY_DN, 84, 44, 16, 16},      {HS_RUNOPTS2_KRDELAY_UP, 148, 44, 16, 16},
+      {HS_RUNOPTS2_KRINTERVAL_DN, 84, 60, 16, 16},   {HS_RUNOPTS2_KRINTERVAL_UP, 148, 60, 16, 16},
+      {HS_RUNOPTS2_FIRST_COLOUR + 0, 68, 92, 16, 16},   {HS_RUNOPTS2_FIRST_COLOUR + 1, 108, 92, 16, 16},
+      {HS_RUNOPTS2_FIRST_COLOUR + 2, 188, 92, 16, 16},  {HS_RUNOPTS2_FIRST_COLOUR + 3, 228, 92, 16, 16},
+      {HS_RUNOPTS2_FIRST_COLOUR + 4, 68, 108, 16, 16},  {HS_RUNOPTS2_FIRST_COLOUR + 5, 108, 108, 16, 16},
+      {HS_RUNOPTS2_FIRST_COLOUR + 6, 188, 108, 16, 16}, {HS_RUNOPTS2_FIRST_COLOUR + 7, 228, 108, 16, 16},
+      {HS_RUNOPTS2_FIRST_COLOUR + 8, 68, 124, 16, 16},  {HS_RUNOPTS2_FIRST_COLOUR + 9, 108, 124, 16, 16},
+      {HS_RUNOPTS2_FIRST_COLOUR + 10, 188, 124, 16, 16}, {HS_RUNOPTS2_LAST_COLOUR, 228, 124, 16, 16}};
   static constexpr base_rect page4[] = {
       {HS_RUNOPTS3_JDEV_LTRIG, 32, 20, 24, 16}, {HS_RUNOPTS3_JDEV_RTRIG, 200, 20, 24, 16},
       {HS_RUNOPTS3_JDEV_LEFT, 32, 52, 8, 16},   {HS_RUNOPTS3_JDEV_RIGHT, 48, 52, 8, 16},

@@ -325,12 +325,13 @@ TEST_F(ComponentChangeTest, ToggleShiftSettingChangesHowTheVirtualShiftLatches) 
 }
 
 TEST_F(ExecutiveTest, ModelChangeLaysTheKeysOutForTheOtherKeyboard) {
-  vkeyb.xoffset = vkeyb.yoffset = 0;
+  // The picture may be rebuilt (and recentred) when a video mode is set.
+  auto key_row_top = [] { return (hotspots[HS_VKEYB_1].hit_y - vkeyb.yoffset) / video.scale; };
   hotspots_resize(COMP_VKEYB);
-  EXPECT_EQ(hotspots[HS_VKEYB_1].hit_y, 9);
+  EXPECT_EQ(key_row_top(), 9);
   *sdl_emulator.model = 1;
   sdl_component_executive();
-  EXPECT_EQ(hotspots[HS_VKEYB_1].hit_y, 33);
+  EXPECT_EQ(key_row_top(), 33);
 }
 
 // Armed at 20 ms a frame with every second frame drawn, the countdown runs
