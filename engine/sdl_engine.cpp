@@ -174,16 +174,22 @@ static int is_program_file_name(const char *arg) {
 
 // "-%ix%i" with nothing left over. The numbers are read as "%i" reads them
 // (sign, decimal, 0x hex or 0 octal), but with strtol, which reports a
-// number too large for a long instead of leaving it undefined.
+// number too large for a long instead of leaving it undefined. A width of
+// 0 followed by the separator ("-0x0", "-0x240") reads as hexadecimal
+// first and leaves no separator; it is then read as the number 0.
 static int parse_resolution(const char *arg, long *xres, long *yres) {
   if (arg[0] != '-') return 0;
-  char *end = nullptr;
-  const char *text = arg + 1;
-  *xres = std::strtol(text, &end, 0);
-  if (end == text || *end != 'x') return 0;
-  text = end + 1;
-  *yres = std::strtol(text, &end, 0);
-  return end != text && *end == '\0';
+  static constexpr int X_BASES[] = {0, 10};
+  for (int xbase : X_BASES) {
+    char *end = nullptr;
+    const char *text = arg + 1;
+    *xres = std::strtol(text, &end, xbase);
+    if (end == text || *end != 'x') continue;
+    text = end + 1;
+    *yres = std::strtol(text, &end, 0);
+    if (end != text && *end == '\0') return 1;
+  }
+  return 0;
 }
 
 int sdl_com_line_process(int argc, char **argv) {
@@ -201,6 +207,13 @@ int sdl_com_line_process(int argc, char **argv) {
       }
       if (xres > MAX_RESOLUTION || yres > MAX_RESOLUTION) {
         std::printf("Invalid resolution: a maximum of %lix%li is allowed.\n", MAX_RESOLUTION, MAX_RESOLUTION);
+        return 1;
+      }
+      const long scale = (xres < yres ? xres : yres) / MIN_RESOLUTION;
+      if (scale > LARGEST_SCALE) {
+        std::printf("Invalid resolution: it enlarges by %li, the largest enlargement that works is %i "
+                    "(width or height below %i).\n",
+                    scale, LARGEST_SCALE, (LARGEST_SCALE + 1) * MIN_RESOLUTION);
         return 1;
       }
       sdl_com_line.xres = static_cast<int>(xres);

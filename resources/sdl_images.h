@@ -27,6 +27,13 @@ struct control_bar_t {
 };
 extern control_bar_t control_bar;
 
+// The widest image enlarged by video.scale is a font strip: 120 glyphs
+// (codes 32-151) of 8 pixels. SDL 1.2 creates no surface 16384 pixels wide
+// or wider, so no scale above LARGEST_SCALE can build the images.
+constexpr int WIDEST_IMAGE_WIDTH = 120 * 8;
+constexpr int SDL_SURFACE_WIDTH_MAX = 16383;
+constexpr int LARGEST_SCALE = SDL_SURFACE_WIDTH_MAX / WIDEST_IMAGE_WIDTH;
+
 // Rebuild the enlarged images for the current video.scale; the image files
 // are read from the data directory only while their unscaled copy is null.
 // Each returns 0, or 1 after printing a message.
