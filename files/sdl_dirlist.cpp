@@ -30,16 +30,25 @@ bool filter_admits(const char *name, int filetypes) {
 
 // The listing text of a directory entry, or an empty string when it is not
 // listed. Names are examined relative to the open directory, so the
-// process's working directory never changes.
-std::string entry_text(int dir_fd, const char *name, int filetypes, bool *is_parent) {
+// process's working directory never changes. The entry's type from the
+// listing itself spares a status call for plain files and directories;
+// links and unknown types are followed by one.
+std::string entry_text(int dir_fd, const dirent *entry, int filetypes, bool *is_parent) {
+  const char *name = entry->d_name;
   *is_parent = std::strcmp(name, "..") == 0;
   if (name[0] == '.' && !*is_parent) return std::string();
-  struct stat st;
-  if (fstatat(dir_fd, name, &st, 0) != 0) {
-    std::fprintf(stderr, "%s: Cannot stat %s\n", "dirlist_populate", name);
-    return std::string();
+  bool is_dir;
+  if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {
+    is_dir = entry->d_type == DT_DIR;
+  } else {
+    struct stat st;
+    if (fstatat(dir_fd, name, &st, 0) != 0) {
+      std::fprintf(stderr, "%s: Cannot stat %s\n", "dirlist_populate", name);
+      return std::string();
+    }
+    is_dir = S_ISDIR(st.st_mode);
   }
-  if (S_ISDIR(st.st_mode)) return std::string("(") + name + ")";
+  if (is_dir) return std::string("(") + name + ")";
   if (filter_admits(name, filetypes)) return name;
   return std::string();
 }
@@ -70,7 +79,7 @@ int dirlist_populate(const char *path, char **list, int *entry_size, int *entry_
   } else {
     while (const dirent *entry = readdir(dir)) {
       bool is_parent;
-      std::string text = entry_text(dirfd(dir), entry->d_name, filetypes, &is_parent);
+      std::string text = entry_text(dirfd(dir), entry, filetypes, &is_parent);
       // A name too long for its entry could not be opened from it.
       if (text.empty() || text.size() >= static_cast<std::size_t>(LOAD_FILE_DIALOG_ENTRY_SIZE)) continue;
       if (is_parent) parent_listed = true;
