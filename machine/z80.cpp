@@ -375,10 +375,12 @@ Z80_INLINE void execute(unsigned char opcode) {
 Z80_INLINE void display_fetch() {
   unsigned offset = tstates - linestart;
   if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < 192) {
+    // The pattern address ((I & 0xFE) << 8) + (code & 0x3F) * 8 + line
+    // stays inside the 1 KiB page I / 4, so the page is looked up from I
+    // alone, alongside the fetch of the code rather than after it.
     unsigned char code = op;
-    unsigned short address =
-        (unsigned short)(((i & 0xFE) << 8) + ((code & 0x3F) << 3) + (ulacharline & 7));
-    unsigned char pattern = z80_read(address);
+    const unsigned char *page = memptr[i >> 2];
+    unsigned char pattern = page[((i & 0x02) << 8) | ((code & 0x3F) << 3) | (ulacharline & 7)];
     if (code & 0x80) pattern = (unsigned char)~pattern;
     scrnbmp_new[liney * SCRNBMP_LINE_BYTES + offset / 4] = pattern;
   }
@@ -388,8 +390,18 @@ Z80_INLINE void display_fetch() {
   tstates += 4;
 }
 
+// The T-state count of the next line or frame end, whichever comes first.
+// Until the clock reaches it, and while no VSYNC pulse is being timed, a
+// pass has no bookkeeping to do.
+static unsigned next_clock_event;
+
+void z80_clock_sync(void) {
+  next_clock_event = nextlinetime < (unsigned)tsmax ? nextlinetime : (unsigned)tsmax;
+}
+
 // The frame end, the VSYNC pulse length and the line end, after every pass.
 Z80_INLINE void bookkeeping() {
+  if (tstates < next_clock_event && !(vsync | vsynclen)) return;
   if (tstates >= (unsigned)tsmax) {
     frames++;
     tstates -= tsmax;
@@ -440,6 +452,7 @@ Z80_INLINE void bookkeeping() {
     nextlinetime += linegap;
     hsyncskip = 0;
   }
+  z80_clock_sync();
 }
 
 Z80_INLINE void accept_interrupts() {
@@ -512,19 +525,22 @@ Z80_INLINE void pass() {
     execute(op);
   }
   bookkeeping();
-  if (intsample) accept_interrupts();
+  if (intsample && (nmipend | intpend)) accept_interrupts();
 }
 
 void z80_pass(void) {
+  z80_clock_sync();
   pass();
 }
 
 void mainloop_run(void) {
+  z80_clock_sync();
   for (;;) {
     pass();
     if (interrupted) {
       if (interrupted == 1) {
         do_interrupt();
+        z80_clock_sync();
       } else if (interrupted == 3 || interrupted == 4) {
         return;
       } else {
@@ -535,6 +551,7 @@ void mainloop_run(void) {
         clear_registers();
         tstates = 0;
         vsynclen = vsyncpend = hsyncskip = 0;
+        z80_clock_sync();
       }
     }
   }

@@ -110,11 +110,13 @@ static void trap_load() {
   unsigned short hl = z80_hl();
   int method = (zx80 || hl >= 0x8000) ? LOAD_VIA_ROM_UNNAMED : LOAD_VIA_ROM_NAMED;
   z80_load_trap(hl, method);
+  z80_clock_sync();
   framewait = 1;
 }
 
 static void trap_save() {
   z80_save_trap(z80_hl(), zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
+  z80_clock_sync();
   framewait = 1;
 }
 

@@ -204,6 +204,13 @@ Z80_INLINE void z80_bit(int n, unsigned char v) {
                       (((v >> n) & 1) ? 0 : (FLAG_Z | FLAG_P)));
 }
 
+// ---- the line and frame clock ---------------------------------------------
+
+// Brings the loop's note of the next line or frame end up to date; called
+// after every call out of the machine (the frame end, the front end's frame
+// work, the LOAD and SAVE traps), which may set the clock.
+void z80_clock_sync(void);
+
 // ---- the other groups, dispatched from the main loop ----------------------
 
 // CB group, after the CB byte (no index prefix).

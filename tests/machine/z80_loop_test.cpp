@@ -412,6 +412,26 @@ TEST_F(Loop, TrapsCallTheFileFunctionsWithHlAndTheMethod) {
   }
 }
 
+// A file function may set the clock (a state restored while a LOAD waits
+// for the file selector): a line end it makes due happens in the same pass.
+TEST_F(Loop, ClockSetByATrapTakesEffectInTheSamePass) {
+  int (*saved)(int, int) = z80_load_trap;
+  z80_load_trap = [](int, int) {
+    nextlinetime = tstates;
+    return 0;
+  };
+  poke(0x6000, {0xED, 0xFC});
+  pc = 0x6000;
+  tstates = 0;
+  nextlinetime = 10000;
+  liney = 5;
+  z80_pass();
+  z80_load_trap = saved;
+  EXPECT_EQ(liney, 6);
+  EXPECT_EQ(linestart, 8u);
+  EXPECT_EQ(nextlinetime, 8u + linegap);
+}
+
 TEST_F(Loop, AutoloadAtStartSetsFramewaitOnlyWhenAProgramWasLoaded) {
   for (int result : {0, 1}) {
     load_calls().clear();
