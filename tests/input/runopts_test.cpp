@@ -275,7 +275,7 @@ TEST_F(RunoptsTest, EachColourButtonStepsItsOwnChannelAndRedraws) {
     press(tc.keycode);
     int changed = tc.foreground ? colours.emu_fg : colours.emu_bg;
     int other = tc.foreground ? colours.emu_bg : colours.emu_fg;
-    EXPECT_EQ(0x808080 + (tc.step << tc.shift), changed) << "key " << tc.keycode;
+    EXPECT_EQ(0x808080 + tc.step * (1 << tc.shift), changed) << "key " << tc.keycode;
     EXPECT_EQ(0x808080, other) << "key " << tc.keycode;
     EXPECT_EQ(1, video.redraw);
     leave();
