@@ -31,7 +31,7 @@ constexpr int ALPHA_TOP_STEP = 240;
 
 int alpha_down(int alpha) {
   if (alpha == ALPHA_OPAQUE) return ALPHA_TOP_STEP;
-  return alpha > ALPHA_STEP - 1 ? alpha - ALPHA_STEP : alpha;
+  return alpha >= ALPHA_STEP ? alpha - ALPHA_STEP : alpha;
 }
 
 int alpha_up(int alpha) {

@@ -150,7 +150,7 @@ int sstate_target(int current, int dir) {
 // The button mapper's drawn ZX keyboard: rows joined end to end, the top
 // row under SELECT and START, the bottom row above Back, Save and Exit.
 constexpr int ZX_KEY_FIRST = HS_RUNOPTS3_ZXKEY0;
-constexpr int ZX_KEY_LAST = 238;
+constexpr int ZX_KEY_LAST = HS_RUNOPTS3_ZXKEY0 + HS_RUNOPTS3_ZXKEY_COUNT - 1;
 constexpr int ZX_ROW = 10;
 
 int button_mapper_target(int current, int dir) {
@@ -173,9 +173,6 @@ int button_mapper_target(int current, int dir) {
 constexpr int LOAD_FIRST = 1;
 constexpr int LOAD_LAST = 4;
 
-constexpr int DEVICE_BUTTON_FIRST = HS_RUNOPTS3_JDEV_LTRIG;
-constexpr int DEVICE_BUTTON_LAST = HS_RUNOPTS3_JDEV_X;
-
 // Key repeat tells controls apart by an id of their own: one per
 // component and direction, above every key's id.
 constexpr int CURSOR_REPEAT_BASE = 0x100000;
@@ -196,9 +193,9 @@ bool in_table(int hotspot) { return hotspot >= 0 && hotspot < MAX_HOTSPOTS; }
 
 void cursor_hit(int active, int current) {
   if (!in_table(current)) return;
-  if ((current >= DEVICE_BUTTON_FIRST && current <= DEVICE_BUTTON_LAST) ||
-      (current >= ZX_KEY_FIRST && current <= ZX_KEY_LAST))
-    key_map_edit(current);
+  // The button mapper's device buttons and ZX keys are chosen by a hit; the
+  // edit leaves every other hotspot alone.
+  key_map_edit(current);
   if (active == COMP_EMU || active == 0) return;
   const hotspot_t &spot = hotspots[current];
   push_virtual_click(1, spot.hit_x + spot.hit_w / 2, spot.hit_y + spot.hit_h / 2);

@@ -68,4 +68,5 @@ void ctrl_remapper_arm(void);
 void ctrl_remapper_capture(void);
 // The button mapper's edit on a hit of its selected hotspot: a device
 // button and a ZX key, chosen in either order, bind the key to the button.
+// Any other hotspot changes nothing.
 void key_map_edit(int hotspot);

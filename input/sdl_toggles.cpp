@@ -11,9 +11,11 @@
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
 
-int last_vkeyb_state;
+// Hidden: nothing to restore before a panel has been opened.
+static constexpr int LAST_VKEYB_STATE_DEFAULT = 0;
+int last_vkeyb_state = LAST_VKEYB_STATE_DEFAULT;
 
-void controls_init_defaults(void) { last_vkeyb_state = 0; }
+void controls_init_defaults(void) { last_vkeyb_state = LAST_VKEYB_STATE_DEFAULT; }
 
 namespace {
 
