@@ -1,14 +1,11 @@
 // The front end of a machine-only build (see frontend_bare.h): definitions
-// of everything the machine reaches outside machine/, with no SDL.
+// of everything the machine's one door, machine/frontend.h, declares, with
+// no SDL and nothing else of the front end.
 #include "tools/machine-only/frontend_bare.h"
 
-#include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
-#include "printer/zxprinter.h"
-#include "resources/sdl_roms.h"
-#include "sound/sound.h"
 
 sdl_emulator_t sdl_emulator = {1, 0, 0, 0, nullptr, 200, 0, &zx80, 16, 0, 0};
 int interrupted;
@@ -18,9 +15,7 @@ int refresh_screen = 1;
 sdl_zx80rom_t sdl_zx80rom;
 sdl_zx81rom_t sdl_zx81rom;
 
-int sound, sound_ay, sound_ay_type, sound_vsync, sound_stereo, sound_stereo_acb;
-int sound_quicksilva;
-int sound_enabled;
+int sound_ay, sound_ay_type, sound_quicksilva;
 int ay_reg;
 
 void sound_beeper(int) {}

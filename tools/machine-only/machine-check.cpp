@@ -10,11 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/sdl_emulator.h"
 #include "machine/common.h"
+#include "machine/frontend.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "resources/sdl_roms.h"
 #include "tools/machine-only/frontend_bare.h"
 
 namespace {
