@@ -45,7 +45,14 @@ static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {
 };
 
 sdl_emulator_t sdl_emulator = SDL_EMULATOR_DEFAULT;
-sdl_com_line_t sdl_com_line = {-1, -1, -1, -1, {0}};
+sdl_com_line_t sdl_com_line = SDL_COM_LINE_DEFAULT;
+
+// The pacing state kept between calls, cleared by sdl_init_defaults: the
+// 10 ms ticks of the timer thread since its last frame signal (cleared
+// while no timer runs), and the frames since do_interrupt's last picture
+// update (so the first picture after it comes frameskip + 1 frames later).
+static int timer_ticks;
+static int frames_since_picture;
 int interrupted;
 volatile int signal_int_flag;
 int load_selector_state;
@@ -70,54 +77,56 @@ static void file_selector_defaults(void) {
   load_file_dialog_dirlist_populate(0);
 }
 
-// What the executive saw at its last call; the initial values are the
-// built-in defaults, so the first call takes every configured change.
+// What the executive saw at its last call. sdl_init_defaults sets it to the
+// defaults it has just put in place, so the first call takes every
+// configured change.
 namespace {
 struct executive_memory_t {
-  int components = 0;
-  int remapper_state = 0;
-  int autohide = 0;
-  int toggle_shift = 0;
-  int invert = 0;
-  int alpha = 255;
-  int model = 0;
-  int ramsize = 16;
-  int sound_device = DEVICE_NONE;
-  int sound_stereo = 0;
+  int components;
+  int remapper_state;
+  int autohide;
+  int toggle_shift;
+  int invert;
+  int alpha;
+  int model;
+  int ramsize;
+  int sound_device;
+  int sound_stereo;
 };
 }  // namespace
 static executive_memory_t executive_seen;
 
+static void executive_remember_current(void) {
+  executive_seen = {0, ctrl_remapper.state, vkeyb.autohide, vkeyb.toggle_shift, sdl_emulator.invert,
+                    vkeyb.alpha,  *sdl_emulator.model, sdl_emulator.ramsize, sdl_sound.device, sdl_sound.stereo};
+}
+
 void sdl_init_defaults(void) {
-  executive_seen = executive_memory_t{};  // remembers the defaults set below
   sdl_emulator = SDL_EMULATOR_DEFAULT;
-  sdl_com_line.fullscreen = -1;
-  sdl_com_line.scale = -1;
-  sdl_com_line.xres = -1;
-  sdl_com_line.yres = -1;
-  sdl_com_line.filename[0] = '\0';
+  sdl_com_line = SDL_COM_LINE_DEFAULT;
   load_selector_state = 0;
+  timer_ticks = 0;
+  frames_since_picture = 0;
 
-  video.flags = SDL_FULLSCREEN;
-  video.scale = 1;
-  video.xres = 320;
-  video.yres = 240;
-  video.redraw = 1;
+  SDL_Surface *screen = video.screen;  // the mode set, if any, stays
+  video = VIDEO_DEFAULT;
+  video.screen = screen;
 
-  sdl_key_repeat.delay = 320;
-  sdl_key_repeat.interval = 120;
-  joystick_dead_zone = 75;
+  sdl_key_repeat = SDL_KEY_REPEAT_DEFAULT;
+  joystick_dead_zone = JOYSTICK_DEAD_ZONE_DEFAULT;
   show_input_id = 0;
   current_input_id = -1;
+  key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);  // after the delay it counts
+  keyboard_update_reset();
 
-  sdl_sound.device = DEVICE_NONE;
-  sdl_sound.stereo = 0;
-  sdl_sound.volume = 30;
+  sdl_sound.device = SDL_SOUND_DEFAULT.device;
+  sdl_sound.stereo = SDL_SOUND_DEFAULT.stereo;
+  sdl_sound.volume = SDL_SOUND_DEFAULT.volume;
 
-  vkeyb.state = 0;
-  vkeyb.alpha = 255;
-  vkeyb.autohide = 0;
-  vkeyb.toggle_shift = 0;
+  vkeyb.state = VKEYB_DEFAULT.state;
+  vkeyb.alpha = VKEYB_DEFAULT.alpha;
+  vkeyb.autohide = VKEYB_DEFAULT.autohide;
+  vkeyb.toggle_shift = VKEYB_DEFAULT.toggle_shift;
   controls_init_defaults();
   file_dialogs_init_defaults();
 
@@ -131,6 +140,7 @@ void sdl_init_defaults(void) {
 
   file_selector_defaults();
   zxp_init_defaults();
+  executive_remember_current();
 }
 
 int sdl_init(void) {
@@ -272,11 +282,10 @@ void sdl_timer_init(void) {
 // Runs on SDL's timer thread: counts 10 ms ticks and raises the frame signal
 // every speed / 10 of them. It touches nothing but its counter and the flag.
 Uint32 emulator_timer(Uint32 interval, void *) {
-  static int intervals = 0;
-  intervals++;
-  if (intervals >= sdl_emulator.speed / 10) {
+  timer_ticks++;
+  if (timer_ticks >= sdl_emulator.speed / 10) {
     signal_int_flag = 1;
-    intervals = 0;
+    timer_ticks = 0;
   }
   return interval;
 }
@@ -311,11 +320,10 @@ static void picture_update(void) {
 }
 
 void do_interrupt(void) {
-  static int count = 0;
   if (interrupted == 1) interrupted = 0;
-  count++;
-  if (sdl_emulator.frameskip < count) {
-    count = 0;
+  frames_since_picture++;
+  if (sdl_emulator.frameskip < frames_since_picture) {
+    frames_since_picture = 0;
     picture_update();
   }
   check_events();

@@ -18,6 +18,8 @@ struct sdl_com_line_t {
   char filename[256];
 };
 extern sdl_com_line_t sdl_com_line;
+// Nothing given: -1 leaves the video defaults, no program file.
+constexpr sdl_com_line_t SDL_COM_LINE_DEFAULT = {-1, -1, -1, -1, {0}};
 
 // Component bits.
 constexpr int COMP_EMU = 0x001;

@@ -22,9 +22,9 @@ int device = -1, id = -1, state = -1, mod_id = -1;
 SDL_Event event;
 SDL_Event virtualevent;
 
-sdl_key_repeat_t sdl_key_repeat = {320, 120};
+sdl_key_repeat_t sdl_key_repeat = SDL_KEY_REPEAT_DEFAULT;
 SDL_Joystick *joystick = nullptr;
-int joystick_dead_zone = 75;
+int joystick_dead_zone = JOYSTICK_DEAD_ZONE_DEFAULT;
 int show_input_id = 0;
 int current_input_id = -1;
 
@@ -66,22 +66,20 @@ static bool release_queued(void) {
                         SDL_KEYUPMASK | SDL_JOYBUTTONUPMASK | SDL_MOUSEBUTTONUPMASK) > 0;
 }
 
-void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid) {
-  static int init = 1;
-  static SDL_Event repeatevent;
-  static int last_eventid;
-  static int interval;
+// The event being repeated (type 0: none), the id it repeats for, and the
+// passes left to its next copy; KEY_REPEAT_RESET starts them afresh, as
+// sdl_init_defaults does.
+static SDL_Event repeatevent;
+static int last_eventid;
+static int interval;
 
+void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid) {
   auto reset = [](int new_eventid) {
     last_eventid = new_eventid;
     repeatevent.type = 0;
     interval = repeat_passes(sdl_key_repeat.delay);
   };
 
-  if (init) {
-    init = 0;
-    reset(0);
-  }
   switch (func) {
     case KEY_REPEAT_RESET:
       reset(eventid);
@@ -352,23 +350,23 @@ static bool record_key(void) {
   return true;
 }
 
-int keyboard_update(void) {
-  static int init = 1;
-  static int skip_update = 1;
+// keyboard_update handles the queue on every second call, the first call
+// after start-up included: 1 when the next call handles it.
+static int process_next = 1;
 
+void keyboard_update_reset(void) {
+  process_next = 1;
+  std::memset(axisstates, 0, sizeof axisstates);
+  last_hs_pressed[0] = last_hs_pressed[1] = -1;
+  event.type = 0;
+}
+
+int keyboard_update(void) {
   // A headless run drives the key buffer itself.
   if (!headless_should_poll()) return 0;
 
-  if (init) {
-    init = 0;
-    std::memset(axisstates, 0, sizeof axisstates);
-    last_hs_pressed[0] = last_hs_pressed[1] = -1;
-    while (SDL_PollEvent(&event)) {
-    }
-    event.type = 0;
-  }
-  int process = skip_update;
-  skip_update = !skip_update;
+  int process = process_next;
+  process_next = !process_next;
   if (!process) return 0;
 
   key_repeat_manager(KEY_REPEAT_TICK, nullptr, 0);

@@ -45,6 +45,10 @@ extern int joystick_dead_zone;
 extern int show_input_id;
 extern int current_input_id;
 
+// Start-up values, which sdl_init_defaults puts back.
+constexpr sdl_key_repeat_t SDL_KEY_REPEAT_DEFAULT = {320, 120};  // ms
+constexpr int JOYSTICK_DEAD_ZONE_DEFAULT = 75;                    // percent
+
 // Name of a key identifier ("SDLK_RETURN", "CURSOR_HIT"); an empty string
 // when the identifier has no name. Never null.
 const char *keycode_to_keysym(int keycode);
@@ -55,6 +59,10 @@ int keysym_to_keycode(const char *keysym);
 // record; keyboard records end the call after updating keyboard_buffer.
 // Returns 1 after a keyboard record, 0 when skipped or the queue ran dry.
 int keyboard_update(void);
+// Puts the state keyboard_update keeps between calls to its start: the next
+// call handles the queue, no axis pseudo-button is held and no hotspot is
+// pressed. Part of sdl_init_defaults.
+void keyboard_update_reset(void);
 // Clears the key buffer, opens joystick 0 and installs the default controls.
 void sdl_keyboard_init(void);
 

@@ -14,10 +14,11 @@ void sdl_keyboard_init(void) {
   if (joystick != nullptr) {
     const char *name = SDL_JoystickName(0);
     std::printf("Joystick opened: 0:%s\n", name != nullptr ? name : "");
-    // Opening reports the joystick's initial state as events; none of it is input.
-    SDL_Event discarded;
-    while (SDL_PollEvent(&discarded)) {
-    }
+  }
+  // What start-up queued (the window's own events, the joystick's initial
+  // state) is not input.
+  SDL_Event discarded;
+  while (SDL_PollEvent(&discarded)) {
   }
   ctrl_remaps_install_defaults(CTRL_REMAPS_FOR_HANDHELD);
 }

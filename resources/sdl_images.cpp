@@ -13,7 +13,7 @@
 #include "video/sdl_video.h"
 
 vemixicons_t vemixicons;
-vkeyb_t vkeyb = {nullptr, nullptr, nullptr, 0, 0, 0, 255, 0, 0};
+vkeyb_t vkeyb = VKEYB_DEFAULT;
 control_bar_t control_bar;
 
 // Every image is kept in the screen's format, so none can be built before a

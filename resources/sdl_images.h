@@ -20,6 +20,8 @@ struct vkeyb_t {
   int toggle_shift;
 };
 extern vkeyb_t vkeyb;
+// Hidden, opaque, not hidden after a line, SHIFT sticky; no images yet.
+constexpr vkeyb_t VKEYB_DEFAULT = {nullptr, nullptr, nullptr, 0, 0, 0, 255, 0, 0};
 
 struct control_bar_t {
   SDL_Surface *scaled;

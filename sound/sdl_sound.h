@@ -13,5 +13,7 @@ struct sdl_sound_t {
   int stereo;
 };
 extern sdl_sound_t sdl_sound;
+// Closed, volume 30, no sound device, mono.
+constexpr sdl_sound_t SDL_SOUND_DEFAULT = {0, 30, DEVICE_NONE, 0};
 
 void sdl_sound_end(void);

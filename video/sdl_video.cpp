@@ -18,7 +18,7 @@
 #include "video/sdl_picture.h"
 #include "video/sdl_text.h"
 
-video_t video = {nullptr, SDL_FULLSCREEN, 1, 320, 240, 1};
+video_t video = VIDEO_DEFAULT;
 
 const colours_t colours_default = {
     0xff0080, 0xffffff, 0x202018, 0xf0f0e8, 0x00ff00, 0xffc000, 0x00ff00, 0xffff00,
@@ -75,7 +75,6 @@ static void compute_origins(void) {
 }
 
 int sdl_video_setmode(void) {
-  static int modes_set = 0;
   for (;;) {
     video.screen = SDL_SetVideoMode(video.xres, video.yres, 16, video.flags | SDL_ANYFORMAT);
     if (video.screen) break;
@@ -91,9 +90,10 @@ int sdl_video_setmode(void) {
 
   if (fonts_init() || vemixicons_init() || vkeyb_init() || control_bar_init()) exit(1);
 
-  // The hotspot table is built after the first mode set; later mode changes
-  // lay it out again for the new resolution.
-  if (modes_set++ > 0) hotspots_resize(COMP_ALL);
+  // The hotspots follow the new scale. Their layout depends on nothing else,
+  // so laying out the table before sdl_hotspots_init has built it (at the
+  // first mode set) is harmless: it lays the table out again.
+  hotspots_resize(COMP_ALL);
 
   video.redraw = 1;
   return 0;

@@ -14,6 +14,8 @@ struct video_t {
   int redraw;
 };
 extern video_t video;
+// Full screen at 320 x 240 and scale 1, as the handheld needs; no mode set.
+constexpr video_t VIDEO_DEFAULT = {nullptr, SDL_FULLSCREEN, 1, 320, 240, 1};
 
 // Colour settings, each 0xRRGGBB. The first two are fixed: the transparent
 // colour of every image and text surface, and the glyph colour stored in the

@@ -33,7 +33,6 @@ class PacingTest : public EngineFixture, public ::testing::WithParamInterface<Sp
 
 TEST_P(PacingTest, FrameSignalEverySpeedOverTenTicks) {
   sdl_emulator.speed = GetParam().speed;
-  ticks_to_signal();  // the count left by earlier frames is not ours
   for (int frame = 0; frame < 4; frame++) EXPECT_EQ(ticks_to_signal(), GetParam().ticks) << "frame " << frame;
 }
 
@@ -47,11 +46,10 @@ int pictures;
 void count_picture(void *) { pictures++; }
 
 // Picture updates that do_interrupt makes over the given number of frames,
-// counted from just after an update.
-int pictures_over(int frames) {
-  pictures = 0;
-  for (int n = 0; n < 10 && pictures == 0; n++) do_interrupt();
-  EXPECT_EQ(pictures, 1);
+// counted from the start-up state.
+int pictures_over(int frameskip, int frames) {
+  sdl_init_defaults();
+  sdl_emulator.frameskip = frameskip;
   pictures = 0;
   for (int n = 0; n < frames; n++) do_interrupt();
   return pictures;
@@ -72,8 +70,7 @@ TEST_F(FrameSkipTest, OnePictureEverySkipPlusOneFrames) {
     int frameskip, pictures_in_36_frames;
   } cases[] = {{0, 36}, {1, 18}, {2, 12}, {3, 9}, {5, 6}, {9, 3}};
   for (const auto &c : cases) {
-    sdl_emulator.frameskip = c.frameskip;
-    EXPECT_EQ(pictures_over(36), c.pictures_in_36_frames) << "frame skip " << c.frameskip;
+    EXPECT_EQ(pictures_over(c.frameskip, 36), c.pictures_in_36_frames) << "frame skip " << c.frameskip;
   }
 }
 

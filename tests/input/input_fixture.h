@@ -1,7 +1,7 @@
-// A fixture for the event side: SDL's queue under the dummy video driver, the
-// machine and front-end globals in their start-up state (headless mode off, so
-// keyboard_update polls the queue), and keyboard_update aligned so that the
-// next call is a skipped one.
+// A fixture for the event side: SDL's queue under the dummy video driver and
+// empty, the machine and front-end globals in their start-up state (headless
+// mode off, so keyboard_update polls the queue; its next call handles the
+// queue, no axis pseudo-button is held).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,15 +22,12 @@ class InputFixture : public ::testing::Test {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
       ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
+    drain();
     vemix_test::start_state();
-    centre_axes();
-    align();
   }
 
   void TearDown() override {
     for (ctrl_remap_t &remap : ctrl_remaps) remap = vemix_test::FREE_REMAP;
-    key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
-    centre_axes();
     drain();
     interrupted = 0;
   }
@@ -93,7 +90,7 @@ class InputFixture : public ::testing::Test {
     }
   }
 
-  // One skipped call, then one processing call.
+  // One processing call, then one skipped call.
   static void pass(void) {
     keyboard_update();
     keyboard_update();
@@ -110,25 +107,4 @@ class InputFixture : public ::testing::Test {
     return held;
   }
 
- private:
-  // Leaves keyboard_update so that its next call is a skipped one: a call
-  // that processed empties the queue of the marker event.
-  static void align(void) {
-    drain();
-    for (int attempt = 0; attempt < 2; attempt++) {
-      push_type(SDL_USEREVENT);
-      keyboard_update();
-      if (queued() == 0) return;
-      drain();
-    }
-    FAIL() << "keyboard_update never processed the queue";
-  }
-
-  // Releases any pseudo-button an earlier test left held.
-  static void centre_axes(void) {
-    drain();
-    for (int axis = 0; axis < JOYSTICK_AXIS_COUNT; axis++) push_axis(axis, 0);
-    for (int call = 0; call < 64 && queued() > 0; call++) keyboard_update();
-    drain();
-  }
 };

@@ -2,13 +2,18 @@
 
 using EventCollection = InputFixture;
 
+// From the start-up state the first call handles the queue, the next one
+// skips it, and so on.
 TEST_F(EventCollection, EventsAreHandledOnlyOnEverySecondCall) {
   push_key(SDLK_a, true);
-  EXPECT_EQ(keyboard_update(), 0);
-  EXPECT_EQ(keyboard_buffer[SDLK_a], 0) << "a skipped call polled the queue";
-  EXPECT_EQ(queued(), 1);
   EXPECT_EQ(keyboard_update(), 1) << "a keyboard record ends the pass with 1";
   EXPECT_EQ(keyboard_buffer[SDLK_a], 1);
+  push_key(SDLK_b, true);
+  EXPECT_EQ(keyboard_update(), 0);
+  EXPECT_EQ(keyboard_buffer[SDLK_b], 0) << "a skipped call polled the queue";
+  EXPECT_EQ(queued(), 1);
+  EXPECT_EQ(keyboard_update(), 1);
+  EXPECT_EQ(keyboard_buffer[SDLK_b], 1);
   EXPECT_EQ(queued(), 0);
   keyboard_update();
   EXPECT_EQ(keyboard_update(), 0) << "a pass that drains the queue returns 0";

@@ -29,10 +29,11 @@ inline void machine_start_state(void) {
   sound = sound_ay = sound_ay_type = sound_vsync = sound_stereo = sound_stereo_acb = sound_quicksilva = 0;
 }
 
-// The front end: every record at its start-up default (sdl_init_defaults),
-// headless mode off with no callbacks, no component but the emulator shown,
-// no request pending, nothing
-// held in the key buffer, every remap free and no key repeat armed.
+// The front end: every record at its start-up default (sdl_init_defaults,
+// which also clears the state the pacing and event functions keep between
+// calls and disarms the key repeat), headless mode off with no callbacks, no
+// component but the emulator shown, no request pending, nothing held in the
+// key buffer and every remap free.
 inline void front_end_start_state(void) {
   headless_enable();  // puts every headless field to its neutral value
   headless_disable();
@@ -43,8 +44,6 @@ inline void front_end_start_state(void) {
   keyboard_buffer_reset(1, 0, 0);
   for (ctrl_remap_t &remap : ctrl_remaps) remap = FREE_REMAP;
   device = id = state = mod_id = -1;
-  // After sdl_init_defaults: the countdown is derived from the frame speed.
-  key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
   // The table as start-up builds it for these settings.
   sdl_hotspots_init();
 }
