@@ -39,8 +39,10 @@ const char *entry_text(int n) {
 
 // The entry equal to text, or -1.
 int find_entry(const char *text) {
-  for (int n = 0; n < fd.entry_count; n++)
-    if (std::strcmp(entry_text(n), text) == 0) return n;
+  for (int n = 0; n < fd.entry_count; n++) {
+    const char *entry = entry_text(n);
+    if (entry && std::strcmp(entry, text) == 0) return n;
+  }
   return -1;
 }
 
@@ -68,6 +70,7 @@ void jump_to_letter(char key) {
   for (int step = 1; step <= n; step++) {
     int row = ((fd.selected_row + step) % n + n) % n;
     const char *text = entry_text(row);
+    if (!text) return;
     char first = text[0] == '(' ? text[1] : text[0];
     if (first == key || first == upper) {
       fd.selected_row = row;
