@@ -354,9 +354,31 @@ static void request_reset(void) {
 
 void emulator_reset(void) { request_reset(); }
 
+// Asks whether to write the changed configuration; keeps the front end
+// going meanwhile. No clears the rewrite flag, so the exit handler writes
+// nothing. Returns 1 when a quit request ended the wait instead.
+static int exit_question(void) {
+  dialog.title = "Exit";
+  dialog.lines[0] = "Write to";
+  dialog.lines[1] = "vemixrc.4?";
+  dialog.lines[2] = nullptr;
+  dialog.flags = DIALOG_EXIT_FLAGS;
+  dialog.retval = -1;
+  dialog.state = 1;
+  while (dialog.state == 1 && interrupted != 4) {
+    frame_pause();
+    do_interrupt();
+  }
+  if (dialog.state) return 1;
+  if (dialog.retval == SDLK_n) rcfile.rewrite = 0;
+  return 0;
+}
+
 void emulator_exit(void) {
-  // A changed configuration (rewrite flag set) is written by the exit
-  // handler without a question: there is no dialog box to ask with yet.
+  int quit_while_asking = rcfile.rewrite ? exit_question() : 0;
+  // Unsaved edits on the option pages are put back before the exit handler
+  // writes the configuration.
+  if (!quit_while_asking && runtime_options_which() < RUNTIME_OPTIONS_PAGES) runopts_transit(RUNOPTS_LEAVE);
   interrupted = 4;
 }
 

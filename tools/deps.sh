@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages vemix needs that are not installed yet.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl1.2-dev googletest libgtest-dev libbenchmark-dev
+packages=(cmake g++ make pkg-config libsdl1.2-dev libpng-dev googletest libgtest-dev libbenchmark-dev
           clang libclang-rt-dev xvfb xdotool imagemagick pasmo python3
           g++-mipsel-linux-gnu qemu-user)
 missing=()

@@ -72,6 +72,8 @@ static void compute_origins(void) {
   }
   load_file_dialog.origin_x = video_origins.panel_x;
   load_file_dialog.origin_y = video_origins.panel_y;
+  save_state_dialog.origin_x = video_origins.sstate_x;
+  save_state_dialog.origin_y = video_origins.sstate_y;
 }
 
 int sdl_video_setmode(void) {

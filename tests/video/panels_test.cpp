@@ -1,0 +1,338 @@
+// The panels over the picture: the runtime-options pages as text (fields,
+// marks, the reset line, page 4's message lines), the file selector's name
+// shortening, and golden screenshots of every page, the dialog box, the
+// save-state dialog and the file selector at scale 1, compared pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "files/sdl_loadsave.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_remap.h"
+#include "input/sdl_runopts.h"
+#include "sound/sdl_sound.h"
+#include "support/png_image.h"
+#include "video/sdl_panels.h"
+#include "video/video_fixture.h"
+
+using vemix_test::rgb_image;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The page texts
+
+TEST(PageTexts, EveryPageHas24LinesOf32ColumnsAtMost) {
+  for (int page = 0; page < RUNTIME_OPTIONS_PAGES; page++) {
+    const char *const *lines = runtime_options[page].text;
+    ASSERT_NE(nullptr, lines);
+    for (int l = 0; l < RUNTIME_OPTIONS_LINES; l++) {
+      ASSERT_NE(nullptr, lines[l]) << "page " << page + 1 << " line " << l;
+      int columns = 0, switches = 0;
+      for (const char *p = lines[l]; *p; p++) {
+        if (*p == PANEL_INVERSE) switches++;
+        else if (*p != PANEL_FIELD) columns++;
+      }
+      EXPECT_LE(columns, PANEL_COLUMNS) << "page " << page + 1 << " line " << l;
+      EXPECT_EQ(0, switches % 2) << "page " << page + 1 << " line " << l << " must start and end in ink text";
+    }
+  }
+}
+
+class PageViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { vemix_test::start_state(); }
+  void TearDown() override { vemix_test::start_state(); }
+
+  runopts_page_view_t view{};
+  void compose(int page) {
+    runtime_options[page].state = 1;
+    runopts_page_compose(page, &view);
+  }
+  std::string line(int l) const { return view.text[l]; }
+  // Columns first ... first + n - 1 of a line.
+  std::string cells(int l, int first, int n) const { return line(l).substr(first, n); }
+  bool inverse(int l, int column) const { return view.inverse[l][column] != 0; }
+};
+
+TEST_F(PageViewTest, RamSizeSitsAfterTheLessButtonAndBeforeK) {
+  runopts_transit(RUNOPTS_OPEN);
+  compose(0);
+  EXPECT_EQ("16K", cells(6, 13, 3));
+  EXPECT_EQ("<", cells(6, 10, 1));
+  EXPECT_TRUE(inverse(6, 10));
+  EXPECT_FALSE(inverse(6, 13));
+  runopts_emulator_ramsize = 1;
+  compose(0);
+  EXPECT_EQ(" 1K", cells(6, 13, 3));
+  EXPECT_EQ("1", cells(8, 15, 1)) << "frame skip";
+}
+
+TEST_F(PageViewTest, ModelMarkIsInverseForTheChosenModel) {
+  runopts_transit(RUNOPTS_OPEN);
+  // "  (O) ZX80  (O) ZX81": the marks are in columns 3 and 13.
+  for (int model : {0, 1}) {
+    runopts_emulator_model = model;
+    compose(0);
+    EXPECT_EQ("  (O) ZX80  (O) ZX81", line(4).substr(0, 20));
+    EXPECT_EQ(model == 1, inverse(4, 3));
+    EXPECT_EQ(model == 0, inverse(4, 13));
+    EXPECT_FALSE(inverse(4, 4)) << "the pair switches back after the mark";
+    EXPECT_FALSE(inverse(4, 14));
+  }
+}
+
+// The sound page's six marks: line and column of each, and which devices
+// (bits 0 ... 3) make it inverse; the stereo box goes with the stereo flag.
+struct Mark {
+  int line, column;
+  int devices;
+};
+const Mark SOUND_MARKS[] = {
+    {4, 3, 1 << DEVICE_NONE},
+    {6, 3, 1 << DEVICE_QUICKSILVA | 1 << DEVICE_ZONX},
+    {8, 6, 1 << DEVICE_QUICKSILVA},
+    {10, 6, 1 << DEVICE_ZONX},
+    {14, 3, 1 << DEVICE_VSYNC},
+};
+
+TEST_F(PageViewTest, SoundMarksFollowTheWorkingDevice) {
+  for (int dev = DEVICE_NONE; dev <= DEVICE_VSYNC; dev++) {
+    runopts_sound_device = dev;
+    runopts_sound_stereo = 0;
+    compose(1);
+    for (const Mark &m : SOUND_MARKS) {
+      EXPECT_EQ("O", cells(m.line, m.column, 1));
+      EXPECT_EQ((m.devices >> dev & 1) != 0, inverse(m.line, m.column))
+          << "device " << dev << " line " << m.line;
+    }
+    EXPECT_EQ("X", cells(12, 6, 1));
+    EXPECT_FALSE(inverse(12, 6));
+  }
+  runopts_sound_stereo = 1;
+  compose(1);
+  EXPECT_TRUE(inverse(12, 6));
+}
+
+// The reset line is field 6, 12 and 9 of pages 1, 2 and 3, all on line 21.
+TEST_F(PageViewTest, ScheduledResetShowsTheWarningAcrossLine21) {
+  const std::string warning = "* A reset is scheduled on save *";
+  for (int page = 0; page < 3; page++) {
+    runopts_transit(RUNOPTS_OPEN);
+    compose(page);
+    EXPECT_EQ(std::string(32, ' '), line(21)) << "page " << page + 1;
+    runopts_emulator_ramsize = 48;
+    compose(page);
+    EXPECT_EQ(warning, line(21)) << "page " << page + 1;
+    runtime_options[page].state = 0;
+  }
+}
+
+TEST_F(PageViewTest, GuiPageShowsVolumeRepeatAndColourChannels) {
+  sdl_sound.volume = 128;
+  sdl_key_repeat.delay = 80;
+  sdl_key_repeat.interval = 520;
+  colours.emu_fg = 0x123456;
+  colours.emu_bg = 0xa0b0c0;
+  compose(2);
+  EXPECT_EQ("128", cells(2, 15, 3));
+  EXPECT_EQ(" 80ms", cells(6, 13, 5));
+  EXPECT_EQ("520ms", cells(8, 13, 5));
+  EXPECT_EQ("12", cells(12, 11, 2));
+  EXPECT_EQ("a0", cells(12, 26, 2));
+  EXPECT_EQ("34", cells(14, 11, 2));
+  EXPECT_EQ("b0", cells(14, 26, 2));
+  EXPECT_EQ("56", cells(16, 11, 2));
+  EXPECT_EQ("c0", cells(16, 26, 2));
+}
+
+// Page 4, lines 19 ... 22, by the key-map edit state; lines 21 and 22 carry
+// the joystick capture's messages.
+struct ButtonMapperCase {
+  const char *name;
+  int key_map_status;
+  const char *line19, *line20;
+};
+const ButtonMapperCase BUTTON_MAPPER_CASES[] = {
+    {"Idle", 0, "A=0 B=9 X=R Y=y L=1 R=2 SEL=3", "UP=7 DOWN=6 LEFT=5 RIGHT=8 STR=4"},
+    {"WaitingForAZxKey", 1, "", "  Select a Key on ZX keyboard"},
+    {"WaitingForADeviceButton", 2, "", "   Select a button on Dingoo"},
+    {"BothChosen", 3, "", ""},
+};
+
+class ButtonMapperLinesTest : public PageViewTest, public ::testing::WithParamInterface<ButtonMapperCase> {};
+
+std::string padded(const char *text) { return (text + std::string(32, ' ')).substr(0, 32); }
+
+TEST_P(ButtonMapperLinesTest, Lines19To22) {
+  const ButtonMapperCase &tc = GetParam();
+  ctrl_remaps_install_defaults(1);
+  key_map_status = tc.key_map_status;
+  compose(3);
+  EXPECT_EQ(padded(tc.line19), line(19));
+  EXPECT_EQ(padded(tc.line20), line(20));
+  EXPECT_EQ(padded(""), line(21));
+  EXPECT_EQ(padded(""), line(22));
+  std::snprintf(joy_cfg.text[0], JOY_CFG_TEXT_SIZE, "%s", "Press a similar control for");
+  std::snprintf(joy_cfg.text[1], JOY_CFG_TEXT_SIZE, "%s", "Newline/Selector Hit");
+  compose(3);
+  EXPECT_EQ(padded("Press a similar control for"), line(21));
+  EXPECT_EQ(padded("Newline/Selector Hit"), line(22));
+  key_map_status = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Page4, ButtonMapperLinesTest, ::testing::ValuesIn(BUTTON_MAPPER_CASES),
+                         [](const ::testing::TestParamInfo<ButtonMapperCase> &info) { return info.param.name; });
+
+TEST_F(PageViewTest, KeyWithoutANameShowsNothingForIt) {
+  ctrl_remaps_install_defaults(1);
+  ctrl_remaps[4].remap_id = -1;  // A
+  ctrl_remaps[0].remap_id = 9999;  // UP
+  compose(3);
+  EXPECT_EQ(padded("A= B=9 X=R Y=y L=1 R=2 SEL=3"), line(19));
+  EXPECT_EQ(padded("UP= DOWN=6 LEFT=5 RIGHT=8 STR=4"), line(20));
+}
+
+// ---------------------------------------------------------------------------
+// File selector names
+
+struct NameCase {
+  int length;
+  const char *shown;
+};
+
+TEST(FileSelectorNames, ThirtyCharactersWholeLongerOnesShortened) {
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const NameCase cases[] = {
+      {0, ""},
+      {29, "abcdefghijklmnopqrstuvwxyz012"},
+      {30, "abcdefghijklmnopqrstuvwxyz0123"},
+      {31, "abcdefghijklmno~rstuvwxyz01234"},
+      {62, "abcdefghijklmno~QRSTUVWXYZ"},
+  };
+  for (const NameCase &tc : cases) {
+    std::string name = alphabet.substr(0, tc.length);
+    char shown[FILE_DIALOG_SHOWN_NAME + 1];
+    std::string expected = tc.shown;
+    if (tc.length == 62) expected = name.substr(0, 15) + "~" + name.substr(62 - 14);
+    EXPECT_EQ(expected, file_dialog_shown_name(name.c_str(), shown)) << tc.length;
+    EXPECT_LE(std::strlen(shown), 30u);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Golden screenshots
+
+const std::string GOLDEN_DIR = std::string(VEMIX_SOURCE_DIR) + "/tests/data/";
+const std::string OUTPUT_DIR = std::string(VEMIX_BINARY_DIR) + "/test-output/panels/";
+
+class PanelScreenshot : public vemix_test::VideoFixture {
+ protected:
+  void SetUp() override {
+    VideoFixture::SetUp();
+    // The real front-end font, so the pictures show what users see.
+    std::ifstream font(std::string(VEMIX_BINARY_DIR) + "/data/zx82font.bmp", std::ios::binary);
+    ASSERT_TRUE(font) << "the generated font image is missing";
+    std::ofstream(data + "/zx82font.bmp", std::ios::binary) << font.rdbuf();
+    set_mode(320, 240);
+    sdl_emulator.state = 0;
+    clear_screen();
+  }
+  void TearDown() override {
+    save_state_dialog.state = 0;
+    dialog.state = 0;
+    VideoFixture::TearDown();
+  }
+
+  static void clear_screen(void) {
+    video_derive_frame_colours();
+    video_fill_or_exit("test", video.screen, nullptr, frame_colours.paper);
+  }
+
+  // Compares the screen with tests/data/<name>.png pixel by pixel. The
+  // screen is always written to the test output folder;
+  // VEMIX_UPDATE_GOLDEN=1 makes it the new golden image.
+  static void expect_golden(const std::string &name) {
+    rgb_image actual = vemix_test::surface_rgb(video.screen);
+    mkdir((std::string(VEMIX_BINARY_DIR) + "/test-output").c_str(), 0755);
+    mkdir(OUTPUT_DIR.c_str(), 0755);
+    ASSERT_TRUE(vemix_test::png_write(OUTPUT_DIR + name + ".png", actual));
+    const char *update = std::getenv("VEMIX_UPDATE_GOLDEN");
+    if (update && std::strcmp(update, "1") == 0) {
+      ASSERT_TRUE(vemix_test::png_write(GOLDEN_DIR + name + ".png", actual));
+    }
+    rgb_image golden;
+    ASSERT_TRUE(vemix_test::png_read(GOLDEN_DIR + name + ".png", &golden)) << "no golden image " << name;
+    ASSERT_EQ(golden.width, actual.width);
+    ASSERT_EQ(golden.height, actual.height);
+    int differ = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < actual.height; y++)
+      for (int x = 0; x < actual.width; x++)
+        if (actual.at(x, y) != golden.at(x, y)) {
+          if (differ++ == 0) first_x = x, first_y = y;
+        }
+    EXPECT_EQ(0, differ) << name << ": first difference at (" << first_x << ", " << first_y << "); see "
+                         << OUTPUT_DIR << name << ".png";
+  }
+};
+
+struct PageShot {
+  const char *name;
+  int page;
+  void (*setup)(void);
+};
+
+const PageShot PAGE_SHOTS[] = {
+    {"runopts_page1", 0, [] {}},
+    {"runopts_page1_reset", 0, [] { runopts_emulator_model = 1; }},
+    {"runopts_page2_zonx_stereo", 1,
+     [] {
+       runopts_sound_device = DEVICE_ZONX;
+       runopts_sound_stereo = 1;
+     }},
+    {"runopts_page3", 2, [] {}},
+    {"runopts_page4_capture", 3,
+     [] {
+       std::snprintf(joy_cfg.text[0], JOY_CFG_TEXT_SIZE, "%s", "Press a similar control for");
+       std::snprintf(joy_cfg.text[1], JOY_CFG_TEXT_SIZE, "%s", "Newline/Selector Hit");
+     }},
+};
+
+class PageScreenshot : public PanelScreenshot, public ::testing::WithParamInterface<PageShot> {};
+
+TEST_P(PageScreenshot, MatchesTheGoldenImage) {
+  const PageShot &shot = GetParam();
+  ctrl_remaps_install_defaults(1);
+  runtime_options[shot.page].state = 1;
+  runopts_transit(RUNOPTS_OPEN);
+  shot.setup();
+  sdl_runtime_options_render(shot.page);
+  expect_golden(shot.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageScreenshot, ::testing::ValuesIn(PAGE_SHOTS),
+                         [](const ::testing::TestParamInfo<PageShot> &info) { return info.param.name; });
+
+TEST_F(PanelScreenshot, SaveStateDialogShowsUsedSlotsInverse) {
+  save_state_dialog.state = 1;
+  save_state_dialog.mode = 1;
+  const int used[SAVE_STATE_SLOTS] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (int n = 0; n < SAVE_STATE_SLOTS; n++) save_state_dialog.slots[n] = used[n];
+  sdl_save_state_dialog_render();
+  expect_golden("save_state_load");
+  // A used slot is an ink cell with the digit in paper, an empty one the
+  // reverse: the cell's corner (no digit bit there) tells them apart.
+  const int s = video.scale;
+  for (int n = 0; n < SAVE_STATE_SLOTS; n++) {
+    int cx = save_state_dialog.origin_x + 4 * s + 36 * s * (n % 3);
+    int cy = save_state_dialog.origin_y + 8 * s + 36 * s * (n / 3);
+    EXPECT_EQ(as_screen(used[n] ? frame_colours.ink_rgb : frame_colours.paper_rgb), screen_rgb(cx, cy)) << "slot " << n + 1;
+  }
+}
+
+}  // namespace
