@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "engine/sdl_engine.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_cursor.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
 #include "resources/sdl_notification.h"
@@ -87,6 +89,8 @@ constexpr int C = DEVICE_CURSOR;
 constexpr int NO_MOD = -1;
 constexpr int SHIFT = SDLK_LSHIFT;
 
+static_assert(JOY_CFG_BUTTONS == HS_RUNOPTS3_JDEV_COUNT, "one capture per device-button hotspot");
+
 const device_button_t DEVICE_BUTTONS[JOY_CFG_BUTTONS] = {
     {"Shift/Page Up", 4,
      {{COMP_EMU, K, SDLK_LSHIFT, NO_MOD, 0},
@@ -116,9 +120,25 @@ const device_button_t DEVICE_BUTTONS[JOY_CFG_BUTTONS] = {
     {"Space", 2, {{COMP_EMU, K, SDLK_SPACE, NO_MOD, 0}, {COMP_LOAD | COMP_VKEYB, K, SDLK_SPACE, NO_MOD, 1}}},
 };
 
-// The device button (0 ... 11) selected on page 4, or -1. Nothing can be
-// selected until the page has its hotspots.
-int selected_device_button(void) { return -1; }
+// The device button (0 ... 11) selected on page 4, or -1.
+int selected_device_button(void) {
+  int hotspot = get_selected_hotspot(COMP_RUNOPTS3);
+  int j = hotspot - HS_RUNOPTS3_JDEV_LTRIG;
+  return j >= 0 && j < HS_RUNOPTS3_JDEV_COUNT ? j : -1;
+}
+
+// Keys a ... l choose device button 0 ... 11 for a joystick capture: it
+// becomes the selection and the record arms the remapper through cursor
+// navigation, as a hit of the button would.
+void choose_device_button(int j) {
+  if (joystick == nullptr) return;
+  int selected = get_selected_hotspot(COMP_RUNOPTS3);
+  if (selected != HS_NONE_SELECTED) hotspots[selected].flags &= ~HS_SELECTED;
+  hotspots[HS_RUNOPTS3_JDEV_LTRIG + j].flags |= HS_SELECTED;
+  device = DEVICE_CURSOR;
+  id = CURSOR_REMAP;
+  manage_cursor_input();
+}
 
 // ---------------------------------------------------------------------------
 // Save: the joystick captures of page 4
@@ -366,6 +386,7 @@ void gui_page(int key) {
 void button_mapper_page(int key) {
   if (key == SDLK_HOME && joystick_dead_zone > DEAD_ZONE_MIN) joystick_dead_zone -= DEAD_ZONE_STEP;
   if (key == SDLK_END && joystick_dead_zone < DEAD_ZONE_MAX) joystick_dead_zone += DEAD_ZONE_STEP;
+  if (key >= SDLK_a && key <= SDLK_l) choose_device_button(key - SDLK_a);
 }
 
 // Back and Next: the page shown moves by one, stopping at the first and the

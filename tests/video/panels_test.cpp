@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -333,6 +334,104 @@ TEST_F(PanelScreenshot, SaveStateDialogShowsUsedSlotsInverse) {
     int cy = save_state_dialog.origin_y + 8 * s + 36 * s * (n / 3);
     EXPECT_EQ(as_screen(used[n] ? frame_colours.ink_rgb : frame_colours.paper_rgb), screen_rgb(cx, cy)) << "slot " << n + 1;
   }
+}
+
+// The exit question as the engine asks it.
+void show_exit_question(void) {
+  dialog = dialog_t{};
+  dialog.title = "Exit";
+  dialog.lines[0] = "Write to";
+  dialog.lines[1] = "vemixrc.4?";
+  dialog.flags = DIALOG_EXIT_FLAGS;
+  dialog.state = 1;
+  hotspots_resize(COMP_DIALOG);
+}
+
+TEST_F(PanelScreenshot, ExitQuestionShowsTheQuestionMarkAndYesNo) {
+  sdl_hotspots_init();
+  show_exit_question();
+  // 60 + 8 x 10 for "vemixrc.4?" is the widest: the box is 148 x 64.
+  ASSERT_EQ(86, dialog.x);
+  ASSERT_EQ(88, dialog.y);
+  ASSERT_EQ(148, dialog.w);
+  ASSERT_EQ(64, dialog.h);
+  sdl_dialog_render();
+  expect_golden("dialog_exit_question");
+}
+
+// The dialog's three icons and its three kinds of button row.
+struct DialogShot {
+  const char *name;
+  int flags;
+  const char *lines[3];
+};
+const DialogShot DIALOG_SHOTS[] = {
+    {"dialog_exclamation_ok_cancel", DIALOG_ICON_EXCLAMATION | DIALOG_BUTTONS_OK_CANCEL | DIALOG_SELECT_FIRST,
+     {"Something happened", nullptr, nullptr}},
+    {"dialog_information_yes_no_cancel",
+     DIALOG_ICON_INFORMATION | DIALOG_ICON_QUESTION | DIALOG_BUTTONS_YES_NO_CANCEL | DIALOG_SELECT_FIRST,
+     {"Three lines", "of text", "to show"}},
+    {"dialog_cross_yes_no", DIALOG_BUTTONS_YES_NO | DIALOG_SELECT_SECOND, {"No icon flag:", "the cross", nullptr}},
+};
+
+class DialogScreenshot : public PanelScreenshot, public ::testing::WithParamInterface<DialogShot> {};
+
+TEST_P(DialogScreenshot, MatchesTheGoldenImage) {
+  const DialogShot &shot = GetParam();
+  sdl_hotspots_init();
+  dialog = dialog_t{};
+  dialog.title = "Title";
+  for (int n = 0; n < 3; n++) dialog.lines[n] = shot.lines[n];
+  dialog.flags = shot.flags;
+  dialog.state = 1;
+  hotspots_resize(COMP_DIALOG);
+  sdl_dialog_render();
+  expect_golden(shot.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogScreenshot, ::testing::ValuesIn(DIALOG_SHOTS),
+                         [](const ::testing::TestParamInfo<DialogShot> &info) { return info.param.name; });
+
+// A listing of 25 entries shown from entry 10: entries 10 ... 24 fill the
+// first 15 lines, the rest of the list stays paper.
+class FileSelectorScreenshot : public PanelScreenshot {
+ protected:
+  void TearDown() override {
+    load_file_dialog.state = 0;
+    load_file_dialog_dirlist_populate(0);  // frees the test's listing
+    PanelScreenshot::TearDown();
+  }
+  static void list_entries(int count) {
+    std::free(load_file_dialog.list);
+    load_file_dialog.entry_size = LOAD_FILE_DIALOG_ENTRY_SIZE;
+    load_file_dialog.entry_count = count;
+    load_file_dialog.list = static_cast<char *>(std::calloc(count, LOAD_FILE_DIALOG_ENTRY_SIZE));
+    for (int i = 0; i < count; i++) {
+      char *entry = load_file_dialog.list + i * LOAD_FILE_DIALOG_ENTRY_SIZE;
+      if (i == 0) std::snprintf(entry, LOAD_FILE_DIALOG_ENTRY_SIZE, "(..)");
+      else if (i == 11) std::snprintf(entry, LOAD_FILE_DIALOG_ENTRY_SIZE, "a_file_name_of_30_characters.p");
+      else if (i == 12) std::snprintf(entry, LOAD_FILE_DIALOG_ENTRY_SIZE, "thirty_one_characters_in_name.p");
+      else std::snprintf(entry, LOAD_FILE_DIALOG_ENTRY_SIZE, "program%02i.p", i);
+    }
+  }
+};
+
+TEST_F(FileSelectorScreenshot, ListFromTheTopRowWithScrollBar) {
+  sdl_hotspots_init();
+  list_entries(25);
+  load_file_dialog.top_row = 10;
+  load_file_dialog.selected_row = 12;
+  load_file_dialog.state = 1;
+  hotspots_resize(COMP_LDFILE);
+  sdl_load_file_dialog_render();
+  expect_golden("file_selector");
+  // Below the 15th line (entry 24) the list area is paper up to the scroll bar.
+  const int x = load_file_dialog.origin_x, y = load_file_dialog.origin_y;
+  const Uint32 paper = as_screen(frame_colours.paper_rgb);
+  for (int line = 15; line < 20; line++)
+    for (int px = 0; px < 240; px += 3)
+      for (int py = 0; py < 8; py++)
+        ASSERT_EQ(paper, screen_rgb(x + px, y + 8 * (line + 2) + py)) << "line " << line;
 }
 
 }  // namespace
