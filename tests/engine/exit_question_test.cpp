@@ -30,7 +30,7 @@ const ExitCase EXIT_CASES[] = {
     {"UnchangedQuitsWithoutAsking", 0, {}, 100, false, 0},
     {"NoByKey", 1, {SDLK_n}, 100, true, 0},
     {"YesByKey", 1, {SDLK_y}, 100, true, 1},
-    {"OtherKeysDoNotAnswer", 1, {SDLK_a, SDLK_RETURN, SDLK_n}, 100, true, 0},
+    {"OtherKeysDoNotAnswer", 1, {SDLK_a, SDLK_SPACE, SDLK_n}, 100, true, 0},
     {"NoByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_RETURN}, 100, true, 0},
     {"YesByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_LEFT, SDLK_RETURN}, 100, true, 1},
     {"QuitWhileAskingKeepsTheFlag", 1, {}, 12, true, 1},
@@ -99,6 +99,7 @@ class ExitQuestionFixture : public vemix_test::VideoFixture {
     headless.frames_left = run->tc->frames;
     headless.per_frame = per_frame;
     headless.ctx = run;
+    keyboard_update();  // its first call ever empties the queue
     push_key(SDLK_F10, true);
     for (int call = 0; call < 2 && interrupted != 4; call++) keyboard_update();
   }
