@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,8 +144,17 @@ void sdl_init_defaults(void) {
   executive_remember_current();
 }
 
+// SIGTERM and SIGINT end the program: they are no click on the window's
+// close box, which asks about the configuration first. Installed before
+// SDL starts, SDL leaves them in place instead of turning them into a quit
+// event; the next frame end turns the flag into the exit request.
+static volatile std::sig_atomic_t quit_signalled;
+static void quit_on_signal(int) { quit_signalled = 1; }
+
 int sdl_init(void) {
   sdl_init_defaults();
+  std::signal(SIGTERM, quit_on_signal);
+  std::signal(SIGINT, quit_on_signal);
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
     std::fprintf(stderr, "%s: Cannot initialise SDL: %s", "sdl_init", SDL_GetError());
     return 1;
@@ -306,8 +316,9 @@ void frame_pause(void) {
     headless_frame_end();
     return;
   }
-  while (!signal_int_flag) SDL_Delay(TIMER_TICK_MS);
+  while (!signal_int_flag && !quit_signalled) SDL_Delay(TIMER_TICK_MS);
   signal_int_flag = 0;
+  if (quit_signalled) interrupted = 4;
   if (interrupted < 2) interrupted = 1;
 }
 
