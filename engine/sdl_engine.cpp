@@ -27,9 +27,7 @@
 #include "sound/sound.h"
 #include "video/sdl_video.h"
 
-#ifndef VEMIX_VERSION
-#define VEMIX_VERSION "2.1.7"
-#endif
+#include "engine/version.h"
 
 // The front end's start-up values; sdl_init_defaults puts them back.
 static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {

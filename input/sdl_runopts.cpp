@@ -12,6 +12,7 @@
 #include "input/sdl_cursor.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
+#include "machine/common.h"
 #include "resources/sdl_notification.h"
 #include "resources/sdl_rcfile.h"
 #include "sound/sdl_sound.h"
@@ -50,9 +51,6 @@ struct runopts_saved_t {
 runopts_saved_t saved;
 
 constexpr int CHANGES_SAVED_MS = 1250;
-
-// The RAM sizes offered, in the order of the page's < and > buttons.
-constexpr int RAM_STEPS[] = {1, 2, 3, 4, 16, 32, 48, 56};
 
 constexpr int FRAMESKIP_MAX = 9;
 constexpr int REPEAT_MS_MIN = 80;
@@ -240,16 +238,17 @@ void leave_options(void) {
 
 bool is_ay_device(int device) { return device == DEVICE_QUICKSILVA || device == DEVICE_ZONX; }
 
+// The page's < and > buttons step through RAM_SIZES.
 int ram_step_down(int kib) {
-  int result = RAM_STEPS[0];
-  for (int step : RAM_STEPS)
+  int result = RAM_SIZES[0];
+  for (int step : RAM_SIZES)
     if (step < kib) result = step;
   return kib < result ? kib : result;
 }
 
 int ram_step_up(int kib) {
-  constexpr int last = RAM_STEPS[sizeof RAM_STEPS / sizeof RAM_STEPS[0] - 1];
-  for (int step : RAM_STEPS)
+  constexpr int last = RAM_SIZES[sizeof RAM_SIZES / sizeof RAM_SIZES[0] - 1];
+  for (int step : RAM_SIZES)
     if (step > kib) return step;
   return kib > last ? kib : last;
 }

@@ -39,9 +39,9 @@ static void set_page(int page, int block, int writable) {
   memattr[page] = writable;
 }
 
-// The RAM sizes the machine knows are 1-4, 16, 32, 48 and 56 KiB. A size in
-// between behaves as the next smaller one (5-15 repeat like the small sizes),
-// so no setting can map a page outside mem.
+// The RAM sizes the machine knows are RAM_SIZES. A size in between behaves
+// as the next smaller one (5-15 repeat like the small sizes), so no setting
+// can map a page outside mem.
 static int effective_ramsize(int n) {
   if (n < 1) return 1;
   if (n < 16) return n;

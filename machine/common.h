@@ -15,6 +15,17 @@ extern int memattr[PAGE_COUNT];
 // is still drawn, as through the mirror of the smaller sizes.
 extern unsigned char *memptr_fetch[PAGE_COUNT];
 
+// The RAM sizes (KiB) the machine is offered with, in order, and the same
+// list as users read it.
+constexpr int RAM_SIZES[] = {1, 2, 3, 4, 16, 32, 48, 56};
+constexpr char RAM_SIZES_TEXT[] = "1, 2, 3, 4, 16, 32, 48 or 56";
+// 1 when kib is one of RAM_SIZES.
+constexpr int ram_size_listed(int kib) {
+  for (int size : RAM_SIZES)
+    if (size == kib) return 1;
+  return 0;
+}
+
 extern int zx80;               // 1 = ZX80, 0 = ZX81
 extern unsigned char keyports[8];
 

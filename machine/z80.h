@@ -32,6 +32,11 @@ extern int nmipend, intpend;
 constexpr int SCRNBMP_LINES = 302;
 constexpr int SCRNBMP_LINE_BYTES = 48;
 constexpr int SCRNBMP_SIZE = SCRNBMP_LINES * SCRNBMP_LINE_BYTES;
+// The part of a picture that is shown: lines 51-250, bytes 1-40 (320 x 200).
+constexpr int PICTURE_WINDOW_FIRST_LINE = 51;
+constexpr int PICTURE_WINDOW_LINES = 200;
+constexpr int PICTURE_WINDOW_FIRST_BYTE = 1;
+constexpr int PICTURE_WINDOW_BYTES = 40;
 extern unsigned char scrnbmp_new[SCRNBMP_SIZE];
 extern unsigned char scrnbmp[SCRNBMP_SIZE];
 extern unsigned char scrnbmp_old[SCRNBMP_SIZE];

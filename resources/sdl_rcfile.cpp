@@ -108,12 +108,7 @@ int *alpha_field() { return &vkeyb.alpha; }
 int *autohide_field() { return &vkeyb.autohide; }
 int *toggle_shift_field() { return &vkeyb.toggle_shift; }
 
-bool ramsize_accepted(unsigned value) {
-  static constexpr unsigned SIZES[] = {1, 2, 3, 4, 16, 32, 48, 56};
-  for (unsigned size : SIZES)
-    if (value == size) return true;
-  return false;
-}
+bool ramsize_accepted(unsigned value) { return ram_size_listed(static_cast<int>(value)); }
 
 enum setting_kind { SETTING_BOOLEAN, SETTING_INTEGER, SETTING_CHOICE };
 
@@ -137,8 +132,7 @@ const setting SETTINGS[] = {
     {"emulator.speed", SETTING_CHOICE, speed_field, choices_of(SPEED_TEXTS), 0, 0, nullptr, nullptr},
     {"emulator.frameskip", SETTING_INTEGER, frameskip_field, NO_TEXTS, 0, 9, nullptr, "0 to 9"},
     {"emulator.model", SETTING_CHOICE, model_field, choices_of(MODEL_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.ramsize", SETTING_INTEGER, ramsize_field, NO_TEXTS, 0, 0, ramsize_accepted,
-     "1, 2, 3, 4, 16, 32, 48 or 56"},
+    {"emulator.ramsize", SETTING_INTEGER, ramsize_field, NO_TEXTS, 0, 0, ramsize_accepted, RAM_SIZES_TEXT},
     {"emulator.invert", SETTING_BOOLEAN, invert_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
     {"sound.volume", SETTING_INTEGER, volume_field, NO_TEXTS, 0, 128, nullptr, "0 to 128"},
     {"sound.device", SETTING_CHOICE, sound_device_field, choices_of(SOUND_DEVICE_TEXTS), 0, 0, nullptr, nullptr},

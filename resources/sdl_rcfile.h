@@ -1,6 +1,7 @@
 // The configuration file: the settings kept between runs as key=value lines.
 #pragma once
 
+#include "engine/version.h"
 #include "files/paths.h"
 
 // Where the settings are kept, relative to the working directory, and
@@ -17,7 +18,7 @@ struct rcfile_t {
 extern rcfile_t rcfile;
 
 // The version a file must carry to be taken; the writer stamps it.
-constexpr const char RCFILE_VERSION[] = "2.1.7";
+constexpr const char RCFILE_VERSION[] = VEMIX_VERSION;
 constexpr int RCFILE_LINE_MAX = 255;
 
 // Reads the configuration file and applies it over the current settings.

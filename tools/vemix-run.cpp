@@ -32,20 +32,17 @@ constexpr int DEFAULT_HOLD_FRAMES = 5;
 constexpr int DEFAULT_GAP_FRAMES = 5;
 // Frames run after the last chord so the ROM can finish what it was asked.
 constexpr int SETTLE_FRAMES = 150;
-constexpr int VALID_RAM_SIZES[] = {1, 2, 3, 4, 16, 32, 48, 56};
 
-// The picture window: lines 51-250, bytes 1-40 of the completed picture.
-constexpr int WINDOW_FIRST_LINE = 51;
-constexpr int WINDOW_LINES = 200;
-constexpr int WINDOW_FIRST_BYTE = 1;
-constexpr int WINDOW_BYTES = 40;
 
-const char HELP_TEXT[] =
+// The help, with the list of RAM sizes between its two parts.
+const char HELP_TEXT_HEAD[] =
     "usage: vemix-run [options]\n"
     "Runs the emulated machine headless and reports what it shows.\n"
     "\n"
     "  --model zx81|zx80  machine model (default zx81)\n"
-    "  --ram K            RAM in KiB: 1, 2, 3, 4, 16, 32, 48 or 56 (default 16)\n"
+    "  --ram K            RAM in KiB: ";
+const char HELP_TEXT[] =
+    " (default 16)\n"
     "  --rom-dir DIR      directory holding zx80.rom and zx81.rom (default ./data)\n"
     "  --frames N         emulated frames to run, at least (default 200); the run is\n"
     "                     extended until the keys are typed and 150 frames more\n"
@@ -98,13 +95,6 @@ bool parse_int(const char *text, int low, int high, int *value) {
   return true;
 }
 
-bool valid_ramsize(int n) {
-  for (int size : VALID_RAM_SIZES) {
-    if (size == n) return true;
-  }
-  return false;
-}
-
 // 0 to run, 1 on a usage error, 2 when --help was printed.
 int parse_options(int argc, char **argv, options_t *opt) {
   for (int n = 1; n < argc; n++) {
@@ -112,7 +102,7 @@ int parse_options(int argc, char **argv, options_t *opt) {
     const bool has_value = n + 1 < argc;
     auto value = [&]() { return argv[++n]; };
     if (arg == "--help" || arg == "-h") {
-      std::fputs(HELP_TEXT, stdout);
+      std::printf("%s%s%s", HELP_TEXT_HEAD, RAM_SIZES_TEXT, HELP_TEXT);
       return 2;
     } else if (arg == "--screen") {
       opt->screen = true;
@@ -133,8 +123,8 @@ int parse_options(int argc, char **argv, options_t *opt) {
       }
     } else if (arg == "--ram") {
       const char *text = value();
-      if (!parse_int(text, 1, 56, &opt->ramsize) || !valid_ramsize(opt->ramsize)) {
-        std::fprintf(stderr, "vemix-run: Invalid RAM size \"%s\" (1, 2, 3, 4, 16, 32, 48 or 56)\n", text);
+      if (!parse_int(text, 1, 56, &opt->ramsize) || !ram_size_listed(opt->ramsize)) {
+        std::fprintf(stderr, "vemix-run: Invalid RAM size \"%s\" (%s)\n", text, RAM_SIZES_TEXT);
         return 1;
       }
     } else if (arg == "--frames" || arg == "--key-start" || arg == "--hold" || arg == "--gap") {
@@ -181,11 +171,11 @@ bool read_roms(const std::string &dir, int is_zx80) {
 // a pipe or any other file that is not a regular one is refused.
 bool write_pbm(const std::string &path) {
   char header[32];
-  const int header_size = std::snprintf(header, sizeof header, "P4\n%d %d\n", WINDOW_BYTES * 8, WINDOW_LINES);
+  const int header_size = std::snprintf(header, sizeof header, "P4\n%d %d\n", PICTURE_WINDOW_BYTES * 8, PICTURE_WINDOW_LINES);
   std::vector<unsigned char> bytes(header, header + header_size);
-  for (int line = 0; line < WINDOW_LINES; line++) {
-    const unsigned char *row = scrnbmp + (WINDOW_FIRST_LINE + line) * SCRNBMP_LINE_BYTES + WINDOW_FIRST_BYTE;
-    bytes.insert(bytes.end(), row, row + WINDOW_BYTES);
+  for (int line = 0; line < PICTURE_WINDOW_LINES; line++) {
+    const unsigned char *row = scrnbmp + (PICTURE_WINDOW_FIRST_LINE + line) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE;
+    bytes.insert(bytes.end(), row, row + PICTURE_WINDOW_BYTES);
   }
   if (!writable_as_regular_file(path.c_str()) || write_file_replacing(path.c_str(), bytes.data(), bytes.size())) {
     std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path.c_str());

@@ -14,10 +14,7 @@
 #include "machine/z80.h"
 #include "video/sdl_text.h"
 
-// Window of the frame bitmap shown in the picture buffer.
-constexpr int PICTURE_FIRST_LINE = 51;
-constexpr int PICTURE_FIRST_BYTE = 1;
-constexpr int PICTURE_BYTES = PICTURE_WIDTH / 8;
+constexpr int PICTURE_BYTES = PICTURE_WINDOW_BYTES;
 constexpr unsigned char BUFFER_INK = 0;
 constexpr unsigned char BUFFER_PAPER = 15;
 
@@ -91,7 +88,7 @@ static constexpr byte_expansion_t BYTE_EXPANSION = make_byte_expansion();
 void update_scrn(void) {
   const unsigned char invert = sdl_emulator.invert ? 0xff : 0x00;
   for (int r = 0; r < PICTURE_HEIGHT; r++) {
-    int line = (PICTURE_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + PICTURE_FIRST_BYTE;
+    int line = (PICTURE_WINDOW_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE;
     if (!refresh_screen && memcmp(scrnbmp + line, scrnbmp_old + line, PICTURE_BYTES) == 0) continue;
     unsigned char *out = vga_graphmemory + r * PICTURE_WIDTH;
     for (int c = 0; c < PICTURE_BYTES; c++, out += 8) {

@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 
+#include "machine/z80.h"
 #include "video/sdl_refresh.h"
 
 struct video_t {
@@ -42,10 +43,10 @@ extern colours_t colours;
 // The start-up values of every colour setting.
 extern const colours_t colours_default;
 
-// The 320 x 200 byte-per-pixel picture buffer: 0 ink, 15 paper.
+// The byte-per-pixel picture buffer of the picture window: 0 ink, 15 paper.
 constexpr int VGA_GRAPHMEM_SIZE = 65536;
-constexpr int PICTURE_WIDTH = 320;
-constexpr int PICTURE_HEIGHT = 200;
+constexpr int PICTURE_WIDTH = PICTURE_WINDOW_BYTES * 8;
+constexpr int PICTURE_HEIGHT = PICTURE_WINDOW_LINES;
 extern unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
 extern unsigned char *vptr;
 unsigned char *vga_getgraphmem(void);

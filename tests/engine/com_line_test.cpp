@@ -13,7 +13,7 @@
 namespace {
 
 const char USAGE[] =
-    "vemix 2.1.7\n"
+    "vemix " VEMIX_VERSION "\n"
     "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
     "\n"
     "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81}]\n\n"

@@ -83,7 +83,7 @@ TEST_F(CleanUpTest, WritesTheConfigurationOnlyWhenRewriteIsSet) {
     clean_up_before_exit();
     testing::internal::GetCapturedStdout();
     struct stat st;
-    EXPECT_EQ(stat("local/vemixrc.4", &st) == 0, rewrite == 1) << "rewrite " << rewrite;
+    EXPECT_EQ(stat(RCFILE_PATH, &st) == 0, rewrite == 1) << "rewrite " << rewrite;
     EXPECT_EQ(sdl_emulator.timer_id, nullptr);
   }
 }

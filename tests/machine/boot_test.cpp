@@ -108,7 +108,7 @@ class Boot : public ::testing::Test {
 // RAM of its own, the display file at 0x4000 is still fetched as a picture.
 TEST_F(Boot, BothModelsShowTheKCursorAtEveryRamSizeWithAPicture) {
   for (int is_zx80 : {0, 1}) {
-    for (int ram : {1, 2, 3, 4, 16, 32, 48, 56}) {
+    for (int ram : RAM_SIZES) {
       if (is_zx80 && ram < 16 && ram != 1) continue;  // the ZX80's small sizes are covered by 1 KiB
       SCOPED_TRACE(std::string(is_zx80 ? "ZX80 " : "ZX81 ") + std::to_string(ram) + " KiB");
       REQUIRE_MODEL(is_zx80, ram);

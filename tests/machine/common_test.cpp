@@ -1,6 +1,7 @@
 // The memory map built by initmem, the ROM patches and the reset functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,8 +15,6 @@
 #include "video/sdl_video.h"
 
 namespace {
-
-constexpr int RAM_SIZES[] = {1, 2, 3, 4, 16, 32, 48, 56};
 
 // A recognisable ROM image: every byte differs from its neighbours and from
 // the same offset of the next 1 KiB block, and none is zero.
@@ -250,6 +249,20 @@ TEST_F(MemoryMap, MissingRomGetsNoTraps) {
     int non_zero = 0;
     for (int address = 0; address < MEM_SIZE; address++) non_zero += mem[address] != 0;
     EXPECT_EQ(non_zero, 0);
+  }
+}
+
+// The text users read (the configuration message, vemix-run's help) names
+// exactly the sizes of the list.
+TEST(RamSizes, TextNamesTheListedSizes) {
+  std::string text;
+  const int count = sizeof RAM_SIZES / sizeof RAM_SIZES[0];
+  for (int n = 0; n < count; n++)
+    text += (n == 0 ? "" : n == count - 1 ? " or " : ", ") + std::to_string(RAM_SIZES[n]);
+  EXPECT_EQ(text, RAM_SIZES_TEXT);
+  for (int kib = -1; kib <= 64; kib++) {
+    const bool listed = std::find(std::begin(RAM_SIZES), std::end(RAM_SIZES), kib) != std::end(RAM_SIZES);
+    EXPECT_EQ(ram_size_listed(kib), listed ? 1 : 0) << kib;
   }
 }
 

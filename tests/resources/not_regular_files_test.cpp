@@ -55,7 +55,7 @@ TEST_P(NotRegularFiles, RomIsReportedAndStaysUnread) {
 
 TEST_P(NotRegularFiles, ConfigurationIsReportedAndRewritten) {
   ASSERT_EQ(mkdir("local", 0755), 0);
-  make(GetParam(), "local/vemixrc.4");
+  make(GetParam(), RCFILE_PATH);
   EXPECT_EXIT(
       {
         alarm(5);

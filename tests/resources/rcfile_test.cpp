@@ -29,8 +29,8 @@
 
 namespace {
 
-const char *const RC_PATH = "local/vemixrc.4";
-const std::string HEADER = "\nversion=2.1.7\n";
+const char *const RC_PATH = RCFILE_PATH;
+const std::string HEADER = "\nversion=" VEMIX_VERSION "\n";
 
 constexpr ctrl_remap_t FREE_ENTRY = vemix_test::FREE_REMAP;
 
@@ -135,7 +135,7 @@ TEST_F(RcfileTest, WrittenFileHasTheExactLayout) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(read_text(RC_PATH),
             "\n"
-            "version=2.1.7\n"
+            "version=" VEMIX_VERSION "\n"
             "show_input_id=FALSE\n"
             "joystick_dead_zone=75\n"
             "key_repeat.delay=320\n"
@@ -275,8 +275,9 @@ struct SettingCase {
   const char *message;
 };
 
-const char *const RAMSIZE_INVALID =
-    "sdl_rcfile_read: emulator.ramsize within rcfile is invalid: try 1, 2, 3, 4, 16, 32, 48 or 56\n";
+const std::string RAMSIZE_INVALID_TEXT =
+    std::string("sdl_rcfile_read: emulator.ramsize within rcfile is invalid: try ") + RAM_SIZES_TEXT + "\n";
+const char *const RAMSIZE_INVALID = RAMSIZE_INVALID_TEXT.c_str();
 
 const SettingCase SETTING_CASES[] = {
     {"emulator.ramsize=8", &sdl_emulator.ramsize, 16, 16, RAMSIZE_INVALID},
@@ -395,8 +396,8 @@ TEST_F(RcfileTest, OtherVersionIsDiscardedWholeAndRewrittenWithCurrentSettings) 
       "emulator.ramsize=32\nsound.volume=99\ncolour.emu_bg=ffffff\n"
       "ctrl_remap.components=COMP_ALL\nctrl_remap.device=DEVICE_JOYSTICK\nctrl_remap.id=3\n"
       "ctrl_remap.remap_device=DEVICE_KEYBOARD\nctrl_remap.remap_id=SDLK_a\nctrl_remap.remap_mod_id=\n";
-  const char *const versions[] = {"version=2.1.6\n", "", "version=2.1.7.1\n", "version=\n",
-                                  "Version=2.1.7\n"};
+  const char *const versions[] = {"version=0.9\n", "", "version=" VEMIX_VERSION ".1\n", "version=\n",
+                                  "Version=" VEMIX_VERSION "\n"};
   for (const char *version : versions) {
     set_startup_settings();
     const ctrl_remap_t first_default = ctrl_remaps[0];
@@ -419,7 +420,7 @@ TEST_F(RcfileTest, OtherVersionIsDiscardedWholeAndRewrittenWithCurrentSettings) 
   std::string text = read_text(RC_PATH);
   EXPECT_EQ(text.rfind(HEADER, 0), 0u);
   EXPECT_NE(text.find("\nemulator.ramsize=48\n"), std::string::npos);
-  EXPECT_EQ(read_text("local/vemixrc.4.bak"), "\nVersion=2.1.7\n" + body);
+  EXPECT_EQ(read_text("local/vemixrc.4.bak"), "\nVersion=" VEMIX_VERSION "\n" + body);
 }
 
 // What the reader found decides what the writer does at exit when a setting
@@ -435,7 +436,7 @@ struct FoundCase {
 
 const FoundCase FOUND_CASES[] = {
     {"missing", [] {}, "sdl_rcfile_read: Cannot read from local/vemixrc.4\n", true, 0},
-    {"other version", [] { std::ofstream(RC_PATH) << "\nversion=2.1.6\nemulator.ramsize=32\n"; },
+    {"other version", [] { std::ofstream(RC_PATH) << "\nversion=0.9\nemulator.ramsize=32\n"; },
      "sdl_rcfile_read: Discarding rcfile from previous version (kept as local/vemixrc.4.bak).\n", true, S_IFREG},
     {"directory", [] { mkdir(RC_PATH, 0755); },
      "sdl_rcfile_read: Cannot read from local/vemixrc.4 (kept as local/vemixrc.4.bak)\n", true, S_IFDIR},
@@ -516,7 +517,7 @@ TEST_F(RcfileTest, FileThatCannotBeOpenedIsNeverWrittenOver) {
 TEST_F(RcfileTest, VersionIsReadAsOneWord) {
   // The version is scanned as a word: leading blanks and a trailing comment
   // after a blank do not matter.
-  write_rc("\nversion= 2.1.7 old\nemulator.ramsize=32\n");
+  write_rc("\nversion= " VEMIX_VERSION " old\nemulator.ramsize=32\n");
   EXPECT_EQ(read_rc(), "");
   EXPECT_EQ(sdl_emulator.ramsize, 32);
 }

@@ -10,6 +10,9 @@ if [ ! -x "$vemix" ]; then
   exit 1
 fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The version the build gave the program (the project version in CMake).
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+[ -n "$version" ] || { echo "no project version in $build_dir/CMakeCache.txt"; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
@@ -22,11 +25,11 @@ while IFS='|' read -r arg status first; do
   rc=$?
   [ "$rc" = "$status" ] || fail "vemix $arg exited $rc, expected $status"
   [ "$(printf '%s\n' "$out" | head -n 1)" = "$first" ] || fail "vemix $arg printed: $(printf '%s' "$out" | head -n 1)"
-done <<'CASES'
--h|1|vemix 2.1.7
+done <<CASES
+-h|1|vemix $version
 -239x600|1|Invalid resolution: a minimum of 240x240 is required.
--800x|1|vemix 2.1.7
-prog.txt|1|vemix 2.1.7
+-800x|1|vemix $version
+prog.txt|1|vemix $version
 CASES
 
 # A refused command line still creates the local tree (start-up comes first).

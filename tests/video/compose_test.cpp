@@ -89,8 +89,6 @@ std::vector<ComposeCase> all_cases() {
   return cases;
 }
 
-constexpr int WINDOW_FIRST_LINE = 51;
-
 class Compose : public VideoFixture, public ::testing::WithParamInterface<ComposeCase> {
  protected:
   void TearDown() override {
@@ -136,7 +134,7 @@ class Compose : public VideoFixture, public ::testing::WithParamInterface<Compos
       case INVERT: sdl_emulator.invert = !sdl_emulator.invert; break;
       default: break;
     }
-    for (int k = 0; k < step.changed_rows; k++) rewrite_line(WINDOW_FIRST_LINE + (int)(next_random() % PICTURE_HEIGHT));
+    for (int k = 0; k < step.changed_rows; k++) rewrite_line(PICTURE_WINDOW_FIRST_LINE + (int)(next_random() % PICTURE_HEIGHT));
   }
 
   std::vector<Uint8> screen_bytes() {
@@ -233,7 +231,7 @@ TEST_F(VideoFixture, OnlyChangedRowsAreDrawnAgain) {
   for (int r = 0; r < PICTURE_HEIGHT; r++) ASSERT_TRUE(marked(r)) << "row " << r << " drawn unchanged";
 
   const int changed[] = {0, 77, 199};
-  for (int r : changed) scrnbmp[(WINDOW_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + 20] = 0x18;
+  for (int r : changed) scrnbmp[(PICTURE_WINDOW_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + 20] = 0x18;
   update_scrn();
   for (int r = 0; r < PICTURE_HEIGHT; r++) {
     bool was_changed = r == 0 || r == 77 || r == 199;
