@@ -90,7 +90,6 @@ bool start_program(benchmark::State &state, int scale) {
   video.yres = 240 * scale;
   video.scale = scale;
   sdl_video_setmode();
-  vptr = vga_getgraphmem();
   sdl_keyboard_init();
   return true;
 }

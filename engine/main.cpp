@@ -17,7 +17,6 @@ int main(int argc, char **argv) {
   std::printf("PACKAGE_DATA_DIR is %s\n", PACKAGE_DATA_DIR);
   result = sdl_video_setmode();
   if (result) return result;
-  vptr = vga_getgraphmem();
 
   // The configuration replaces the defaults and the command line; the ROMs
   // and the hotspot layout depend on the model it selects.

@@ -1,4 +1,5 @@
 // Audio output settings and the ring buffer that feeds SDL's audio thread.
+// Placeholder: only the settings exist yet; no audio device is opened.
 #pragma once
 
 constexpr int DEVICE_NONE = 0;

@@ -1,4 +1,5 @@
 // Sound synthesis: the AY chip of the sound boards, the beeper and mixing.
+// Placeholder: the functions are not written yet and do nothing.
 #pragma once
 
 // Derived from the selected sound device by the component executive.

@@ -27,12 +27,10 @@ const colours_t colours_default = {
 colours_t colours = colours_default;
 
 unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
-unsigned char *vptr;
 int refresh_screen = 1;
 video_origins_t video_origins;
 frame_colours_t frame_colours;
 
-unsigned char *vga_getgraphmem(void) { return vga_graphmemory; }
 
 static int model_is_zx80(void) { return sdl_emulator.model && *sdl_emulator.model == 1; }
 

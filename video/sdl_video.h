@@ -48,8 +48,6 @@ constexpr int VGA_GRAPHMEM_SIZE = 65536;
 constexpr int PICTURE_WIDTH = PICTURE_WINDOW_BYTES * 8;
 constexpr int PICTURE_HEIGHT = PICTURE_WINDOW_LINES;
 extern unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
-extern unsigned char *vptr;
-unsigned char *vga_getgraphmem(void);
 
 int sdl_video_setmode(void);
 void scale_surface(SDL_Surface *original, SDL_Surface *scaled);

@@ -128,7 +128,6 @@ class UserPath : public vemix_test::VideoFixture {
     sdl_emulator.model = &zx80;
     sdl_emulator.ramsize = 16;
     set_mode(320, 240);
-    vptr = vga_getgraphmem();
     sdl_keyboard_init();
     ctrl_remaps_install_defaults(0);
     std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", progs_.c_str());

@@ -107,7 +107,6 @@ TEST_F(DevicePath, JoystickAndHandheldButtonsTypeASumOnTheVirtualKeyboard) {
   zx80 = 0;
   sdl_emulator.model = &zx80;
   set_mode(320, 240);
-  vptr = vga_getgraphmem();
   sdl_keyboard_init();
   ctrl_remaps_install_defaults(1);
   // A configured joystick button shows the keyboard, as F1 would.

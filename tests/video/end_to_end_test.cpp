@@ -97,7 +97,6 @@ TEST_P(EndToEnd, TypedSumIsAnsweredOnTheComposedScreen) {
   sdl_emulator.ramsize = 16;
   int scale = GetParam();
   set_mode(320 * scale, 240 * scale);
-  vptr = vga_getgraphmem();
   sdl_keyboard_init();
   // A desktop keyboard types here, also in the handheld's build.
   ctrl_remaps_install_defaults(0);
