@@ -1,0 +1,189 @@
+// The option pages driven by the handheld's D-pad and START alone, through
+// the whole event path (remapping, cursor navigation, the virtual click on
+// the selected control, the page handler) on live, laid-out pages: the
+// selection visits every control by the navigation rules, a value changes,
+// Save commits, Back and Next move between pages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_controls.h"
+#include "input/sdl_input.h"
+#include "input/sdl_remap.h"
+#include "input/sdl_runopts.h"
+#include "resources/sdl_rcfile.h"
+#include "sound/sdl_sound.h"
+#include "video/video_fixture.h"
+
+namespace {
+
+constexpr int N = SDLK_UP, S = SDLK_DOWN, W = SDLK_LEFT, E = SDLK_RIGHT, HIT = SDLK_RETURN;
+
+// One button press: the selection it leads to (or, for a hit, the one that
+// stays), and for a hit what must hold afterwards.
+struct Step {
+  int button;
+  int selected;
+  bool (*holds)(void) = nullptr;
+  const char *what = nullptr;
+};
+
+struct PageDrive {
+  const char *name;
+  int page;
+  std::vector<Step> steps;
+};
+
+bool ram_32_chosen(void) { return runopts_emulator_ramsize == 32 && sdl_emulator.ramsize == 16; }
+bool ram_32_saved(void) { return sdl_emulator.ramsize == 32 && rcfile.rewrite == 1; }
+bool zonx_chosen(void) { return runopts_sound_device == DEVICE_ZONX && sdl_sound.device == DEVICE_NONE; }
+bool zonx_saved(void) { return sdl_sound.device == DEVICE_ZONX && rcfile.rewrite == 1; }
+bool delay_330(void) { return sdl_key_repeat.delay == 330; }
+bool saved(void) { return rcfile.rewrite == 1; }
+bool on_page(int page) { return runtime_options_which() == page; }
+bool on_page1(void) { return on_page(0); }
+bool on_page2(void) { return on_page(1); }
+bool on_page3(void) { return on_page(2); }
+bool on_page4(void) { return on_page(3); }
+bool a_button_chosen(void) { return key_map_status == 1; }
+bool a_types_q(void) { return key_map_status == 0 && ctrl_remaps[4].remap_id == SDLK_q; }
+
+// Page 4's drawn ZX keyboard, walked eastwards from its first key to its
+// last: the rows are joined end to end.
+std::vector<Step> across_the_zx_keyboard(void) {
+  std::vector<Step> steps;
+  for (int key = 200; key <= 238; key++) steps.push_back({E, key, nullptr, nullptr});
+  return steps;
+}
+
+std::vector<Step> page4_steps(void) {
+  std::vector<Step> steps = {
+      // The twelve device buttons.
+      {S, 134}, {W, 141}, {N, 131}, {S, 140}, {E, 138}, {S, 139},
+      {S, 137}, {W, 136}, {N, 135}, {N, 132}, {E, 133},
+      // Down to the ZX keyboard.
+      {S, 135}, {S, 136}, {S, 199},
+  };
+  for (const Step &step : across_the_zx_keyboard()) steps.push_back(step);
+  const Step rest[] = {
+      {E, 229}, {S, 142}, {E, 143}, {E, 144},
+      // The key-map edit: device button A, then ZX key Q.
+      {S, 131}, {S, 140}, {E, 138}, {HIT, 138, a_button_chosen, "A chosen, a ZX key awaited"},
+      {S, 139}, {S, 137}, {S, 208}, {E, 209}, {HIT, 209, a_types_q, "A types Q in the emulator"},
+      {S, 219}, {S, 229}, {S, 142}, {E, 143}, {HIT, 143, saved, "Save"},
+      {W, 142}, {HIT, 142, on_page3, "Back to page 3"},
+  };
+  for (const Step &step : rest) steps.push_back(step);
+  return steps;
+}
+
+const PageDrive PAGE_DRIVES[] = {
+    {"Hardware", 0,
+     {{S, 64}, {S, 66}, {S, 70}, {E, 71}, {E, 72}, {N, 67}, {N, 65}, {N, 63}, {W, 62},
+      {S, 64}, {E, 65}, {HIT, 65, ram_32_chosen, "RAM size one step up"},
+      {S, 67}, {W, 66}, {S, 70}, {HIT, 70, ram_32_saved, "Save"},
+      {E, 71}, {E, 72}, {HIT, 72, on_page2, "Next to page 2"}}},
+    {"Sound", 1,
+     {{S, 85}, {S, 86}, {S, 87}, {S, 88}, {S, 89}, {S, 91}, {E, 92}, {E, 93}, {E, 90},
+      {N, 89}, {N, 88}, {N, 87}, {HIT, 87, zonx_chosen, "ZON X-81 chosen"},
+      {S, 88}, {S, 89}, {S, 91}, {HIT, 91, zonx_saved, "Save"},
+      {W, 90}, {HIT, 90, on_page1, "Back to page 1"}}},
+    {"Gui", 2,
+     {{S, 103}, {S, 105}, {S, 107}, {E, 108}, {E, 109}, {E, 110}, {S, 114}, {W, 113}, {W, 112}, {W, 111},
+      {S, 115}, {E, 116}, {E, 117}, {E, 118}, {S, 122}, {W, 121}, {W, 120}, {W, 119}, {S, 101}, {E, 102},
+      {S, 104}, {S, 106},
+      {N, 104}, {HIT, 104, delay_330, "key repeat delay up"},
+      {S, 106}, {S, 109}, {S, 113}, {S, 117}, {S, 121}, {W, 120}, {HIT, 120, saved, "Save"},
+      {E, 121}, {E, 122}, {HIT, 122, on_page4, "Next to page 4"}}},
+    {"ButtonMapper", 3, page4_steps()},
+};
+
+void PrintTo(const PageDrive &drive, std::ostream *os) { *os << drive.name; }
+
+class PagesByButtons : public vemix_test::VideoFixture, public ::testing::WithParamInterface<PageDrive> {
+ protected:
+  void SetUp() override {
+    VideoFixture::SetUp();
+    set_mode(320, 240);
+    sdl_hotspots_init();
+    ctrl_remaps_install_defaults(1);
+    drain();
+    keyboard_update();  // its first call ever empties the queue
+  }
+  void TearDown() override {
+    drain();
+    for (runtime_options_t &page : runtime_options) page.state = 0;
+    key_map_status = 0;
+    rcfile.rewrite = 0;
+    interrupted = 0;
+    VideoFixture::TearDown();
+  }
+  static void drain(void) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+  }
+  static int queued(void) {
+    SDL_Event peek[64];
+    return SDL_PeepEvents(peek, 64, SDL_PEEKEVENT, SDL_ALLEVENTS);
+  }
+  static void push_key(int sym, bool down) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = static_cast<SDLKey>(sym);
+    SDL_PushEvent(&e);
+  }
+  // The frames that follow an event: input until the queue is empty (the
+  // virtual click of a hit comes back through it), then a composed frame,
+  // whose executive keeps the live hotspots in step.
+  static void frames(void) {
+    for (int call = 0; call < 16 && queued() > 0; call++) keyboard_update();
+    keyboard_update();
+    sdl_video_update();
+  }
+  static void press(int button) {
+    push_key(button, true);
+    frames();
+    push_key(button, false);
+    frames();
+  }
+};
+
+TEST_P(PagesByButtons, EveryControlValueSaveAndPageChange) {
+  const PageDrive &drive = GetParam();
+  const int group = COMP_RUNOPTS0 << drive.page;
+  last_runopts_comp = group;
+  toggle_runopts_state();
+  sdl_video_update();
+  ASSERT_EQ(drive.page, runtime_options_which());
+  std::vector<int> visited = {get_selected_hotspot(group)};
+  for (size_t n = 0; n < drive.steps.size(); n++) {
+    const Step &step = drive.steps[n];
+    press(step.button);
+    if (step.holds) {
+      EXPECT_TRUE(step.holds()) << "step " << n << ": " << step.what;
+      if (runtime_options_which() != drive.page) break;  // Back or Next
+    }
+    ASSERT_EQ(step.selected, get_selected_hotspot(group)) << "step " << n;
+    visited.push_back(step.selected);
+  }
+  // Every control of the page took the selection (page 1's two spare
+  // records never do).
+  for (const hotspot_t &spot : hotspots) {
+    int index = static_cast<int>(&spot - hotspots);
+    if (spot.group != group || spot.key_id == -1) continue;
+    bool seen = false;
+    for (int v : visited) seen = seen || v == index;
+    EXPECT_TRUE(seen) << "hotspot " << index << " was never selected";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PagesByButtons, ::testing::ValuesIn(PAGE_DRIVES),
+                         [](const ::testing::TestParamInfo<PageDrive> &info) { return info.param.name; });
+
+}  // namespace
