@@ -118,9 +118,7 @@ void sdl_init_defaults(void) {
   key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);  // after the delay it counts
   keyboard_update_reset();
 
-  sdl_sound.device = SDL_SOUND_DEFAULT.device;
-  sdl_sound.stereo = SDL_SOUND_DEFAULT.stereo;
-  sdl_sound.volume = SDL_SOUND_DEFAULT.volume;
+  sdl_sound_defaults();
 
   vkeyb.state = VKEYB_DEFAULT.state;
   vkeyb.alpha = VKEYB_DEFAULT.alpha;
@@ -452,26 +450,6 @@ int get_active_component(void) {
   if (load_selector_state) return COMP_LOAD;
   if (sdl_emulator.state) return COMP_EMU;
   return 0;
-}
-
-// The sound globals each sound device implies.
-static void sound_globals_from_device(int device, int stereo) {
-  struct sound_row {
-    int sound, ay, ay_type, vsync, stereo_follows;
-  };
-  static constexpr sound_row TABLE[] = {
-      {0, 0, 0, 0, 0},  // DEVICE_NONE
-      {1, 1, 1, 0, 1},  // DEVICE_QUICKSILVA
-      {1, 1, 2, 0, 1},  // DEVICE_ZONX
-      {1, 0, 0, 1, 0},  // DEVICE_VSYNC
-  };
-  const sound_row &row = TABLE[(device >= 0 && device <= DEVICE_VSYNC) ? device : DEVICE_NONE];
-  sound = row.sound;
-  sound_ay = row.ay;
-  sound_ay_type = row.ay_type;
-  sound_quicksilva = row.ay && row.ay_type == 1;
-  sound_vsync = row.vsync;
-  sound_stereo = sound_stereo_acb = row.stereo_follows ? stereo : 0;
 }
 
 static int is_ay_device(int device) { return device == DEVICE_QUICKSILVA || device == DEVICE_ZONX; }

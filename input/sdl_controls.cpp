@@ -88,9 +88,6 @@ void manage_dialog_input(void) {
 
 namespace {
 
-constexpr int VOLUME_STEP = 2;
-constexpr int VOLUME_MAX = 128;
-constexpr int VOLUME_NOTIFY_MS = 750;
 
 // SELECT held with another handheld button: the first of these held decides.
 void select_combinations(void) {
@@ -114,15 +111,9 @@ void close_active_component(void) {
   else if (active == COMP_EMU && sdl_emulator.paused) toggle_emulator_paused(0);
 }
 
-void change_volume(int step) {
+void change_volume(int direction) {
   key_repeat_manager(KEY_REPEAT_ARM, &event, id * VOLUME_REPEAT_FACTOR);
-  // Kept within 0 ... 128 also from an odd volume a configuration set.
-  int volume = sdl_sound.volume + step;
-  sdl_sound.volume = volume < 0 ? 0 : volume > VOLUME_MAX ? VOLUME_MAX : volume;
-  char text[16];
-  std::snprintf(text, sizeof text, "Volume:%i", sdl_sound.volume);
-  notification_show("Sound", text, VOLUME_NOTIFY_MS);
-  rcfile.rewrite = 1;
+  sdl_sound_volume_step(direction);
 }
 
 }  // namespace
@@ -149,10 +140,10 @@ void manage_all_input(void) {
       close_active_component();
       break;
     case SDLK_MINUS:
-      if (!dialog_active) change_volume(-VOLUME_STEP);
+      if (!dialog_active) change_volume(-1);
       break;
     case SDLK_EQUALS:
-      if (!dialog_active) change_volume(VOLUME_STEP);
+      if (!dialog_active) change_volume(1);
       break;
     case SDLK_F1:
       toggle_vkeyb_state();

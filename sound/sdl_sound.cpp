@@ -1,5 +1,133 @@
 #include "sound/sdl_sound.h"
 
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "resources/sdl_notification.h"
+#include "resources/sdl_rcfile.h"
+#include "sound/sound.h"
+
 sdl_sound_t sdl_sound = SDL_SOUND_DEFAULT;
 
-void sdl_sound_end(void) { sdl_sound.state = 0; }
+namespace {
+
+constexpr int RING_MASK = SDL_SOUND_RING_SIZE - 1;
+constexpr int RING_CAPACITY = SDL_SOUND_RING_SIZE - 1;
+constexpr unsigned long OVERFLOW_MESSAGES = 10;
+constexpr unsigned char SILENCE_U8 = 0x80;
+constexpr int VOLUME_NOTIFICATION_MS = 750;
+
+// Bytes dropped for lack of room since the program started.
+unsigned long ovfcnt;
+// The byte the opened device plays as silence.
+unsigned char device_silence = SILENCE_U8;
+
+int ring_used(void) { return (sdl_sound.write_pos - sdl_sound.read_pos) & RING_MASK; }
+
+}  // namespace
+
+void sdl_sound_defaults(void) {
+  sdl_sound.volume = SDL_SOUND_DEFAULT.volume;
+  sdl_sound.device = SDL_SOUND_DEFAULT.device;
+  sdl_sound.stereo = SDL_SOUND_DEFAULT.stereo;
+  sdl_sound.read_pos = sdl_sound.write_pos = 0;
+  ovfcnt = 0;
+  device_silence = SILENCE_U8;
+}
+
+int sdl_sound_init(int frequency, int *stereo, int *sixteenbit) {
+  sdl_sound.read_pos = sdl_sound.write_pos = 0;
+  SDL_AudioSpec desired, obtained;
+  std::memset(&desired, 0, sizeof desired);
+  std::memset(&obtained, 0, sizeof obtained);
+  desired.freq = frequency;
+  desired.format = AUDIO_U8;
+  desired.channels = (Uint8)(*stereo + 1);
+  desired.samples = SDL_SOUND_CALLBACK_SAMPLES;
+  desired.callback = sdl_sound_callback;
+  desired.userdata = nullptr;
+  if (SDL_OpenAudio(&desired, &obtained) < 0) {
+    std::fprintf(stderr, "%s: Couldn't open audio: %s\n", "sdl_sound_init", SDL_GetError());
+    return 1;
+  }
+  *stereo = obtained.channels - 1;
+  *sixteenbit = ((obtained.format & 0xFF) >> 4) == 1;
+  device_silence = obtained.silence;
+  sdl_sound.state = 1;
+  SDL_PauseAudio(0);
+  return 0;
+}
+
+void sdl_sound_frame(unsigned char *data, int len) {
+  if (len <= 0) return;
+  SDL_LockAudio();
+  // Bytes that would only be overwritten again within this call are skipped:
+  // the ring ends up holding the same newest bytes as when stored one by one.
+  int overflow = ring_used() + len - RING_CAPACITY;
+  if (len > RING_CAPACITY) {
+    int skipped = len - RING_CAPACITY;
+    data += skipped;
+    sdl_sound.write_pos = (sdl_sound.write_pos + skipped) & RING_MASK;
+    len = RING_CAPACITY;
+  }
+  int first = SDL_SOUND_RING_SIZE - sdl_sound.write_pos;
+  if (first > len) first = len;
+  std::memcpy(sdl_sound.buffer + sdl_sound.write_pos, data, (size_t)first);
+  std::memcpy(sdl_sound.buffer, data + first, (size_t)(len - first));
+  sdl_sound.write_pos = (sdl_sound.write_pos + len) & RING_MASK;
+  if (overflow > 0) {
+    // The oldest unread bytes make room.
+    sdl_sound.read_pos = (sdl_sound.write_pos + 1) & RING_MASK;
+    while (overflow > 0 && ovfcnt < OVERFLOW_MESSAGES) {
+      ovfcnt++;
+      overflow--;
+      std::fprintf(stderr, "%s: Sound buffer overflow\n", "sdl_sound_frame");
+    }
+    ovfcnt += (unsigned long)overflow;
+  }
+  SDL_UnlockAudio();
+}
+
+// Runs on SDL's audio thread, which holds the audio lock meanwhile.
+void sdl_sound_callback(void *, unsigned char *stream, int len) {
+  if (len <= 0) return;
+  int n = ring_used();
+  if (n > len) n = len;
+  int first = SDL_SOUND_RING_SIZE - sdl_sound.read_pos;
+  if (first > n) first = n;
+  std::memcpy(stream, sdl_sound.buffer + sdl_sound.read_pos, (size_t)first);
+  std::memcpy(stream + first, sdl_sound.buffer, (size_t)(n - first));
+  sdl_sound.read_pos = (sdl_sound.read_pos + n) & RING_MASK;
+  // A dry ring plays silence rather than whatever the stream held before.
+  if (n < len) std::memset(stream + n, device_silence, (size_t)(len - n));
+}
+
+void sdl_sound_end(void) {
+  if (sdl_sound.state != 1) return;
+  sdl_sound.state = 0;
+  SDL_CloseAudio();
+}
+
+int sdl_sound_queued(void) {
+  SDL_LockAudio();
+  int n = ring_used();
+  SDL_UnlockAudio();
+  return n;
+}
+
+unsigned long sdl_sound_overflows(void) { return ovfcnt; }
+
+void sdl_sound_volume_step(int direction) {
+  int volume = sdl_sound.volume + (direction < 0 ? -SOUND_VOLUME_STEP : SOUND_VOLUME_STEP);
+  if (volume < 0) volume = 0;
+  if (volume > SOUND_VOLUME_MAX) volume = SOUND_VOLUME_MAX;
+  sdl_sound.volume = volume;
+  if (sdl_sound.state && (sdl_sound.device == DEVICE_QUICKSILVA || sdl_sound.device == DEVICE_ZONX))
+    sound_ay_setvol();
+  char text[16];
+  std::snprintf(text, sizeof text, "Volume:%i", sdl_sound.volume);
+  notification_show("Sound", text, VOLUME_NOTIFICATION_MS);
+  rcfile.rewrite = 1;
+}

@@ -1,5 +1,6 @@
-// Audio output settings and the ring buffer that feeds SDL's audio thread.
-// Placeholder: only the settings exist yet; no audio device is opened.
+// Audio output: the user's sound settings, and the ring buffer through which
+// the frames synthesised on the main thread reach SDL's audio thread.
+// Nothing here pulls in SDL.
 #pragma once
 
 constexpr int DEVICE_NONE = 0;
@@ -7,14 +8,55 @@ constexpr int DEVICE_QUICKSILVA = 1;
 constexpr int DEVICE_ZONX = 2;
 constexpr int DEVICE_VSYNC = 3;
 
+constexpr int SOUND_VOLUME_MAX = 128;
+constexpr int SOUND_VOLUME_STEP = 2;
+
+// The ring holds at most SDL_SOUND_RING_SIZE - 1 unread bytes.
+constexpr int SDL_SOUND_RING_SIZE = 65536;
+// Sample frames SDL's audio thread asks for at a time.
+constexpr int SDL_SOUND_CALLBACK_SAMPLES = 1024;
+
 struct sdl_sound_t {
-  int state;    // the audio device is open
-  int volume;   // 0 ... 128
+  int state;    // the SDL audio device is open
+  int volume;   // 0 ... SOUND_VOLUME_MAX
   int device;   // DEVICE_NONE ... DEVICE_VSYNC
-  int stereo;
+  int stereo;   // stereo wanted (the AY boards)
+  unsigned char buffer[SDL_SOUND_RING_SIZE];
+  int read_pos;   // next byte the audio callback takes
+  int write_pos;  // next byte the producer stores
 };
 extern sdl_sound_t sdl_sound;
-// Closed, volume 30, no sound device, mono.
-constexpr sdl_sound_t SDL_SOUND_DEFAULT = {0, 30, DEVICE_NONE, 0};
+// Closed, volume 30, no sound device, mono, the ring empty.
+constexpr sdl_sound_t SDL_SOUND_DEFAULT = {0, 30, DEVICE_NONE, 0, {}, 0, 0};
 
+// The start-up settings, an empty ring and no overflow counted yet.
+void sdl_sound_defaults(void);
+
+// Opens the audio device for 8-bit samples at the given rate, mono or
+// stereo as *stereo says, and writes back what the device gave: *stereo
+// (0 or 1) and *sixteenbit (the device insists on 16-bit samples).
+// Returns 0, or 1 with a message when no device could be opened.
+int sdl_sound_init(int frequency, int *stereo, int *sixteenbit);
+
+// Appends one frame's bytes to the ring. When the ring is full the oldest
+// unread bytes are dropped; the first ten of them are reported.
+void sdl_sound_frame(unsigned char *data, int len);
+
+// SDL's audio callback: drains the ring into the stream and fills whatever
+// the ring could not supply with the device's silence.
+void sdl_sound_callback(void *userdata, unsigned char *stream, int len);
+
+// Closes the audio device if it is open.
 void sdl_sound_end(void);
+
+// Unread bytes in the ring.
+int sdl_sound_queued(void);
+
+// Bytes dropped from the ring since the program started.
+unsigned long sdl_sound_overflows(void);
+
+// The volume keys: one step down (direction < 0) or up, within
+// 0 ... SOUND_VOLUME_MAX; the AY's levels follow at once while a board is
+// playing; the new volume is shown and the configuration marked for
+// rewriting.
+void sdl_sound_volume_step(int direction);

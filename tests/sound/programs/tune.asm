@@ -1,0 +1,69 @@
+; tune.p: a ZX81 program that plays three notes on the AY of either sound
+; board, half a second each, on channel A, then falls silent and returns
+; to BASIC. On the Quicksilva board (812.5 kHz) the periods 97, 77 and 65
+; sound at 523.5, 659.5 and 781.3 Hz; the ZON X-81 runs at twice the clock,
+; an octave higher.
+FRAMES          equ 0x4034      ; counts down once per displayed frame
+NOTE_FRAMES     equ 25
+AY_TONE_A_FINE  equ 0
+AY_TONE_A_COARSE equ 1
+AY_MIXER        equ 7
+AY_AMPLITUDE_A  equ 8
+MIXER_TONE_A    equ 0x3E        ; tone A on; other tones and all noise off
+FULL_VOLUME     equ 15
+
+        include "zx81_program_start.inc"
+
+tune:
+        ; The Quicksilva board shadows the two top bytes of the 16 KiB RAM,
+        ; where the ROM keeps the end marker of its GOSUB stack.
+        ld hl,(QS_DATA)
+        push hl
+        ld a,AY_MIXER
+        ld e,MIXER_TONE_A
+        call ay_write
+        ld a,AY_AMPLITUDE_A
+        ld e,FULL_VOLUME
+        call ay_write
+        ld hl,notes
+next_note:
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl
+        ld a,d
+        or e
+        jr z,tune_end
+        ld a,AY_TONE_A_FINE
+        call ay_write
+        ld e,d
+        ld a,AY_TONE_A_COARSE
+        call ay_write
+        call wait_note
+        jr next_note
+tune_end:
+        ld a,AY_AMPLITUDE_A
+        ld e,0
+        call ay_write
+        pop hl
+        ld (QS_DATA),hl
+        ret
+
+; Waits NOTE_FRAMES frames.
+wait_note:
+        ld a,(FRAMES)
+        ld b,a
+wait_frame:
+        ld a,(FRAMES)
+        ld c,a
+        ld a,b
+        sub c
+        cp NOTE_FRAMES
+        jr c,wait_frame
+        ret
+
+notes:
+        dw 97, 77, 65, 0
+
+        include "ay_interface.inc"
+        include "zx81_program_end.inc"
