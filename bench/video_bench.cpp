@@ -11,6 +11,10 @@
 // BM_ComposeFrame: one composed frame (picture buffer, composition,
 // presentation) with the picture alone on the screen, at scale 1 and 2, with
 // no row, a few rows or every row of the picture changed.
+//
+// BM_OptionPageFrame: one composed frame while a runtime-options page is
+// shown (the page is drawn anew on every such frame), for page 1 (few
+// characters) and page 4 (nearly full), at scale 1 and 2.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
@@ -26,6 +30,7 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
+#include "input/sdl_runopts.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "resources/sdl_images.h"
@@ -155,8 +160,24 @@ void BM_ComposeFrame(benchmark::State &state) {
   stop_program();
 }
 
+void BM_OptionPageFrame(benchmark::State &state) {
+  const int scale = (int)state.range(0);
+  const int page = (int)state.range(1);
+  if (!start_program(state, scale)) return;
+  sdl_emulator.state = 0;
+  runtime_options[page].state = 1;
+  runopts_transit(RUNOPTS_OPEN);
+  update_scrn();
+  for (auto _ : state) update_scrn();
+  state.counters["frames"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+  runtime_options[page].state = 0;
+  sdl_emulator.state = 1;
+  stop_program();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ProgramCpuPerEmulatedSecond)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PacingCpuPerEmulatedSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ComposeFrame)->ArgNames({"scale", "rows"})->ArgsProduct({{1, 2}, {0, 3, 200}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OptionPageFrame)->ArgNames({"scale", "page"})->ArgsProduct({{1, 2}, {0, 3}})->Unit(benchmark::kMicrosecond);

@@ -485,10 +485,12 @@ void sdl_runtime_options_render(int page) {
   fill(x, y + 8 * s, 256 * s, 176 * s, frame_colours.paper);
   runopts_page_compose(page, &page_view);
   // Each run of cells in one mode is one text surface: the same pixels as a
-  // surface per character, for far fewer blits.
+  // surface per character, for far fewer blits. Ink-text spaces over the
+  // paper fill (lines 1 ... 22) would change nothing and are left out.
   for (int l = 0; l < RUNTIME_OPTIONS_LINES; l++) {
     const char *text = page_view.text[l];
     const unsigned char *inv = page_view.inverse[l];
+    const bool on_paper = l > 0 && l < RUNTIME_OPTIONS_LINES - 1;
     int start = 0;
     while (start < PANEL_COLUMNS) {
       int end = start;
@@ -496,7 +498,8 @@ void sdl_runtime_options_render(int page) {
       char run[PANEL_COLUMNS + 1];
       std::memcpy(run, text + start, end - start);
       run[end - start] = '\0';
-      text_at(x + 8 * s * start, y + 8 * s * l, run, inv[start] != 0);
+      bool blank = !inv[start] && std::strspn(run, " ") == (size_t)(end - start);
+      if (!(on_paper && blank)) text_at(x + 8 * s * start, y + 8 * s * l, run, inv[start] != 0);
       start = end;
     }
   }
