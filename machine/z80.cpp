@@ -370,20 +370,25 @@ Z80_INLINE void execute(unsigned char opcode) {
   execute_main(opcode);
 }
 
+// The patterns of the current character line: the pattern address
+// ((I & 0xFE) << 8) + (code & 0x3F) * 8 + line stays inside the 1 KiB page
+// I / 4, so only the code's part is added per fetch.
+Z80_INLINE const unsigned char *display_charset() {
+  return memptr[i >> 2] + (((i & 0x02) << 8) | (ulacharline & 7));
+}
+
+// The byte a display fetch of code draws; bit 7 of the code inverts it.
+Z80_INLINE unsigned char display_pattern(const unsigned char *charset, unsigned char code) {
+  unsigned char pattern = charset[(code & 0x3F) << 3];
+  return (code & 0x80) ? (unsigned char)~pattern : pattern;
+}
+
 // A display fetch: the byte at pc is a character code; it draws one byte
 // of the current line and the processor sees a NOP.
 Z80_INLINE void display_fetch() {
   unsigned offset = tstates - linestart;
-  if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < 192) {
-    // The pattern address ((I & 0xFE) << 8) + (code & 0x3F) * 8 + line
-    // stays inside the 1 KiB page I / 4, so the page is looked up from I
-    // alone, alongside the fetch of the code rather than after it.
-    unsigned char code = op;
-    const unsigned char *page = memptr[i >> 2];
-    unsigned char pattern = page[((i & 0x02) << 8) | ((code & 0x3F) << 3) | (ulacharline & 7)];
-    if (code & 0x80) pattern = (unsigned char)~pattern;
-    scrnbmp_new[liney * SCRNBMP_LINE_BYTES + offset / 4] = pattern;
-  }
+  if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < 192)
+    scrnbmp_new[liney * SCRNBMP_LINE_BYTES + offset / 4] = display_pattern(display_charset(), op);
   pc++;
   radjust++;
   op = 0;
@@ -528,6 +533,40 @@ Z80_INLINE void pass() {
   if (intsample && (nmipend | intpend)) accept_interrupts();
 }
 
+// A run of display fetches (the characters of a picture line): while the
+// next pass would be a display fetch with nothing else due (no interrupt
+// sampled or pending, no prefix, no VSYNC pulse being timed, the next line
+// or frame end not reached, no request of the front end), its other steps
+// would do nothing, so the fetches are made back to back, with the line's
+// state held in locals. Each is exactly the pass the loop would make.
+Z80_INLINE void display_run() {
+  if (pc < 0x8000 || (z80_read_opcode(pc) & 0x40)) return;  // no display fetch next (HALT, code)
+  if (intsample != 1 || new_ixoriy || nmipend || intpend || vsync || vsynclen || interrupted) return;
+  unsigned short at = pc;
+  unsigned char refresh = radjust;
+  unsigned clock = tstates;
+  const unsigned end = next_clock_event;
+  const unsigned start = linestart;
+  const bool drawn = (unsigned)liney < (unsigned)SCRNBMP_LINES;
+  unsigned char *row = scrnbmp_new + (drawn ? liney : 0) * SCRNBMP_LINE_BYTES;
+  const unsigned char *charset = display_charset();
+  while ((refresh & 0x40) && clock + 4 < end) {
+    unsigned char code = z80_read_opcode(at);
+    if (at < 0x8000 || (code & 0x40)) break;
+    unsigned offset = clock - start;
+    if (drawn && offset < 192) row[offset / 4] = display_pattern(charset, code);
+    at++;
+    refresh++;
+    clock += 4;
+  }
+  if (at == pc) return;
+  pc = at;
+  radjust = refresh;
+  tstates = clock;
+  ixoriy = 0;
+  op = 0;
+}
+
 void z80_pass(void) {
   z80_clock_sync();
   pass();
@@ -537,6 +576,7 @@ void mainloop_run(void) {
   z80_clock_sync();
   for (;;) {
     pass();
+    display_run();
     if (interrupted) {
       if (interrupted == 1) {
         do_interrupt();

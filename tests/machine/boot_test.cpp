@@ -12,6 +12,7 @@
 #include "input/sdl_input.h"
 #include "input/sdl_typing.h"
 #include "machine/common.h"
+#include "machine/frontend.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
 #include "resources/sdl_roms.h"
@@ -150,6 +151,67 @@ TEST_F(Boot, CommandsAreEvaluatedAndShown) {
     if (c.bottom) {
       EXPECT_EQ(row(23), c.bottom + BLANK_ROW.substr(std::strlen(c.bottom)));
     }
+  }
+}
+
+// The whole machine as the loop leaves it: registers, clock, pictures and
+// memory.
+struct machine_snapshot_t {
+  std::vector<int> registers;
+  std::vector<unsigned char> pictures;
+  std::vector<unsigned char> memory;
+  bool operator==(const machine_snapshot_t &o) const {
+    return registers == o.registers && pictures == o.pictures && memory == o.memory;
+  }
+};
+
+machine_snapshot_t snapshot(void) {
+  machine_snapshot_t m;
+  m.registers = {a, f, b, c, d, e, h, l, a1, f1, b1, c1, d1, e1, h1, l1, ix, iy, sp, pc, i, radjust,
+                 iff1, iff2, im, ixoriy, new_ixoriy, op, intsample, (int)tstates, frames, liney,
+                 (int)linestart, (int)nextlinetime, ulacharline, vsynclen, vsyncpend, nmipend, intpend};
+  m.pictures.assign(scrnbmp, scrnbmp + SCRNBMP_SIZE);
+  m.pictures.insert(m.pictures.end(), scrnbmp_new, scrnbmp_new + SCRNBMP_SIZE);
+  for (int address = 0; address < MEM_SIZE; address++) m.memory.push_back(mem_peek(address));
+  return m;
+}
+
+// The loop takes shortcuts (runs of display fetches back to back, no
+// bookkeeping before the next line or frame end); the same frames made
+// one z80_pass at a time, with the same frame work, leave the same machine.
+TEST_F(Boot, LoopLeavesTheMachineAsSinglePassesDo) {
+  const struct {
+    int is_zx80, ram;
+    const char *keys;
+  } cases[] = {
+      {0, 16, "P 1 SHIFT+K 1 NEWLINE"},
+      {0, 1, "P 1 SHIFT+K 1 NEWLINE"},
+      {1, 16, "O 1 SHIFT+K 1 NEWLINE"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.is_zx80 ? "ZX80" : "ZX81");
+    SCOPED_TRACE(c.ram);
+    REQUIRE_MODEL(c.is_zx80, c.ram);
+    typing_ = schedule(c.keys, BOOT_FRAMES);
+    const int frames_to_run = static_cast<int>(typing_end_frame(typing_)) + 50;
+    headless_run_frames(frames_to_run, typing_per_frame, &typing_);
+    const machine_snapshot_t looped = snapshot();
+
+    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
+    typing_ = schedule(c.keys, BOOT_FRAMES);
+    headless_run_frames(0);  // the same fresh machine, not yet run
+    headless.frames_left = frames_to_run;
+    headless.per_frame = typing_per_frame;
+    headless.ctx = &typing_;
+    while (interrupted != 4) {
+      z80_pass();
+      if (interrupted == 1) do_interrupt();
+    }
+    interrupted = 0;
+    headless.per_frame = nullptr;
+    headless.ctx = nullptr;
+    EXPECT_TRUE(looped == snapshot());
+    EXPECT_EQ(looped.registers, snapshot().registers);
   }
 }
 

@@ -2,6 +2,7 @@
 // frame clock with VSYNC, interrupt acceptance, the LOAD/SAVE traps, the
 // store rule and the front end's requests.
 #include "files/sdl_loadsave.h"
+#include "machine/frontend.h"
 #include "tests/machine/z80_fixture.h"
 
 namespace {
@@ -380,6 +381,46 @@ TEST_F(Loop, DiClearsTheRequestBeforeItIsAccepted) {
   z80_pass();
   EXPECT_EQ(pc, CODE + 2);
   EXPECT_EQ(intpend, 0);
+}
+
+// The loop makes runs of display fetches back to back; a maskable
+// interrupt that the refresh register raises inside such a run is taken at
+// the same pass as when every pass is made alone. The display area holds
+// codes only; the handler at 0x0038 re-enables interrupts and returns into
+// it, so each frame takes many interrupts at every point of a run.
+TEST_F(Loop, InterruptsInsideDisplayRunsComeAtTheSamePassAsSinglePasses) {
+  auto machine = [] {
+    std::memset(mem + 0x8000, 0x21, 0x8000);  // display codes, bit 6 clear
+    poke(0x0038, {0xFB, 0xC9});               // EI; RET
+    std::memset(scrnbmp_new, 0, SCRNBMP_SIZE);
+    z80_reset();
+    mainloop_start();
+    pc = 0x8000;
+    sp = 0x7000;
+    im = 1;
+    iff1 = iff2 = 1;
+    radjust = 0x30;
+    hsyncgen = 1;
+  };
+  auto state = [] {
+    std::vector<int> v = {pc, sp, radjust, iff1, (int)tstates, frames, liney, ulacharline, intpend};
+    v.insert(v.end(), scrnbmp_new, scrnbmp_new + SCRNBMP_SIZE);
+    v.insert(v.end(), mem + 0x6F00, mem + 0x7000);  // the stack of return addresses
+    return v;
+  };
+  machine();
+  headless.frames_left = 2;
+  mainloop_run();
+  std::vector<int> looped = state();
+
+  machine();
+  headless.frames_left = 2;
+  interrupted = 0;
+  while (interrupted != 4) {
+    z80_pass();
+    if (interrupted == 1) do_interrupt();
+  }
+  EXPECT_EQ(looped, state());
 }
 
 // ---- LOAD and SAVE traps --------------------------------------------------
