@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The option pages and the exit question in a real window: vemix -w under a
 # virtual X server, driven with the keys a user presses (F2, Page Down, the
-# handheld's D-pad and START, F10, Y and N). Screenshots of every page and of
-# the question go to test-output/window_options in the build tree.
+# handheld's D-pad and START, F3, F10, Y and N). Screenshots of every page,
+# the file selector and the question go to test-output/window_options in the
+# build tree.
 # Two runs: answering No leaves no configuration file, answering Yes writes
 # it. Needs the ZX81 ROM (../shared/roms, or $VEMIX_ROM_DIR): without it the
 # check is skipped (77), or fails when CI=true.
@@ -99,6 +100,9 @@ shot page3_volume
 press Next
 shot page4
 press Escape          # closes the options
+press F3
+shot file_selector
+press Escape
 press F10
 shot exit_question_no
 press n
