@@ -29,8 +29,8 @@ ls "$build_dir"/data/*.bmp >/dev/null 2>&1 || missing "images not generated in $
 [ -x "$build_dir/vemix" ] || { echo "vemix not built"; exit 1; }
 
 SECONDS_WANTED=20
-# The program runs from its first frame; a little more covers the start.
-RUN_SECONDS=21
+# The program sounds from its first frames; the rest covers the start-up.
+RUN_SECONDS=22
 
 work=$(mktemp -d)
 pids=()
