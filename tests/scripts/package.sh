@@ -62,9 +62,7 @@ else
     [ -r "$user_dir/data/$image.bmp" ] || fail "data/$image.bmp not reachable in $user_dir"
   done
 fi
-# A terminated program ends within a few seconds. The first frame's input
-# pass flushes the event queue, so the request is sent once it has run.
-sleep 1
+# A terminated program ends within a few seconds.
 kill "$launcher" 2>/dev/null
 for _ in $(seq 50); do
   alive "$launcher" || break
