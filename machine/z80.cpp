@@ -408,7 +408,7 @@ void z80_clock_sync(void) {
 Z80_INLINE void bookkeeping() {
   if (tstates < next_clock_event && !(vsync | vsynclen)) return;
   if (tstates >= (unsigned)tsmax) {
-    frames++;
+    if (frames < INT_MAX) frames++;  // a restored state may hold any count
     tstates -= tsmax;
     linestart -= tsmax;
     nextlinetime -= tsmax;

@@ -5,6 +5,8 @@
 #include "machine/frontend.h"
 #include "tests/machine/z80_fixture.h"
 
+#include <climits>
+
 namespace {
 
 constexpr unsigned short CODE = 0x1000;
@@ -162,6 +164,15 @@ TEST_F(Loop, LargeRamOpcodeFetchesReadThroughTheLowMirror) {
     }
     nmigen = 0;
   }
+}
+
+// A save state may hold any frame count; the count stops at its top.
+TEST_F(Loop, FrameCountStopsAtItsLargestValue) {
+  frames = INT_MAX;
+  tstates = (unsigned)tsmax - 1;
+  z80_pass();
+  EXPECT_EQ(frames, INT_MAX);
+  EXPECT_LT(tstates, (unsigned)tsmax);
 }
 
 TEST_F(Loop, StepExecutesDisplayBytesAsCode) {
