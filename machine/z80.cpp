@@ -370,6 +370,15 @@ Z80_INLINE void execute(unsigned char opcode) {
   execute_main(opcode);
 }
 
+constexpr unsigned char HALT = 0x76;
+
+// Whether the byte fetched at address as an opcode is a display fetch: a
+// code without bit 6 at 0x8000 and above (bit 6 set executes, HALT among
+// them).
+Z80_INLINE bool is_display_fetch(unsigned short address, unsigned char code) {
+  return address >= 0x8000 && !(code & 0x40);
+}
+
 // The patterns of the current character line: the pattern address
 // ((I & 0xFE) << 8) + (code & 0x3F) * 8 + line stays inside the 1 KiB page
 // I / 4, so only the code's part is added per fetch.
@@ -522,7 +531,7 @@ Z80_INLINE void pass() {
   intsample = 1;
   ixoriy = new_ixoriy;
   new_ixoriy = 0;
-  if (pc >= 0x8000 && !(op & 0x40)) {
+  if (is_display_fetch(pc, op)) {
     display_fetch();
   } else {
     radjust++;
@@ -533,38 +542,64 @@ Z80_INLINE void pass() {
   if (intsample && (nmipend | intpend)) accept_interrupts();
 }
 
-// A run of display fetches (the characters of a picture line): while the
-// next pass would be a display fetch with nothing else due (no interrupt
-// sampled or pending, no prefix, no VSYNC pulse being timed, the next line
-// or frame end not reached, no request of the front end), its other steps
-// would do nothing, so the fetches are made back to back, with the line's
-// state held in locals. Each is exactly the pass the loop would make.
-Z80_INLINE void display_run() {
-  if (pc < 0x8000 || (z80_read_opcode(pc) & 0x40)) return;  // no display fetch next (HALT, code)
-  if (intsample != 1 || new_ixoriy || nmipend || intpend || vsync || vsynclen || interrupted) return;
-  unsigned short at = pc;
+// A quiet run: while the next pass would be a display fetch (the
+// characters of a picture line) or a HALT at the end of a line of the
+// display file waiting for its interrupt, with nothing else due (no
+// interrupt sampled or pending, no prefix, no VSYNC pulse being timed, the
+// next line or frame end not reached, no request of the front end), its
+// other steps would do nothing, so such passes are made back to back with
+// the line's state held in locals. Each is exactly the pass the loop would
+// make: a display fetch draws and steps on, a HALT stays where it is; both
+// take 4 T-states and one refresh step.
+static_assert(main_cycles[HALT] == 4, "a HALT pass takes as long as a display fetch");
+
+// The HALT passes of a quiet run, out of line: rarer than the fetches.
+static __attribute__((noinline)) void halt_passes() {
   unsigned char refresh = radjust;
   unsigned clock = tstates;
   const unsigned end = next_clock_event;
-  const unsigned start = linestart;
-  const bool drawn = (unsigned)liney < (unsigned)SCRNBMP_LINES;
-  unsigned char *row = scrnbmp_new + (drawn ? liney : 0) * SCRNBMP_LINE_BYTES;
-  const unsigned char *charset = display_charset();
   while ((refresh & 0x40) && clock + 4 < end) {
-    unsigned char code = z80_read_opcode(at);
-    if (at < 0x8000 || (code & 0x40)) break;
-    unsigned offset = clock - start;
-    if (drawn && offset < 192) row[offset / 4] = display_pattern(charset, code);
-    at++;
     refresh++;
     clock += 4;
   }
-  if (at == pc) return;
-  pc = at;
+  if (clock == tstates) return;  // no pass was made
   radjust = refresh;
   tstates = clock;
   ixoriy = 0;
-  op = 0;
+  op = HALT;
+}
+
+Z80_INLINE void quiet_run() {
+  if (pc < 0x8000) return;  // the ROM's own code, the common case, first
+  if (intsample != 1 || new_ixoriy || nmipend || intpend || vsync || vsynclen || interrupted) return;
+  unsigned char next = z80_read_opcode(pc);
+  if (is_display_fetch(pc, next)) {
+    unsigned short at = pc;
+    unsigned char refresh = radjust;
+    unsigned clock = tstates;
+    const unsigned end = next_clock_event;
+    const unsigned start = linestart;
+    const bool drawn = (unsigned)liney < (unsigned)SCRNBMP_LINES;
+    unsigned char *row = scrnbmp_new + (drawn ? liney : 0) * SCRNBMP_LINE_BYTES;
+    const unsigned char *charset = display_charset();
+    while ((refresh & 0x40) && clock + 4 < end) {
+      unsigned char code = z80_read_opcode(at);
+      if (!is_display_fetch(at, code)) break;
+      unsigned offset = clock - start;
+      if (drawn && offset < 192) row[offset / 4] = display_pattern(charset, code);
+      at++;
+      refresh++;
+      clock += 4;
+    }
+    if (at == pc) return;
+    pc = at;
+    radjust = refresh;
+    tstates = clock;
+    ixoriy = 0;
+    op = 0;
+    next = z80_read_opcode(pc);
+  }
+  if (next == HALT) halt_passes();
 }
 
 void z80_pass(void) {
@@ -576,7 +611,7 @@ void mainloop_run(void) {
   z80_clock_sync();
   for (;;) {
     pass();
-    display_run();
+    quiet_run();
     if (interrupted) {
       if (interrupted == 1) {
         do_interrupt();
