@@ -1,6 +1,7 @@
-// Reads the text a ZX81 shows in a picture of its screen: the picture is cut
-// into 8x8 cells (each emulated pixel a scale x scale block) and every cell
-// is compared with the ROM's character patterns, plain and inverse. The cell
+// Reads the text in a picture of the screen: the picture is cut into 8x8
+// cells (each emulated pixel a scale x scale block) and every cell is
+// compared with a set of glyphs (the ROM's character patterns, or a font
+// strip of the front end), plain and inverse. The cell
 // grid's position is found by trying every offset and keeping the one where
 // most cells match a character. Used by tests and by tools/screen-decode.
 #pragma once
@@ -20,52 +21,122 @@ inline char zx81_ascii(int code) {
   return code >= 0 && code < CHARSET_PATTERNS ? table[code] : '?';
 }
 
-// ink(x, y): whether the picture pixel is dark. Returns one string per cell
-// row (trailing blanks removed); cells matching no pattern read as '~'.
-inline std::vector<std::string> decode(const std::function<bool(int, int)> &ink, int width, int height, int scale,
-                                       const unsigned char *charset) {
-  const int cell = 8 * scale;
-  auto read_cell = [&](int x0, int y0) -> int {
+// A set of 8x8 glyphs to read cells with: the rows of each glyph (most
+// significant bit leftmost) and the character it stands for. Glyphs whose
+// character is not a letter or digit (blanks, block graphics, which any edge
+// between ink and paper resembles) say nothing about where the grid lies.
+struct glyph_t {
+  unsigned char rows[8];
+  char text;
+};
+
+// The 64 characters of a ZX81 ROM's character set.
+inline std::vector<glyph_t> zx81_glyphs(const unsigned char *charset) {
+  std::vector<glyph_t> glyphs(CHARSET_PATTERNS);
+  for (int code = 0; code < CHARSET_PATTERNS; code++) {
+    for (int r = 0; r < 8; r++) glyphs[code].rows[r] = charset[code * 8 + r];
+    glyphs[code].text = zx81_ascii(code);
+  }
+  return glyphs;
+}
+
+// Reads a picture cut into 8x8 cells, with the grid at a given offset.
+class cell_reader {
+ public:
+  cell_reader(const std::function<bool(int, int)> &ink, int width, int height, int scale,
+              const std::vector<glyph_t> &glyphs)
+      : ink_(ink), width_(width), height_(height), scale_(scale), cell_(8 * scale), glyphs_(glyphs) {}
+
+  // The glyph of the cell at (x0, y0), plain or inverse, or null.
+  const glyph_t *cell(int x0, int y0) const {
     unsigned char rows[8];
     for (int r = 0; r < 8; r++) {
       rows[r] = 0;
       for (int c = 0; c < 8; c++)
-        if (ink(x0 + c * scale + scale / 2, y0 + r * scale + scale / 2)) rows[r] |= 0x80 >> c;
+        if (ink_(x0 + c * scale_ + scale_ / 2, y0 + r * scale_ + scale_ / 2)) rows[r] |= 0x80 >> c;
     }
-    for (int code = 0; code < CHARSET_PATTERNS; code++) {
+    for (const glyph_t &glyph : glyphs_) {
       bool plain = true, inverse = true;
       for (int r = 0; r < 8; r++) {
-        plain = plain && rows[r] == charset[code * 8 + r];
-        inverse = inverse && rows[r] == (unsigned char)~charset[code * 8 + r];
+        plain = plain && rows[r] == glyph.rows[r];
+        inverse = inverse && rows[r] == (unsigned char)~glyph.rows[r];
       }
-      if (plain || inverse) return code;
+      if (plain || inverse) return &glyph;
     }
-    return -1;
-  };
+    return nullptr;
+  }
+
+  // How many cells of the grid at this offset hold a letter or digit.
+  int telling_cells(int ox, int oy) const {
+    int found = 0;
+    for (int y = oy; y + cell_ <= height_; y += cell_)
+      for (int x = ox; x + cell_ <= width_; x += cell_) found += telling(cell(x, y));
+    return found;
+  }
+
+  // One string per cell row (trailing blanks removed); cells matching no
+  // glyph read as '~'.
+  std::vector<std::string> lines(int ox, int oy) const {
+    std::vector<std::string> result;
+    for (int y = oy; y + cell_ <= height_; y += cell_) {
+      std::string line;
+      for (int x = ox; x + cell_ <= width_; x += cell_) {
+        const glyph_t *glyph = cell(x, y);
+        line += glyph ? glyph->text : '~';
+      }
+      while (!line.empty() && (line.back() == ' ' || line.back() == '~')) line.pop_back();
+      result.push_back(line);
+    }
+    return result;
+  }
+
+  int cell_size() const { return cell_; }
+
+ private:
+  static bool telling(const glyph_t *glyph) {
+    return glyph && ((glyph->text >= 'A' && glyph->text <= 'Z') || (glyph->text >= 'a' && glyph->text <= 'z') ||
+                     (glyph->text >= '0' && glyph->text <= '9'));
+  }
+
+  const std::function<bool(int, int)> &ink_;
+  int width_, height_, scale_, cell_;
+  const std::vector<glyph_t> &glyphs_;
+};
+
+// ink(x, y): whether the picture pixel is dark. The text rows of the grid
+// offset where most cells hold a letter or digit.
+inline std::vector<std::string> decode_glyphs(const std::function<bool(int, int)> &ink, int width, int height,
+                                              int scale, const std::vector<glyph_t> &glyphs) {
+  const cell_reader reader(ink, width, height, scale, glyphs);
   int best_x = 0, best_y = 0, best = -1;
-  for (int oy = 0; oy < cell; oy++)
-    for (int ox = 0; ox < cell; ox++) {
-      int found = 0;
-      for (int y = oy; y + cell <= height; y += cell)
-        for (int x = ox; x + cell <= width; x += cell) {
-          int code = read_cell(x, y);
-          // Blank cells and block graphics (codes 1 ... 10, which any edge
-          // between ink and paper resembles) say nothing about the grid.
-          found += code > 10;
-        }
+  for (int oy = 0; oy < reader.cell_size(); oy++)
+    for (int ox = 0; ox < reader.cell_size(); ox++) {
+      int found = reader.telling_cells(ox, oy);
       if (found > best) best = found, best_x = ox, best_y = oy;
     }
-  std::vector<std::string> lines;
-  for (int y = best_y; y + cell <= height; y += cell) {
-    std::string line;
-    for (int x = best_x; x + cell <= width; x += cell) {
-      int code = read_cell(x, y);
-      line += code < 0 ? '~' : zx81_ascii(code);
+  return reader.lines(best_x, best_y);
+}
+
+// The text rows of every grid offset that shows a letter or digit, for
+// pictures whose texts are not all on one grid (boxes drawn over the
+// screen at their own positions).
+inline std::vector<std::string> decode_all_offsets(const std::function<bool(int, int)> &ink, int width, int height,
+                                                   int scale, const std::vector<glyph_t> &glyphs) {
+  const cell_reader reader(ink, width, height, scale, glyphs);
+  std::vector<std::string> all;
+  for (int oy = 0; oy < reader.cell_size(); oy++)
+    for (int ox = 0; ox < reader.cell_size(); ox++) {
+      if (reader.telling_cells(ox, oy) == 0) continue;
+      for (const std::string &line : reader.lines(ox, oy))
+        if (!line.empty()) all.push_back(line);
     }
-    while (!line.empty() && (line.back() == ' ' || line.back() == '~')) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return all;
+}
+
+// The text of a picture of a ZX81 screen, read with the ROM's characters.
+inline std::vector<std::string> decode(const std::function<bool(int, int)> &ink, int width, int height, int scale,
+                                       const unsigned char *charset) {
+  return decode_glyphs(ink, width, height, scale, zx81_glyphs(charset));
 }
 
 // Whether any decoded line, with its leading blanks and unknown cells

@@ -1,0 +1,183 @@
+# Shared pieces of the script tests that drive vemix in a real window under
+# a virtual X server: a scratch directory with data/, the X server, the
+# program, key presses and mouse clicks with xdotool, screenshots decoded
+# into text rows, and PNG copies of them in the test's output folder.
+#
+# The sourcing script sets build_dir and source_dir (absolute), then calls
+# window_setup NAME. Without the ZX81 ROM or the X tools the check is
+# skipped (77), or fails when CI=true.
+
+rom_dir="${VEMIX_ROM_DIR:-$source_dir/../shared/roms}"
+rom="$rom_dir/zx81.rom"
+
+missing() {
+  echo "$1"
+  if [ "${CI:-}" = "true" ]; then exit 1; fi
+  exit 77
+}
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/screen.txt" ] && { echo "--- screen:"; sed '/^ *$/d' "$work/screen.txt"; }
+  [ -f "$work/vemix.log" ] && { echo "--- vemix output:"; tail -n 20 "$work/vemix.log"; }
+  exit 1
+}
+
+step() { echo "$(printf '%3is' $((SECONDS - window_started))) $*"; }
+
+# window_setup NAME [VEMIX_BINARY]: checks what the run needs, makes the
+# scratch directory ($work, holding data/) and the output folder ($out).
+window_setup() {
+  local name=$1
+  vemix_bin=${2:-$build_dir/vemix}
+  [ -f "$rom" ] || missing "ZX81 ROM not found at $rom"
+  local tool
+  for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || missing "$tool is not installed"
+  done
+  local f
+  for f in zx80font zx81font zx82font vemixicons zx80kybd zx81kybd; do
+    [ -f "$build_dir/data/$f.bmp" ] || { echo "image $build_dir/data/$f.bmp was not generated"; exit 1; }
+  done
+  [ -x "$vemix_bin" ] && [ -x "$build_dir/screen-decode" ] || { echo "$vemix_bin or screen-decode not built"; exit 1; }
+
+  work=$(mktemp -d)
+  out="$build_dir/test-output/$name"
+  rm -rf "$out"
+  mkdir -p "$out" "$work/data"
+  cp "$rom_dir"/zx8?.rom "$work/data/"
+  cp "$build_dir"/data/*.bmp "$work/data/"
+  xvfb_pid=""
+  vemix_pid=""
+  shot_count=0
+  window_started=$SECONDS
+  trap window_cleanup EXIT
+}
+
+window_cleanup() {
+  [ -n "${KEEP_WORK:-}" ] && echo "kept $work"
+  [ -n "$vemix_pid" ] && kill "$vemix_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+
+# start_xvfb WIDTHxHEIGHT: a virtual X server on a display nobody uses.
+start_xvfb() {
+  local n display=""
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  done
+  [ -n "$display" ] || { echo "no free X display"; exit 1; }
+  Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
+}
+
+# start_vemix ARGS...: vemix in $work, its output in $work/vemix.log.
+# screen_scale is the picture's enlargement, for the decoder.
+start_vemix() {
+  (cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$vemix_bin" "$@") >>"$work/vemix.log" 2>&1 &
+  vemix_pid=$!
+}
+
+vemix_alive() { [ -r "/proc/$vemix_pid/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$vemix_pid/status"; }
+
+# wait_vemix_exit SECONDS: waits for the program to end; its status in vemix_status.
+wait_vemix_exit() {
+  local deadline=$((SECONDS + $1))
+  while vemix_alive; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+  wait "$vemix_pid"
+  vemix_status=$?
+  vemix_pid=""
+  return 0
+}
+
+# The root window, as $work/screen.ppm, and its text rows in $work/screen.txt.
+screen_scale=1
+read_screen() {
+  import -window root -depth 8 "ppm:$work/screen.ppm" 2>/dev/null &&
+    "$build_dir/screen-decode" "$work/screen.ppm" "$rom" "$screen_scale" >"$work/screen.txt" 2>/dev/null
+}
+
+# wait_for SECONDS COMMAND...: reads the screen until COMMAND succeeds
+# (it may look at $work/screen.txt and $work/screen.ppm).
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while [ $SECONDS -lt $deadline ]; do
+    vemix_alive || fail "vemix ended unexpectedly"
+    read_screen && "$@" && return 0
+    sleep 0.15
+  done
+  return 1
+}
+
+# A whole text row, leading blanks aside.
+row_is() { sed 's/^ *//' "$work/screen.txt" | grep -qxF -- "$1"; }
+# Text found anywhere on the screen.
+screen_has() { grep -q -- "$1" "$work/screen.txt"; }
+wait_for_row() { wait_for "$1" row_is "$2"; }
+# Text of the front end (panels, option pages, notifications) in the
+# current screenshot: drawn in its own font, at any offset.
+panel_has() {
+  "$build_dir/screen-decode" "$work/screen.ppm" "$build_dir/data/zx82font.bmp" "$screen_scale" all >"$work/panel.txt" &&
+    grep -qF -- "$1" "$work/panel.txt"
+}
+
+# shot NAME: the current screen as $out/NN-NAME.png.
+shot() {
+  shot_count=$((shot_count + 1))
+  local file
+  file=$(printf '%s/%02i-%s.png' "$out" "$shot_count" "$1")
+  read_screen
+  convert "$work/screen.ppm" "$file"
+}
+
+# Keyboard focus follows the pointer without a window manager.
+pointer_in_window() { xdotool mousemove "${1:-100}" "${2:-100}"; }
+
+# Key holds and gaps, in seconds: long enough for the machine's debounced
+# keyboard scan and the front end's input polling (every second frame).
+KEY_HOLD=0.12
+KEY_GAP=0.1
+
+# The xdotool commands of one chord: the keys pressed together, held, and
+# released in the reverse order.
+chord_commands() {
+  local i
+  chord+=(keydown "$@" sleep "$KEY_HOLD")
+  for ((i = $#; i > 0; i--)); do chord+=(keyup "${!i}"); done
+  chord+=(sleep "$KEY_GAP")
+}
+
+# press KEY...: one chord.
+press() {
+  local chord=()
+  chord_commands "$@"
+  xdotool "${chord[@]}"
+}
+
+# click X Y: a left click at a point of the window.
+click() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.1
+}
+
+# type_keys WORD...: each word is one chord; a word A+B holds A with B.
+# One xdotool run types them all, so the pace is the holds and gaps alone.
+type_keys() {
+  local word chord=() keys
+  for word in "$@"; do
+    IFS=+ read -r -a keys <<<"$word"
+    chord_commands "${keys[@]}"
+  done
+  xdotool "${chord[@]}"
+}

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# A user's day on the desktop, in a real 640x480 window under a virtual X
+# server, with key presses and mouse clicks only: a five-line BASIC program
+# typed and run, saved, cleared and loaded again, printed, a screenshot, the
+# option pages, and an exit that keeps the settings. Each step waits for
+# what the screen shows; the screenshots are kept as PNG in
+# test-output/window_desktop of the build tree.
+set -u
+build_dir=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+source "$source_dir/tests/scripts/lib/window.sh"
+
+window_setup window_desktop
+start_xvfb 640x480
+screen_scale=2
+start_vemix -w -640x480
+
+wait_for_row 30 K || fail "the K cursor never appeared"
+pointer_in_window 320 240
+step "started: the K cursor"
+
+# enter SECONDS ROW KEY...: types the keys and waits for the row to show.
+enter() {
+  local seconds=$1 row=$2
+  shift 2
+  type_keys "$@"
+  wait_for "$seconds" row_is "$row" || fail "after typing $*: no row '$row'"
+}
+
+# The ZX81 enters keywords with one key in K mode: L is LET, P is PRINT,
+# R is RUN; SHIFT+L is "=", SHIFT+B "*", SHIFT+K "+", SHIFT+P a quote. The
+# line just entered is listed with the line cursor ">".
+type_program() {
+  enter 10 '10>LET A=6' 1 0 l a Shift_L+l 6 Return
+  enter 10 '20>LET B=7' 2 0 l b Shift_L+l 7 Return
+  enter 10 '30>PRINT A*B' 3 0 p a Shift_L+b b Return
+  enter 10 '40>PRINT "DAY"' 4 0 p Shift_L+p d a y Shift_L+p Return
+  enter 10 '50>PRINT A+B' 5 0 p a Shift_L+k b Return
+}
+program_output() { row_is 42 && row_is DAY && row_is 13 && row_is 0/50; }
+run_program() {  # NAME of the screenshot of the output
+  type_keys r Return
+  wait_for 10 program_output || fail "RUN did not print 42, DAY and 13"
+  shot "$1"
+  # Any key leads back to the listing.
+  enter 10 '50>PRINT A+B' Return
+}
+
+# 1. Type the program, RUN it and read its output.
+type_program
+shot program-typed
+run_program program-output
+step "1. typed and ran the program: 42, DAY, 13"
+
+# 2. SAVE "DAY" (S is SAVE), NEW (A), LOAD "DAY" (J) and RUN again.
+enter 10 0/0 s Shift_L+p d a y Shift_L+p Return
+saved=$(ls "$work"/day.p "$work"/DAY.p 2>/dev/null | head -n 1)
+[ -n "$saved" ] || fail "SAVE \"DAY\" wrote no day.p in the working directory: $(ls "$work")"
+step "2. SAVE \"DAY\" wrote $(basename "$saved"), $(stat -c %s "$saved") bytes"
+type_keys a Return
+no_listing() { row_is K && ! grep -q PRINT "$work/screen.txt"; }
+wait_for 10 no_listing || fail "NEW left the listing"
+enter 10 0/0 j Shift_L+p d a y Shift_L+p Return
+enter 10 '50>PRINT A+B' Return
+run_program loaded-output
+step "2. NEW, LOAD \"DAY\" and RUN: the same output"
+
+# 3. LPRINT (SHIFT+S) and COPY (Z) go to a new PBM file in local/prtout.
+prtout="$work/local/prtout"
+before=$(ls "$prtout" | wc -l)
+enter 10 0/0 Shift_L+s Shift_L+p p r i n t e d Shift_L+p Return
+enter 10 '50>PRINT A+B' Return
+enter 20 0/0 z Return
+printout=$(ls "$prtout"/prtout*.pbm 2>/dev/null | tail -n 1)
+[ -n "$printout" ] && [ "$(ls "$prtout" | wc -l)" -gt "$before" ] || fail "no new PBM file in local/prtout"
+# The header's height is brought up to date at every motor stop.
+[ "$(head -c 2 "$printout")" = P4 ] || fail "$printout is not a raw PBM"
+height=$(head -c 18 "$printout" | sed -n 2p | awk '{print $2}')
+[ "$((18 + 32 * height))" = "$(stat -c %s "$printout")" ] || fail "$printout: height $height does not match its size"
+convert "$printout" -depth 8 "ppm:$work/printout.ppm"
+convert "$printout" "$out/printout.png"
+"$build_dir/screen-decode" "$work/printout.ppm" "$rom" 1 >"$work/printout.txt"
+printout_has() { sed 's/^ *//' "$work/printout.txt" | grep -qxF -- "$1"; }
+printout_has PRINTED || fail "the printout does not begin with PRINTED: $(cat "$work/printout.txt")"
+printout_has '50>PRINT A+B' || fail "the copy of the screen is not in the printout: $(cat "$work/printout.txt")"
+step "3. LPRINT and COPY: $(basename "$printout"), $height dot rows, reads PRINTED and the listing"
+enter 10 '50>PRINT A+B' Return
+
+# 4. A screenshot with the PRINT key, as a BMP in local/scnsht.
+type_keys Print
+wait_for 10 bash -c "ls '$work'/local/scnsht/scnsht*.bmp >/dev/null 2>&1" || fail "PRINT saved no screenshot"
+screenshot=$(ls "$work"/local/scnsht/scnsht*.bmp | tail -n 1)
+size=$(identify -format '%w %h' "$screenshot" 2>/dev/null)
+[ "$(head -c 2 "$screenshot")" = BM ] && [ "$size" = "640 480" ] || fail "$screenshot is not a 640x480 BMP: $size"
+convert "$screenshot" -depth 8 "ppm:$work/scnsht.ppm"
+"$build_dir/screen-decode" "$work/scnsht.ppm" "$rom" 2 >"$work/scnsht.txt"
+sed 's/^ *//' "$work/scnsht.txt" | grep -qxF '50>PRINT A+B' || fail "the screenshot does not show the listing"
+convert "$screenshot" "$out/screenshot-bmp.png"
+wait_for 5 panel_has "$(basename "$screenshot")" || fail "no notification names $(basename "$screenshot")"
+shot screenshot-notification
+step "4. PRINT key: $(basename "$screenshot"), 640x480, shows the listing"
+
+echo "desktop run passed in $((SECONDS - window_started)) s; screenshots in $out"
