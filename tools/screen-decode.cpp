@@ -52,7 +52,7 @@ static bool read_font_strip(const char *path, std::vector<screen_text::glyph_t> 
     const Uint32 paper = pixels[0];
     for (int code = 32; (code - 32) * 8 + 8 <= rgb->w && code < 256; code++) {
       screen_text::glyph_t glyph{};
-      glyph.text = code < 127 ? static_cast<char>(code) : '#';
+      glyph.text = glyph.inverse_text = code < 127 ? static_cast<char>(code) : '#';
       for (int r = 0; r < 8; r++)
         for (int c = 0; c < 8; c++)
           if (pixels[r * pitch + (code - 32) * 8 + c] != paper) glyph.rows[r] |= 0x80 >> c;

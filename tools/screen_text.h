@@ -6,6 +6,7 @@
 // most cells match a character. Used by tests and by tools/screen-decode.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ inline char zx81_ascii(int code) {
 struct glyph_t {
   unsigned char rows[8];
   char text;
+  char inverse_text;  // the character an inverse cell of this glyph reads as
 };
 
 // The 64 characters of a ZX81 ROM's character set.
@@ -36,6 +38,9 @@ inline std::vector<glyph_t> zx81_glyphs(const unsigned char *charset) {
   for (int code = 0; code < CHARSET_PATTERNS; code++) {
     for (int r = 0; r < 8; r++) glyphs[code].rows[r] = charset[code * 8 + r];
     glyphs[code].text = zx81_ascii(code);
+    // Inverse characters read as their plain selves, but an inverse space
+    // is a solid block.
+    glyphs[code].inverse_text = code == 0 ? '#' : glyphs[code].text;
   }
   return glyphs;
 }
@@ -45,23 +50,33 @@ class cell_reader {
  public:
   cell_reader(const std::function<bool(int, int)> &ink, int width, int height, int scale,
               const std::vector<glyph_t> &glyphs)
-      : ink_(ink), width_(width), height_(height), scale_(scale), cell_(8 * scale), glyphs_(glyphs) {}
+      : width_(width), height_(height), scale_(scale), cell_(8 * scale), glyphs_(glyphs),
+        dark_(static_cast<std::size_t>(width > 0 && height > 0 ? width * height : 0)) {
+    // Every offset reads the same pixels: ask once per pixel.
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) dark_[static_cast<std::size_t>(y) * width + x] = ink(x, y);
+  }
 
-  // The glyph of the cell at (x0, y0), plain or inverse, or null.
-  const glyph_t *cell(int x0, int y0) const {
+  // The glyph of the cell at (x0, y0), plain or inverse (then *inverse is
+  // set), or null.
+  const glyph_t *cell(int x0, int y0, bool *inverse = nullptr) const {
     unsigned char rows[8];
     for (int r = 0; r < 8; r++) {
       rows[r] = 0;
       for (int c = 0; c < 8; c++)
-        if (ink_(x0 + c * scale_ + scale_ / 2, y0 + r * scale_ + scale_ / 2)) rows[r] |= 0x80 >> c;
+        if (dark_[static_cast<std::size_t>(y0 + r * scale_ + scale_ / 2) * width_ + x0 + c * scale_ + scale_ / 2])
+          rows[r] |= 0x80 >> c;
     }
     for (const glyph_t &glyph : glyphs_) {
-      bool plain = true, inverse = true;
+      bool plain = true, inverse_match = true;
       for (int r = 0; r < 8; r++) {
         plain = plain && rows[r] == glyph.rows[r];
-        inverse = inverse && rows[r] == (unsigned char)~glyph.rows[r];
+        inverse_match = inverse_match && rows[r] == (unsigned char)~glyph.rows[r];
       }
-      if (plain || inverse) return &glyph;
+      if (plain || inverse_match) {
+        if (inverse) *inverse = !plain;
+        return &glyph;
+      }
     }
     return nullptr;
   }
@@ -81,8 +96,9 @@ class cell_reader {
     for (int y = oy; y + cell_ <= height_; y += cell_) {
       std::string line;
       for (int x = ox; x + cell_ <= width_; x += cell_) {
-        const glyph_t *glyph = cell(x, y);
-        line += glyph ? glyph->text : '~';
+        bool inverse = false;
+        const glyph_t *glyph = cell(x, y, &inverse);
+        line += !glyph ? '~' : inverse ? glyph->inverse_text : glyph->text;
       }
       while (!line.empty() && (line.back() == ' ' || line.back() == '~')) line.pop_back();
       result.push_back(line);
@@ -98,9 +114,9 @@ class cell_reader {
                      (glyph->text >= '0' && glyph->text <= '9'));
   }
 
-  const std::function<bool(int, int)> &ink_;
   int width_, height_, scale_, cell_;
   const std::vector<glyph_t> &glyphs_;
+  std::vector<unsigned char> dark_;
 };
 
 // ink(x, y): whether the picture pixel is dark. The text rows of the grid

@@ -10,6 +10,10 @@ jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVEMIX_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
+# The handheld build's program, driven in a real window by the script tests
+# (tests/scripts/window_handheld.sh) of both builds below.
+cmake -S . -B build-handheld -DCMAKE_BUILD_TYPE=Release -DVEMIX_HANDHELD=ON -DVEMIX_BENCH=OFF >/dev/null
+cmake --build build-handheld -j "$jobs" --target vemix
 (cd build && ctest --output-on-failure -j "$jobs")
 
 bash tools/cross-test.sh

@@ -86,18 +86,19 @@ printout_has '50>PRINT A+B' || fail "the copy of the screen is not in the printo
 step "3. LPRINT and COPY: $(basename "$printout"), $height dot rows, reads PRINTED and the listing"
 enter 10 '50>PRINT A+B' Return
 
-# 4. A screenshot with the PRINT key, as a BMP in local/scnsht.
+# 4. A screenshot with the PRINT key, as a BMP in local/scnsht, named in a
+# notification.
 type_keys Print
-wait_for 10 bash -c "ls '$work'/local/scnsht/scnsht*.bmp >/dev/null 2>&1" || fail "PRINT saved no screenshot"
-screenshot=$(ls "$work"/local/scnsht/scnsht*.bmp | tail -n 1)
+wait_for 5 panel_has scnsht0001.bmp || fail "no notification names scnsht0001.bmp"
+shot screenshot-notification
+screenshot="$work/local/scnsht/scnsht0001.bmp"
+[ -f "$screenshot" ] || fail "PRINT saved no $screenshot: $(ls "$work/local/scnsht")"
 size=$(identify -format '%w %h' "$screenshot" 2>/dev/null)
 [ "$(head -c 2 "$screenshot")" = BM ] && [ "$size" = "640 480" ] || fail "$screenshot is not a 640x480 BMP: $size"
 convert "$screenshot" -depth 8 "ppm:$work/scnsht.ppm"
 "$build_dir/screen-decode" "$work/scnsht.ppm" "$rom" 2 >"$work/scnsht.txt"
 sed 's/^ *//' "$work/scnsht.txt" | grep -qxF '50>PRINT A+B' || fail "the screenshot does not show the listing"
 convert "$screenshot" "$out/screenshot-bmp.png"
-wait_for 5 panel_has "$(basename "$screenshot")" || fail "no notification names $(basename "$screenshot")"
-shot screenshot-notification
 step "4. PRINT key: $(basename "$screenshot"), 640x480, shows the listing"
 
 echo "desktop run passed in $((SECONDS - window_started)) s; screenshots in $out"

@@ -79,8 +79,32 @@ start_xvfb() {
 # start_vemix ARGS...: vemix in $work, its output in $work/vemix.log.
 # screen_scale is the picture's enlargement, for the decoder.
 start_vemix() {
-  (cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$vemix_bin" "$@") >>"$work/vemix.log" 2>&1 &
+  (
+    cd "$work" || exit 1
+    [ -n "${joy_fd:-}" ] && exec {joy_fd}>&-
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$vemix_bin" "$@"
+  ) >>"$work/vemix.log" 2>&1 &
   vemix_pid=$!
+}
+
+# A joystick without hardware: SDL's Linux joystick driver opens the device
+# that SDL_JOYSTICK_DEVICE names, and a named pipe serves as one. Its
+# ioctls fail, so SDL gives it its default of two axes and two buttons
+# (0 and 1); the test writes the driver's 8-byte events into the pipe.
+# Call before start_vemix: SDL opens the device at start-up.
+start_joystick() {
+  mkfifo "$work/joystick"
+  exec {joy_fd}<>"$work/joystick"  # read and write: opening does not wait for a reader
+  export SDL_JOYSTICK_DEVICE="$work/joystick"
+}
+
+# joystick_button N: a press and a release of button N (0 or 1), held like a key.
+joystick_button() {
+  # time (4 bytes), value (2), type 1 = button (1), number (1)
+  printf "\\0\\0\\0\\0\\1\\0\\1\\x0$1" >&"$joy_fd"
+  sleep "$KEY_HOLD"
+  printf "\\0\\0\\0\\0\\0\\0\\1\\x0$1" >&"$joy_fd"
+  sleep "$KEY_GAP"
 }
 
 vemix_alive() { [ -r "/proc/$vemix_pid/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$vemix_pid/status"; }
@@ -99,9 +123,12 @@ wait_vemix_exit() {
 }
 
 # The root window, as $work/screen.ppm, and its text rows in $work/screen.txt.
+# screen_crop (WxH+X+Y), when set, is the part of the root window that
+# holds the program's screen.
 screen_scale=1
+screen_crop=""
 read_screen() {
-  import -window root -depth 8 "ppm:$work/screen.ppm" 2>/dev/null &&
+  import -window root -depth 8 ${screen_crop:+-crop "$screen_crop" +repage} "ppm:$work/screen.ppm" 2>/dev/null &&
     "$build_dir/screen-decode" "$work/screen.ppm" "$rom" "$screen_scale" >"$work/screen.txt" 2>/dev/null
 }
 
@@ -123,6 +150,13 @@ row_is() { sed 's/^ *//' "$work/screen.txt" | grep -qxF -- "$1"; }
 # Text found anywhere on the screen.
 screen_has() { grep -q -- "$1" "$work/screen.txt"; }
 wait_for_row() { wait_for "$1" row_is "$2"; }
+# A whole row of the machine's text at any grid offset, leading blanks and
+# unknown cells aside: for a screen partly covered by the front end's
+# pictures, which would draw the decoder's grid to themselves.
+machine_row_is() {
+  "$build_dir/screen-decode" "$work/screen.ppm" "$rom" "$screen_scale" all >"$work/machine.txt" &&
+    sed 's/^[ ~]*//' "$work/machine.txt" | grep -qxF -- "$1"
+}
 # Text of the front end (panels, option pages, notifications) in the
 # current screenshot: drawn in its own font, at any offset.
 panel_has() {
