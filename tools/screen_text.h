@@ -89,8 +89,9 @@ class cell_reader {
     return found;
   }
 
-  // One string per cell row (trailing blanks removed); cells matching no
-  // glyph read as '~'.
+  // One string per cell row; cells matching no glyph read as '~'. Trailing
+  // blanks, unknown cells and solid blocks are removed: a solid block at
+  // a row's end is the dark beyond the picture as often as a drawn block.
   std::vector<std::string> lines(int ox, int oy) const {
     std::vector<std::string> result;
     for (int y = oy; y + cell_ <= height_; y += cell_) {
@@ -100,7 +101,7 @@ class cell_reader {
         const glyph_t *glyph = cell(x, y, &inverse);
         line += !glyph ? '~' : inverse ? glyph->inverse_text : glyph->text;
       }
-      while (!line.empty() && (line.back() == ' ' || line.back() == '~')) line.pop_back();
+      while (!line.empty() && (line.back() == ' ' || line.back() == '~' || line.back() == '#')) line.pop_back();
       result.push_back(line);
     }
     return result;
