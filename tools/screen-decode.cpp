@@ -3,8 +3,9 @@
 // front end (a BMP such as data/zx82font.bmp, for the text of its panels),
 // and writes one line per row of character cells. With "all" after the
 // scale it writes the rows of every grid offset that shows a letter or digit
-// instead of the best one's, for texts drawn at different offsets.
-// Usage: screen-decode IMAGE.ppm ZX81.ROM|FONT.bmp [SCALE [all]]
+// instead of the best one's, for texts drawn at different offsets; with
+// "brackets" as well, inverse runs are written in brackets.
+// Usage: screen-decode IMAGE.ppm ZX81.ROM|FONT.bmp [SCALE [all [brackets]]]
 #include <SDL/SDL.h>
 
 #include <cstdio>
@@ -66,7 +67,7 @@ static bool read_font_strip(const char *path, std::vector<screen_text::glyph_t> 
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: screen-decode IMAGE.ppm ZX81.ROM|FONT.bmp [SCALE [all]]\n");
+    std::fprintf(stderr, "usage: screen-decode IMAGE.ppm ZX81.ROM|FONT.bmp [SCALE [all [brackets]]]\n");
     return 1;
   }
   int width = 0, height = 0;
@@ -89,7 +90,9 @@ int main(int argc, char **argv) {
     return p[0] + p[1] + p[2] < 384;
   };
   const bool all_offsets = argc > 4 && std::strcmp(argv[4], "all") == 0;
-  for (const std::string &line : all_offsets ? screen_text::decode_all_offsets(ink, width, height, scale, glyphs)
+  const bool brackets = argc > 5 && std::strcmp(argv[5], "brackets") == 0;
+  for (const std::string &line : all_offsets ? screen_text::decode_all_offsets(ink, width, height, scale, glyphs,
+                                                                               brackets)
                                              : screen_text::decode_glyphs(ink, width, height, scale, glyphs))
     std::printf("%s\n", line.c_str());
   return 0;

@@ -48,9 +48,11 @@ inline std::vector<glyph_t> zx81_glyphs(const unsigned char *charset) {
 // Reads a picture cut into 8x8 cells, with the grid at a given offset.
 class cell_reader {
  public:
+  // brackets: inverse runs are written in brackets ("[(..)]"), as the
+  // reference listings write them, instead of as their characters alone.
   cell_reader(const std::function<bool(int, int)> &ink, int width, int height, int scale,
-              const std::vector<glyph_t> &glyphs)
-      : width_(width), height_(height), scale_(scale), cell_(8 * scale), glyphs_(glyphs),
+              const std::vector<glyph_t> &glyphs, bool brackets = false)
+      : brackets_(brackets), width_(width), height_(height), scale_(scale), cell_(8 * scale), glyphs_(glyphs),
         dark_(static_cast<std::size_t>(width > 0 && height > 0 ? width * height : 0)) {
     // Every offset reads the same pixels: ask once per pixel.
     for (int y = 0; y < height; y++)
@@ -96,11 +98,17 @@ class cell_reader {
     std::vector<std::string> result;
     for (int y = oy; y + cell_ <= height_; y += cell_) {
       std::string line;
+      bool in_brackets = false;
       for (int x = ox; x + cell_ <= width_; x += cell_) {
         bool inverse = false;
         const glyph_t *glyph = cell(x, y, &inverse);
-        line += !glyph ? '~' : inverse ? glyph->inverse_text : glyph->text;
+        if (brackets_ && glyph && inverse != in_brackets) {
+          line += inverse ? '[' : ']';
+          in_brackets = inverse;
+        }
+        line += !glyph ? '~' : inverse && !brackets_ ? glyph->inverse_text : glyph->text;
       }
+      if (in_brackets) line += ']';
       while (!line.empty() && (line.back() == ' ' || line.back() == '~' || line.back() == '#')) line.pop_back();
       result.push_back(line);
     }
@@ -115,6 +123,7 @@ class cell_reader {
                      (glyph->text >= '0' && glyph->text <= '9'));
   }
 
+  bool brackets_;
   int width_, height_, scale_, cell_;
   const std::vector<glyph_t> &glyphs_;
   std::vector<unsigned char> dark_;
@@ -138,8 +147,9 @@ inline std::vector<std::string> decode_glyphs(const std::function<bool(int, int)
 // pictures whose texts are not all on one grid (boxes drawn over the
 // screen at their own positions).
 inline std::vector<std::string> decode_all_offsets(const std::function<bool(int, int)> &ink, int width, int height,
-                                                   int scale, const std::vector<glyph_t> &glyphs) {
-  const cell_reader reader(ink, width, height, scale, glyphs);
+                                                   int scale, const std::vector<glyph_t> &glyphs,
+                                                   bool brackets = false) {
+  const cell_reader reader(ink, width, height, scale, glyphs, brackets);
   std::vector<std::string> all;
   for (int oy = 0; oy < reader.cell_size(); oy++)
     for (int ox = 0; ox < reader.cell_size(); ox++) {

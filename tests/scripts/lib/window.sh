@@ -160,7 +160,7 @@ machine_row_is() {
 # Text of the front end (panels, option pages, notifications) in the
 # current screenshot: drawn in its own font, at any offset.
 panel_has() {
-  "$build_dir/screen-decode" "$work/screen.ppm" "$build_dir/data/zx82font.bmp" "$screen_scale" all >"$work/panel.txt" &&
+  "$build_dir/screen-decode" "$work/screen.ppm" "$build_dir/data/zx82font.bmp" "$screen_scale" all brackets >"$work/panel.txt" &&
     grep -qF -- "$1" "$work/panel.txt"
 }
 
