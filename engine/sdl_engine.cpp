@@ -110,6 +110,7 @@ void sdl_init_defaults(void) {
   SDL_Surface *screen = video.screen;  // the mode set, if any, stays
   video = VIDEO_DEFAULT;
   video.screen = screen;
+  video_composition_defaults();
 
   sdl_key_repeat = SDL_KEY_REPEAT_DEFAULT;
   joystick_dead_zone = JOYSTICK_DEAD_ZONE_DEFAULT;

@@ -190,6 +190,11 @@ static int layers_over_picture(void) {
 // Whether the last frame drew anything but the picture.
 static int layers_last_frame = 1;
 
+void video_composition_defaults(void) {
+  layers_last_frame = 1;
+  picture_mark_all_rows();
+}
+
 void sdl_video_update(void) {
   sdl_component_executive();
   video_derive_frame_colours();

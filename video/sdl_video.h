@@ -53,6 +53,9 @@ int sdl_video_setmode(void);
 void scale_surface(SDL_Surface *original, SDL_Surface *scaled);
 void update_scrn(void);
 void sdl_video_update(void);
+// Forgets what the composition drew before, so the next frame draws the
+// whole picture (start-up state).
+void video_composition_defaults(void);
 
 // Origin of the 256s x 192s panels (runtime-options pages, file selector)
 // and of the 120s x 136s save-state panel, computed at every mode change.
