@@ -183,8 +183,7 @@ static void draw_input_id(void) {
 static int layers_over_picture(void) {
   return !sdl_emulator.state || sdl_emulator.paused || sdl_zxrom_missing() || save_state_dialog.state ||
          load_file_dialog.state || vkeyb.state || dialog.state || get_active_component() != COMP_EMU ||
-         notification_pending() ||
-         (show_input_id && current_input_id != -1);
+         notification_pending() || (show_input_id && current_input_id != -1);
 }
 
 // Whether the last frame drew anything but the picture.
