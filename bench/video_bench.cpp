@@ -52,7 +52,18 @@ void pace(void *) {
   signal_int_flag = 0;
 }
 
-// A working directory whose data/ is the build's generated images.
+// A working directory whose data/ is the build's generated images, made
+// for one benchmark and removed after it.
+std::string work_dir, start_dir;
+
+void leave_work_dir(void) {
+  if (work_dir.empty()) return;
+  unlink((work_dir + "/data").c_str());
+  if (chdir(start_dir.c_str()) != 0 && chdir("/") != 0) return;
+  rmdir(work_dir.c_str());
+  work_dir.clear();
+}
+
 bool enter_work_dir(std::string *error) {
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -60,12 +71,22 @@ bool enter_work_dir(std::string *error) {
   exe[n] = '\0';
   std::string build_dir(exe);
   build_dir.erase(build_dir.rfind('/'));
+  char cwd[PATH_MAX];
+  start_dir = getcwd(cwd, sizeof cwd) ? cwd : "/";
   char tmpl[] = "/tmp/vemix-bench-XXXXXX";
-  if (!mkdtemp(tmpl) || chdir(tmpl) != 0) return *error = "cannot make a working directory", false;
-  if (symlink((build_dir + "/data").c_str(), "data") != 0) return *error = "cannot link data/", false;
+  if (!mkdtemp(tmpl)) return *error = "cannot make a working directory", false;
+  work_dir = tmpl;
   struct stat st;
-  if (stat("data/zx82font.bmp", &st) != 0) return *error = "images not generated in " + build_dir + "/data", false;
-  return true;
+  if (chdir(tmpl) != 0)
+    *error = "cannot enter " + work_dir;
+  else if (symlink((build_dir + "/data").c_str(), "data") != 0)
+    *error = "cannot link data/";
+  else if (stat("data/zx82font.bmp", &st) != 0)
+    *error = "images not generated in " + build_dir + "/data";
+  else
+    return true;
+  leave_work_dir();
+  return false;
 }
 
 // The program's start-up state with a 320s x 240s window at scale s and
@@ -85,6 +106,7 @@ bool start_program(benchmark::State &state, int scale) {
   sdl_init_defaults();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
     state.SkipWithError(SDL_GetError());
+    leave_work_dir();
     return false;
   }
   sdl_zx81rom.state = 1;
@@ -102,6 +124,7 @@ bool start_program(benchmark::State &state, int scale) {
 void stop_program(void) {
   images_free_all();
   SDL_Quit();
+  leave_work_dir();
 }
 
 void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
