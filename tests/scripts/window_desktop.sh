@@ -101,4 +101,58 @@ sed 's/^ *//' "$work/scnsht.txt" | grep -qxF '50>PRINT A+B' || fail "the screens
 convert "$screenshot" "$out/screenshot-bmp.png"
 step "4. PRINT key: $(basename "$screenshot"), 640x480, shows the listing"
 
+# 5. The option pages (F2): on page 1 DOWN selects the RAM size's "<" and
+# RETURN presses it (16K -> 4K); NEXT (Page Down) turns to page 2, where
+# the key 3 chooses the Quicksilva sound board; UP selects Save there and
+# RETURN saves. The machine resets: the program is gone, and the top of
+# memory (PEEK 16389, the high byte of RAMTOP) is 80 for 4K.
+options_page() { panel_has "[ $1"; }
+press F2
+wait_for 5 options_page "Hardware Options" || fail "F2 did not open the Hardware Options"
+panel_has "RAM Size [#<]# 16K[#>]" || fail "page 1 does not show 16K"
+type_keys Down Return
+wait_for 5 panel_has "RAM Size [#<]#  4K[#>]" || fail "the RAM size's < did not give 4K"
+panel_has "* A reset is scheduled on save *" || fail "no reset scheduled for a new RAM size"
+shot options-ram-4k
+press Page_Down
+wait_for 5 options_page "Sound Options" || fail "Next did not turn to the Sound Options"
+panel_has "([O]) None" || fail "page 2 does not show no sound device"
+press 3
+wait_for 5 panel_has "([O]) Quicksilva Sound Board" || fail "the key 3 did not choose the Quicksilva sound board"
+shot options-sound
+type_keys Up Return
+wait_for 5 panel_has "Changes saved" || fail "Save did not say Changes saved"
+shot options-saved
+press F2
+no_listing() { row_is K && ! grep -q PRINT "$work/screen.txt"; }
+wait_for 10 no_listing || fail "the machine did not reset: the program is still listed"
+top_of_memory() {  # PRINT PEEK 16389: PEEK is SHIFT+NEWLINE (function mode), O
+  enter 10 "$1" p Shift_L+Return o 1 6 3 8 9 Return
+}
+top_of_memory 80
+shot reset-4k
+step "5. RAM 4K and the Quicksilva sound board saved; the machine reset: PEEK 16389 = 80"
+
+# 6. F10 asks whether to save the changed settings; Y answers Yes and the
+# program ends. Started again, it has kept them.
+press F10
+wait_for 5 panel_has "Yes" || fail "F10 asked no question"
+shot exit-question
+press y
+wait_vemix_exit 10 || fail "vemix did not end after Yes"
+[ "$vemix_status" = 0 ] || fail "vemix ended with status $vemix_status"
+rc="$work/local/vemixrc.4"
+grep -qx 'emulator.ramsize=4' "$rc" || fail "the configuration does not keep the RAM size: $(cat "$rc")"
+grep -qx 'sound.device=DEVICE_QUICKSILVA' "$rc" || fail "the configuration does not keep the sound device: $(cat "$rc")"
+start_vemix -w -640x480
+wait_for_row 30 K || fail "the K cursor never appeared after the restart"
+top_of_memory 80
+press F2
+wait_for 5 panel_has "RAM Size [#<]#  4K[#>]" || fail "page 1 does not show the kept 4K"
+press Page_Down
+wait_for 5 panel_has "([O]) Quicksilva Sound Board" || fail "page 2 does not show the kept sound board"
+shot restarted-options
+press F2
+step "6. Yes wrote the settings; started again: 4K (PEEK 16389 = 80) and the Quicksilva sound board"
+
 echo "desktop run passed in $((SECONDS - window_started)) s; screenshots in $out"
