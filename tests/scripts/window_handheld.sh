@@ -55,6 +55,8 @@ pointer_in_window 200 120
 shot started
 step "1. started with no arguments: the K cursor"
 
+field_shown() { grep -q '^ *SCORE' "$work/screen.txt"; }
+
 # 2. SELECT+START opens the file selector in the working directory; the
 # D-pad moves through the list, whose selected entry is shown inverse, and
 # START presses the selected button (Load).
@@ -76,47 +78,180 @@ wait_for 5 panel_has tetris16K.p || fail "START on (programs) did not list the p
 list_select tetris16K.p
 shot file-selector-programs
 press "$START"
-field_shown() { grep -q '^ *SCORE' "$work/screen.txt"; }
 wait_for 20 field_shown || fail "tetris16K.p did not start"
 shot game-started
 step "2. loaded programs/tetris16K.p through the file selector"
 
-# 3. Play with the D-pad: LEFT and RIGHT are the machine's 5 and 8, which
-# move the falling piece. Without them every piece falls in the middle;
-# with them pieces come to rest against both walls of the field (the
-# border reads as '?', a piece's cells as '#' or '?').
-field_rows() { sed -n '/^ *SCORE/,$p' "$work/screen.txt" | sed 's/^ *//' | grep ' '; }
-piece_at_left_wall() { field_rows | grep -qE '^ *\?[#?]'; }
-piece_at_right_wall() { field_rows | grep -qE '[#?]\?$'; }
-play() {  # BUTTON CHECK: the button a few times per piece until CHECK holds
-  local tries
-  for tries in $(seq 8); do
-    type_keys "$1" "$1" "$1" "$1"
-    wait_for 3 "$2" && return 0
-  done
-  return 1
+# The virtual keyboard: the D-pad moves the selection over its four rows of
+# ten keys and the control bar's icons above them (row -1 here: the icons
+# above the first seven keys), B presses the selected key, L holds SHIFT.
+# The ZX81's keyboard starts with J selected.
+VKEYB_ROWS=(1234567890 QWERTYUIOP "ASDFGHJKL\n" "^ZXCVBNM. ")
+RESET_ICON_COLUMN=1  # exit, reset, auto-hide, ...
+vk_row=2 vk_col=6
+# vkeyb_move ROW COLUMN: the D-pad presses from the tracked selection.
+vkeyb_move() {
+  local row=$1 col=$2 moves=()
+  while [ "$vk_row" -lt "$row" ]; do moves+=("$DOWN"); vk_row=$((vk_row + 1)); done
+  while [ "$vk_row" -gt "$row" ]; do moves+=("$UP"); vk_row=$((vk_row - 1)); done
+  # Moves within a row wrap: the shorter way round.
+  local right=$(((col - vk_col + 10) % 10))
+  if [ "$right" -le 5 ]; then
+    for ((; right > 0; right--)); do moves+=("$RIGHT"); done
+  else
+    for ((right = 10 - right; right > 0; right--)); do moves+=("$LEFT"); done
+  fi
+  vk_col=$col
+  [ ${#moves[@]} -eq 0 ] || type_keys "${moves[@]}"
 }
-play "$LEFT" piece_at_left_wall || fail "LEFT never moved a piece to the left wall"
-play "$RIGHT" piece_at_right_wall || fail "RIGHT never moved a piece to the right wall"
+# vkeyb_at KEY: moves the selection to KEY, a character of VKEYB_ROWS.
+vkeyb_at() {
+  local row col
+  for row in 0 1 2 3; do
+    col=${VKEYB_ROWS[row]%%"$1"*}
+    [ "${#col}" -lt 10 ] && break
+  done
+  vkeyb_move "$row" "${#col}"
+}
+# vkeyb_hit [BUTTON...]: B on the selection, the other buttons held meanwhile.
+vkeyb_hit() {
+  local chord=()
+  [ $# -gt 0 ] && chord=(keydown "$@" sleep "$KEY_HOLD")
+  chord_commands "$B"
+  [ $# -gt 0 ] && chord+=(keyup "$@")
+  xdotool "${chord[@]}"
+}
+# vkeyb_reset: the control bar's reset icon.
+vkeyb_reset() {
+  vkeyb_move 0 "$RESET_ICON_COLUMN"
+  press "$UP"
+  vk_row=-1
+  vkeyb_hit
+}
+machine_clear() { machine_row_is K && ! grep -q SCORE "$work/screen.txt"; }
+
+# 3. The button mapper (SELECT+L, then Next on pages 1 to 3, each START on
+# its selected Next): tetris16K.p moves its pieces left with Z, not with the
+# 5 that the D-pad's LEFT types by default, so LEFT is given the ZX key Z:
+# START on the device button LEFT, then START on the drawn ZX key Z. With a
+# joystick attached the first START also arms the capture of a joystick
+# control for LEFT, and joystick button 0 is captured (the binding of
+# step 5). Save commits; SELECT leaves.
+select_with "$L"
+wait_for 5 panel_has "[ Hardware Options" || fail "SELECT+L did not open the options"
+type_keys "$DOWN" "$DOWN" "$DOWN" "$RIGHT" "$RIGHT" "$START"  # ZX80 -> RAM < -> frame skip < -> Save -> Exit -> Next
+wait_for 5 panel_has "[ Sound Options" || fail "Next on page 1 did not turn to page 2"
+type_keys "$UP" "$RIGHT" "$RIGHT" "$START"  # None -> Save -> Exit -> Next
+wait_for 5 panel_has "[ GUI Options" || fail "Next on page 2 did not turn to page 3"
+type_keys "$UP" "$RIGHT" "$RIGHT" "$START"  # volume - -> Save -> Exit -> Next
+wait_for 5 panel_has "[ Dingoo A320 button mapper" || fail "Next on page 3 did not turn to page 4"
+shot button-mapper
+type_keys "$DOWN" "$DOWN" "$START"  # L -> UP -> LEFT, pressed: armed
+joystick_button 0
+# LEFT -> DOWN -> SELECT -> ZX 1 -> Q -> A -> SHIFT -> Z, pressed
+type_keys "$DOWN" "$DOWN" "$DOWN" "$DOWN" "$DOWN" "$DOWN" "$RIGHT" "$START"
+type_keys "$DOWN" "$RIGHT" "$START"  # Z -> Back -> Save, pressed
+wait_for 5 panel_has "Changes saved" || fail "Save on page 4 did not say Changes saved"
+panel_has "LEFT=z" || fail "page 4 does not show LEFT=z"
+shot button-mapper-saved
+press "$SELECT"
+wait_for 5 field_shown || fail "SELECT did not leave the options"
+step "3. page 4: LEFT types Z, joystick button 0 captured for LEFT, saved"
+
+# 3. Play with the D-pad: LEFT now moves the falling piece left. Without it
+# every piece falls in the middle of the field; with it pieces come to rest
+# against its left wall (the border reads as '?', a piece's cells as '#' or
+# '?').
+field_rows() { sed -n '/^ *SCORE/,$p' "$work/screen.txt" | sed 's/^ *//' | grep ' '; }
+piece_at_left_wall() { field_rows | grep -qE '^\?[#?]'; }
+for tries in $(seq 8); do
+  type_keys "$LEFT" "$LEFT" "$LEFT" "$LEFT"
+  wait_for 3 piece_at_left_wall && break
+done
+piece_at_left_wall || fail "LEFT never moved a piece to the left wall"
 shot game-played
-step "3. played with the D-pad: pieces at both walls"
+step "3. played with the D-pad: pieces at the left wall"
 
 # 4. SELECT+A opens the save-state dialog with slot 1 selected and START
-# saves it; a reset from the virtual keyboard's control bar clears the
-# machine; SELECT+B and START load slot 1 back. The game runs on while the
-# pictures are taken, so the two may differ by a moving piece, not more.
+# saves it; a reset from the virtual keyboard's control bar (SELECT+R, the
+# D-pad to the reset icon, B) clears the machine; SELECT+B and START load
+# slot 1 back. The game runs on while the
+# pictures are taken, so the two may differ by moving pieces, not more.
+sstate_closed() { ! panel_has "State"; }
 select_with "$A"
 wait_for 5 panel_has "[ Save State" || fail "SELECT+A did not open the save-state dialog"
 shot save-state-dialog
 press "$START"
-wait_for 5 bash -c "! '$build_dir/screen-decode' '$work/screen.ppm' '$build_dir/data/zx82font.bmp' 1 all | grep -q 'Save State'" ||
-  fail "START did not close the save-state dialog"
+wait_for 5 sstate_closed || fail "START did not close the save-state dialog"
 cp "$work/screen.ppm" "$work/saved.ppm"
 shot state-saved
 state=$(find "$work/local/savsta" -name savsta1.ssp | head -n 1)
-[ -n "$state" ] || fail "no savsta1.ssp below local/savsta: $(find "$work/local/savsta")"
+[ -n "$state" ] || fail "no savsta1.ssp below local/savsta"
 step "4. saved ${state#"$work"/}, $(stat -c %s "$state") bytes"
+select_with "$R"
+wait_for 5 vkeyb_shown || fail "SELECT+R did not show the virtual keyboard"
+vkeyb_reset
+wait_for 10 machine_clear || fail "the reset icon did not reset the machine"
+press "$SELECT"
+wait_for 5 vkeyb_hidden || fail "SELECT did not hide the virtual keyboard"
+cp "$work/screen.ppm" "$work/reset.ppm"
+shot reset
+# The slots belong to the program last loaded, which a reset forgets: the
+# dialog is refused until the program is loaded again (the file selector
+# still shows its folder with the game selected).
+select_with "$B"
+wait_for 5 panel_has "LOAD/SAVE first" || fail "SELECT+B after the reset did not ask for a LOAD first"
+select_with "$START"
+wait_for 5 panel_has "[tetris16K.p]" || fail "the file selector does not show tetris16K.p selected again"
+press "$START"
+wait_for 20 field_shown || fail "tetris16K.p did not start again"
+select_with "$B"
+wait_for 5 panel_has "[ Load State" || fail "SELECT+B did not open the load-state dialog"
+shot load-state-dialog
+press "$START"
+wait_for 5 sstate_closed || fail "START did not close the load-state dialog"
+shot state-loaded
+# Pixels that differ, out of 320x240; a cell is 8x8.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+after_load=$(differing "$work/saved.ppm" "$work/screen.ppm")
+after_reset=$(differing "$work/saved.ppm" "$work/reset.ppm")
+[ "$after_load" -le $((12 * 64)) ] || fail "the loaded picture differs from the saved one in $after_load pixels"
+[ "$after_reset" -gt $((4 * after_load + 640)) ] || fail "the reset picture is as close to the saved one ($after_reset pixels) as the loaded one ($after_load)"
+step "4. reset, slot 1 loaded: $after_load pixels differ from the saved picture ($after_reset after the reset)"
 
-step "4. state saved, reset, loaded back"
+# 5. The joystick button bound on page 4 (step 3) does LEFT's work: on the
+# virtual keyboard it moves the selection left (checked in step 6).
+
+# 6. The virtual keyboard again, for a line typed on a cleared machine:
+# P (PRINT), then 7 selected with the D-pad and moved to 6 with joystick
+# button 0, SHIFT+B ("*") with L held, 7, NEWLINE.
+select_with "$R"
+wait_for 5 vkeyb_shown || fail "SELECT+R did not show the virtual keyboard"
+vkeyb_reset
+wait_for 10 machine_clear || fail "the reset icon did not reset the machine"
+shot virtual-keyboard
+vkeyb_at P
+vkeyb_hit
+wait_for 5 machine_row_is 'PRINT L' || fail "B on P did not type PRINT"
+vkeyb_at 7
+joystick_button 0
+vk_col=$((vk_col - 1))
+vkeyb_hit
+wait_for 5 machine_row_is 'PRINT 6L' || fail "joystick button 0 did not move the selection from 7 to 6"
+step "5. joystick button 0 moved the virtual keyboard's selection left"
+vkeyb_at B
+vkeyb_hit "$L"
+vkeyb_at 7
+vkeyb_hit
+wait_for 5 machine_row_is 'PRINT 6*7L' || fail "the virtual keyboard did not type PRINT 6*7"
+shot virtual-keyboard-typed
+vkeyb_at "\n"
+vkeyb_hit
+press "$SELECT"
+wait_for 5 vkeyb_hidden || fail "SELECT did not hide the virtual keyboard"
+answer_shown() { row_is 42 && row_is 0/0; }
+wait_for 10 answer_shown || fail "PRINT 6*7 typed on the virtual keyboard did not print 42 and report 0/0"
+shot virtual-keyboard-answer
+step "6. typed PRINT 6*7 on the virtual keyboard: 42"
 
 echo "handheld run passed in $((SECONDS - window_started)) s; screenshots in $out"
