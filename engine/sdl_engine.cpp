@@ -544,7 +544,8 @@ static void components_clean_up(void) {
 }
 
 // Full-screen panels hide the virtual keyboard; any change of the shown set
-// drops stale key presses and recomputes which hotspots are live.
+// drops stale key presses, recomputes which hotspots are live and redraws
+// the whole screen once.
 static void executive_components(void) {
   int changed = 0;
 
@@ -562,7 +563,6 @@ static void executive_components(void) {
       vkeyb.state = 0;
       hotspots_resize(COMP_LDFILE);
     }
-    video.redraw = 1;
   }
   if (shown(save_state_dialog.state) != seen_shown(COMP_SSTATE)) {
     changed = 1;
@@ -580,26 +580,26 @@ static void executive_components(void) {
       set_joy_cfg_text(JOY_CFG_TEXT_DEFAULT);
       keyboard_buffer_reset(0, SDLK_PAGEUP, SDLK_PAGEDOWN);
       hotspots_update();
-    } else {
-      video.redraw = 1;
     }
   }
 
   // The keyboard may have been hidden by the steps above.
   if (shown(vkeyb.state) != seen_shown(COMP_VKEYB)) {
     changed = 1;
-    if (!vkeyb.state) video.redraw = 1;
   }
 
   if (shown(dialog.state) != seen_shown(COMP_DIALOG)) {
     if (dialog.state) hotspots_resize(COMP_DIALOG);
-    video.redraw = 1;
     components_clean_up();
   } else if (changed) {
     components_clean_up();
   }
 
-  executive_seen.components = components_shown();
+  // Panels cover only part of the screen: whatever the components shown
+  // before left outside them is cleared by one full redraw.
+  int now_shown = components_shown();
+  if (now_shown != executive_seen.components) video.redraw = 1;
+  executive_seen.components = now_shown;
 }
 
 void sdl_component_executive(void) {

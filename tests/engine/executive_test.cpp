@@ -220,6 +220,38 @@ TEST_F(ComponentChangeTest, ClosingTheOptionsRedraws) {
   EXPECT_EQ(video.redraw, 1);
 }
 
+// Panels cover only part of the screen: opening or closing any component
+// redraws the whole screen once, so nothing of what was shown before stays
+// beside them.
+TEST_F(ComponentChangeTest, EveryChangeOfTheShownComponentsRedrawsOnce) {
+  struct {
+    const char *what;
+    int *shown;
+    bool hides_emulator;
+  } const table[] = {
+      {"options page 1", &runtime_options[0].state, true},
+      {"options page 4", &runtime_options[3].state, true},
+      {"file selector", &load_file_dialog.state, true},
+      {"save-state dialog", &save_state_dialog.state, false},
+      {"virtual keyboard", &vkeyb.state, false},
+      {"load selector", &load_selector_state, false},
+      {"dialog box", &dialog.state, false},
+  };
+  for (const auto &row : table) {
+    for (int shown : {1, 0}) {
+      SCOPED_TRACE(std::string(row.what) + (shown ? " opened" : " closed"));
+      settle();
+      *row.shown = shown;
+      if (row.hides_emulator) sdl_emulator.state = !shown;
+      sdl_component_executive();
+      EXPECT_EQ(video.redraw, 1);
+      video.redraw = 0;
+      sdl_component_executive();
+      EXPECT_EQ(video.redraw, 0) << "unchanged since";
+    }
+  }
+}
+
 TEST_F(ComponentChangeTest, TranslucencyChangeRedraws) {
   settle();
   vkeyb.alpha = 128;
