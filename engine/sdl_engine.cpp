@@ -149,6 +149,8 @@ static volatile std::sig_atomic_t quit_signalled;
 static void quit_on_signal(int) { quit_signalled = 1; }
 
 int sdl_init(void) {
+  // The file selector's first listing (made by the defaults) shows local/.
+  local_data_dir_init();
   sdl_init_defaults();
   std::signal(SIGTERM, quit_on_signal);
   std::signal(SIGINT, quit_on_signal);
@@ -157,7 +159,6 @@ int sdl_init(void) {
     return 1;
   }
   std::atexit(clean_up_before_exit);
-  local_data_dir_init();
   return 0;
 }
 

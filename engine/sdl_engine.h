@@ -58,7 +58,7 @@ extern int load_selector_state;
 
 // Every start-up default of the front-end records, and the executive's
 // memory of them, without starting SDL.
-// sdl_init calls it first.
+// sdl_init calls it once the local directory exists, before SDL starts.
 void sdl_init_defaults(void);
 
 // Builds and runs the machine again and again until an exit is requested.
