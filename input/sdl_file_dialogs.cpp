@@ -79,17 +79,6 @@ void jump_to_letter(char key) {
   }
 }
 
-// Hands a key event for a pseudo-key to SDL's queue.
-void push_key(int keycode, int pressed) {
-  std::memset(&virtualevent, 0, sizeof virtualevent);
-  virtualevent.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-  virtualevent.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-  // Key identifiers above SDL's own symbols are stored as plain integers.
-  Uint32 raw = static_cast<Uint32>(keycode);
-  std::memcpy(&virtualevent.key.keysym.sym, &raw, sizeof raw);
-  SDL_PushEvent(&virtualevent);
-}
-
 // A directory is entered (going up selects the directory just left); a
 // file is handed to the loader and the selector closes.
 void confirm(void) {
@@ -136,12 +125,7 @@ bool repeats(int key) {
 // The scroll bar's page areas keep paging while held, wherever the pointer
 // has gone since: the repeated event is the pseudo-key itself.
 void arm_page_repeat(int key) {
-  SDL_Event page;
-  std::memset(&page, 0, sizeof page);
-  page.type = SDL_KEYDOWN;
-  page.key.state = SDL_PRESSED;
-  Uint32 raw = static_cast<Uint32>(key);
-  std::memcpy(&page.key.keysym.sym, &raw, sizeof raw);
+  SDL_Event page = key_event(key, 1);
   key_repeat_manager(KEY_REPEAT_ARM, &page, key * LDFILE_REPEAT_FACTOR);
 }
 
@@ -159,8 +143,8 @@ void ldfile_press(void) {
     if (top + line < fd.entry_count) {
       // One click selects and confirms.
       sel = top + line;
-      push_key(HSKEY_CONFIRM, 1);
-      push_key(HSKEY_CONFIRM, 0);
+      push_key_event(HSKEY_CONFIRM, 1);
+      push_key_event(HSKEY_CONFIRM, 0);
       state = 0;
     }
     return;

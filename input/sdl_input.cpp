@@ -159,13 +159,18 @@ static int hotspot_at(int x, int y) {
   return -1;
 }
 
-static void push_key_up(int keycode) {
-  std::memset(&virtualevent, 0, sizeof virtualevent);
-  virtualevent.type = SDL_KEYUP;
-  virtualevent.key.state = SDL_RELEASED;
-  // Key identifiers above SDL's own symbols are stored as plain integers.
+SDL_Event key_event(int keycode, int pressed) {
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
   Uint32 raw = static_cast<Uint32>(keycode);
-  std::memcpy(&virtualevent.key.keysym.sym, &raw, sizeof raw);
+  std::memcpy(&e.key.keysym.sym, &raw, sizeof raw);
+  return e;
+}
+
+void push_key_event(int keycode, int pressed) {
+  virtualevent = key_event(keycode, pressed);
   SDL_PushEvent(&virtualevent);
 }
 
@@ -200,7 +205,7 @@ static void hotspot_release(int which) {
       hotspot_t &latched = hotspots[k];
       if ((latched.flags & HS_STICKY) && (latched.flags & HS_PRESSED)) {
         latched.flags &= ~HS_PRESSED;
-        push_key_up(latched.key_id);
+        push_key_event(latched.key_id, 0);
       }
     }
   }

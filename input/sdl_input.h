@@ -78,6 +78,13 @@ void keyboard_buffer_reset(int shift_reset, int exclude_a, int exclude_b);
 extern SDL_Event event;
 extern SDL_Event virtualevent;
 
+// A key press (pressed nonzero) or release of any key identifier, SDL's own
+// symbols or the HSKEY_* pseudo-keys: the symbol is stored as a plain
+// integer, since only SDL's symbols are values of SDL's key type.
+SDL_Event key_event(int keycode, int pressed);
+// Hands key_event(keycode, pressed) to SDL's queue through virtualevent.
+void push_key_event(int keycode, int pressed);
+
 // Key repeat, counted in processing passes of keyboard_update.
 constexpr int KEY_REPEAT_RESET = 0;
 constexpr int KEY_REPEAT_ARM = 1;
