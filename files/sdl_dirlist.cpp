@@ -118,12 +118,16 @@ int load_file_dialog_dirlist_populate(int keep_rows) {
   return 0;
 }
 
+bool file_dialog_entry_is_dir(const char *entry) {
+  std::size_t len = std::strlen(entry);
+  return len >= 2 && entry[0] == '(' && entry[len - 1] == ')';
+}
+
 void file_dialog_cd(char *dir, const char *entry) {
   char name[LOAD_FILE_DIALOG_ENTRY_SIZE];
   std::snprintf(name, sizeof name, "%s", entry);
   std::size_t len = std::strlen(name);
-  if (name[0] == '(') {
-    if (len < 2) return;
+  if (file_dialog_entry_is_dir(name)) {
     name[len - 1] = '\0';
     std::memmove(name, name + 1, len - 1);
   }

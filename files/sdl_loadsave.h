@@ -69,6 +69,10 @@ int dirlist_populate(const char *path, char **list, int *entry_size, int *entry_
 // goes up one level, "(name)" or "name" goes down into name.
 void file_dialog_cd(char *dir, const char *entry);
 
+// Whether a listing entry is a directory's "(name)". Program files end in
+// their extension, so one whose name starts with "(" is still a file.
+bool file_dialog_entry_is_dir(const char *entry);
+
 // Bytes of a state file: the 64 KiB address space, then the registers and
 // timing globals.
 constexpr int SAVE_STATE_FILE_SIZE = 65654;

@@ -71,7 +71,7 @@ void jump_to_letter(char key) {
     int row = ((fd.selected_row + step) % n + n) % n;
     const char *text = entry_text(row);
     if (!text) return;
-    char first = text[0] == '(' ? text[1] : text[0];
+    char first = file_dialog_entry_is_dir(text) ? text[1] : text[0];
     if (first == key || first == upper) {
       fd.selected_row = row;
       return;
@@ -84,7 +84,7 @@ void jump_to_letter(char key) {
 void confirm(void) {
   const char *entry = entry_text(fd.selected_row);
   if (!entry) return;
-  if (entry[0] == '(') {
+  if (file_dialog_entry_is_dir(entry)) {
     char left[LOAD_FILE_DIALOG_ENTRY_SIZE + 2] = "";
     if (std::strcmp(entry, "(..)") == 0) std::snprintf(left, sizeof left, "(%s)", file_dialog_basename(fd.dir));
     char name[LOAD_FILE_DIALOG_ENTRY_SIZE];

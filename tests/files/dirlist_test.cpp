@@ -115,6 +115,9 @@ TEST(FileDialogCd, ChangesTheDirectoryByTheEntry) {
       {"/home", "(games)", "/home/games"},
       {"/", "(games)", "/games"},
       {"/home", "plain", "/home/plain"},
+      // Only the parentheses around a directory's name are the listing's.
+      {"/home", "((odd))", "/home/(odd)"},
+      {"/home", "(x).p", "/home/(x).p"},
       // A path that would not fit its buffer leaves the directory as it was.
       {long_dir.c_str(), "(toolong)", long_dir.c_str()},
   };

@@ -197,6 +197,28 @@ TEST_F(FileSelector, ChoosingAFileClosesTheSelectorForItsMethod) {
   interrupted = 0;
 }
 
+// A program whose name starts with a parenthesis is a file all the same:
+// choosing it loads it instead of entering a directory of that name.
+TEST_F(FileSelector, ProgramNamedInParenthesesIsLoadedNotEntered) {
+  for (const char *name : {"(demo).p", "(..).p", "(tape)1.81"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(root_);
+    ASSERT_TRUE(std::filesystem::create_directory(root_));
+    make_file(name);
+    open_on();
+    interrupted = 0;
+    load_file_dialog.method = LOAD_VIA_NONE;
+    key(SDLK_DOWN);
+    ASSERT_EQ(selected_text(), name);
+    key(HSKEY_CONFIRM);
+    EXPECT_EQ(std::string(load_file_dialog.dir), root_);
+    EXPECT_EQ(load_file_dialog.state, 0);
+    EXPECT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
+  }
+  interrupted = 0;
+  sdl_emulator.autoload = 0;
+}
+
 TEST_F(FileSelector, DraggingTheHandleScrollsByPages) {
   make_files(60);
   open_on();
