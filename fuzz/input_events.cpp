@@ -214,13 +214,12 @@ void show(int component) {
       save_state_dialog_slots_populate();
       break;
     case SHOW_EXIT_QUESTION:
-      dialog.title = "Exit";
-      dialog.lines[0] = "Write to";
-      dialog.lines[1] = "vemixrc.4?";
-      dialog.lines[2] = nullptr;
-      dialog.flags = DIALOG_EXIT_FLAGS;
-      dialog.retval = -1;
-      dialog.state = 1;
+      // The question waits for its answer; the frame budget ends the wait
+      // with the question still shown.
+      rcfile.rewrite = 1;
+      headless.frames_left = 1;
+      emulator_exit();
+      interrupted = 0;
       break;
     case SHOW_PAUSED:
       sdl_emulator.paused = 1;

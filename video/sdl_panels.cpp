@@ -422,6 +422,23 @@ field_t page_field(int page, int field) {
   return f;
 }
 
+// Walks a page's text as both passes read it. PANEL_INVERSE switches the
+// mode, which carries over lines; every line holds an even number of
+// switches, so both passes start in the same mode. PANEL_FIELD marks a
+// field at the column of the byte after it (an ordinary byte, or the end
+// of its line); every other byte is a cell of its own.
+template <typename Cell, typename Field>
+void walk_page_text(const char *const *lines, bool &inverse, Cell on_cell, Field on_field) {
+  for (int l = 0; l < RUNTIME_OPTIONS_LINES; l++) {
+    int column = 0;
+    for (const char *p = lines[l]; *p; p++) {
+      if (*p == PANEL_INVERSE) inverse = !inverse;
+      else if (*p == PANEL_FIELD) on_field(l, column);
+      else on_cell(l, column++, *p);
+    }
+  }
+}
+
 void put_cell(runopts_page_view_t *view, int line, int column, char c, bool inverse) {
   if (column < 0 || column >= PANEL_COLUMNS) return;
   view->text[line][column] = c;
@@ -438,41 +455,19 @@ void runopts_page_compose(int page, runopts_page_view_t *view) {
   }
   if (page < 0 || page >= RUNTIME_OPTIONS_PAGES) return;
   const char *const *lines = runtime_options[page].text;
-  // The mode is set once and carries over lines and from the first pass to
-  // the second; every line holds an even number of switches.
   bool inverse = false;
-
   // First pass: every ordinary byte is a character in the current mode.
-  for (int l = 0; l < RUNTIME_OPTIONS_LINES; l++) {
-    int column = 0;
-    for (const char *p = lines[l]; *p; p++) {
-      if (*p == PANEL_INVERSE) {
-        inverse = !inverse;
-      } else if (*p != PANEL_FIELD) {
-        put_cell(view, l, column++, *p, inverse);
-      }
-    }
-  }
-
+  walk_page_text(
+      lines, inverse, [&](int line, int column, char c) { put_cell(view, line, column, c, inverse); },
+      [](int, int) {});
   // Second pass: each field's value lands where the byte after it was drawn.
   int field = 0;
-  for (int l = 0; l < RUNTIME_OPTIONS_LINES; l++) {
-    int column = 0;
-    for (const char *p = lines[l]; *p; p++) {
-      if (*p == PANEL_INVERSE) {
-        inverse = !inverse;
-      } else if (*p != PANEL_FIELD) {
-        column++;
-      } else {
-        field_t f = page_field(page, field++);
-        if (f.switches) inverse = !inverse;
-        for (int k = 0; f.text[k]; k++) put_cell(view, l, column + k, f.text[k], inverse);
-        column++;
-        if (p[1] == '\0') break;  // a field that ends its line
-        p++;
-      }
-    }
-  }
+  walk_page_text(lines, inverse, [](int, int, char) {},
+                 [&](int line, int column) {
+                   field_t f = page_field(page, field++);
+                   if (f.switches) inverse = !inverse;
+                   for (int k = 0; f.text[k]; k++) put_cell(view, line, column + k, f.text[k], inverse);
+                 });
 }
 
 // The page being drawn, composed anew on every frame it is shown.
