@@ -38,8 +38,8 @@ constexpr int PRINTER_PORT = 0xFB;
 
 const char HEADER_FORMAT[] = "P4\n256 %10d\n";
 const char HEIGHT_FORMAT[] = "%10d";
-const char NAME_SCAN_FORMAT[] = "prtout%4d";
-const char NAME_FORMAT[] = "prtout%04i.pbm";
+const char NAME_PREFIX[] = "prtout";
+const char NAME_EXTENSION[] = ".pbm";
 
 }  // namespace
 
@@ -211,13 +211,10 @@ void zxp_init_defaults(void) {
 
 void sdl_zxprinter_init(void) {
   zxpfilename = nullptr;
-  char dir[PATH_BUFFER_SIZE];
-  const char *dir_parts[] = {LOCAL_DATA_DIR, LOCAL_PRTOUT_DIR, ""};
-  if (path_join(dir, sizeof dir, dir_parts, 3)) return;
-  char name[32];
-  std::snprintf(name, sizeof name, NAME_FORMAT, get_filename_next_highest(dir, NAME_SCAN_FORMAT));
-  if (path_append(dir, sizeof dir, name)) return;
-  std::memcpy(zxprinter, dir, sizeof zxprinter);
+  local_numbered_file_t file;
+  if (local_numbered_file(LOCAL_PRTOUT_DIR, NAME_PREFIX, NAME_EXTENSION, &file)) return;
+  static_assert(sizeof zxprinter == sizeof file.path, "the printer file's path holds any path");
+  std::memcpy(zxprinter, file.path, sizeof zxprinter);
   zxpfilename = zxprinter;
 }
 

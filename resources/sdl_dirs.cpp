@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdio>
+
 #include "files/paths.h"
+#include "files/sdl_loadsave.h"
 
 namespace {
 
@@ -33,4 +36,16 @@ int local_data_dir_init(void) {
     failed |= make_dir(path);
   }
   return failed;
+}
+
+int local_numbered_file(const char *subdir, const char *prefix, const char *ext, local_numbered_file_t *file) {
+  const char *dir_parts[] = {LOCAL_DATA_DIR, subdir, ""};
+  if (path_join(file->path, sizeof file->path, dir_parts, 3)) return 1;
+  char scan_format[32];
+  int length = std::snprintf(scan_format, sizeof scan_format, "%s%%4d", prefix);
+  if (length < 0 || length >= static_cast<int>(sizeof scan_format)) return 1;
+  file->number = get_filename_next_highest(file->path, scan_format);
+  length = std::snprintf(file->name, sizeof file->name, "%s%04i%s", prefix, file->number, ext);
+  if (length < 0 || length >= static_cast<int>(sizeof file->name)) return 1;
+  return path_append(file->path, sizeof file->path, file->name);
 }

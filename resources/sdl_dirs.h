@@ -1,6 +1,8 @@
 // Where vemix finds its fixed resources and keeps the files it writes.
 #pragma once
 
+#include "files/paths.h"  // PATH_BUFFER_SIZE
+
 // The package data directory (ROM images, fonts, icons, keyboard pictures),
 // relative to the working directory.
 #define PACKAGE_DATA_DIR "./data"
@@ -18,3 +20,15 @@
 // directories are left as they are. 0 when every directory exists
 // afterwards, 1 otherwise; nothing is printed either way.
 int local_data_dir_init(void);
+
+// The next numbered file of a kind of output:
+// LOCAL_DATA_DIR/<subdir>/<prefix>NNNN<ext>, where NNNN is one above the
+// highest number that the names there carry after prefix (at least 1; 0
+// when the directory cannot be read).
+struct local_numbered_file_t {
+  int number;
+  char name[32];
+  char path[PATH_BUFFER_SIZE];
+};
+// 0, or 1 when the name or the path does not fit.
+int local_numbered_file(const char *subdir, const char *prefix, const char *ext, local_numbered_file_t *file);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/paths.h"
 #include "files/sdl_loadsave.h"
 #include "resources/sdl_dirs.h"
 #include "resources/sdl_notification.h"
@@ -40,22 +39,17 @@ int encode_bmp(SDL_Surface *surface, std::vector<unsigned char> *bmp) {
 }
 
 int write_screenshot(char *name, std::size_t name_size) {
-  char path[PATH_BUFFER_SIZE];
-  const char *dir_parts[] = {LOCAL_DATA_DIR, LOCAL_SCNSHT_DIR, ""};
-  if (path_join(path, sizeof path, dir_parts, 3)) {
-    SDL_SetError("the screenshot directory's path is too long");
-    return 1;
-  }
-  const int number = get_filename_next_highest(path, "scnsht%4d");
-  if (number > SCREENSHOT_NUMBER_MAX) {
-    SDL_SetError("no screenshot number is left after %i", SCREENSHOT_NUMBER_MAX);
-    return 1;
-  }
-  std::snprintf(name, name_size, "scnsht%04i.bmp", number);
-  if (path_append(path, sizeof path, name)) {
+  local_numbered_file_t file;
+  if (local_numbered_file(LOCAL_SCNSHT_DIR, "scnsht", ".bmp", &file)) {
     SDL_SetError("the screenshot's path is too long");
     return 1;
   }
+  if (file.number > SCREENSHOT_NUMBER_MAX) {
+    SDL_SetError("no screenshot number is left after %i", SCREENSHOT_NUMBER_MAX);
+    return 1;
+  }
+  std::snprintf(name, name_size, "%s", file.name);
+  const char *path = file.path;
   std::vector<unsigned char> bmp;
   if (encode_bmp(video.screen, &bmp)) return 1;
   // Through a temporary file that then takes the name: a failed write
