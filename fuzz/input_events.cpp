@@ -305,7 +305,10 @@ void push_record(const std::uint8_t *r, const screen_mode &mode) {
           run_frames(r[2] % 16);
           return;
         default:
-          // Any other event type, with arbitrary contents.
+          // Any other event type, with arbitrary contents; a window-manager
+          // event carries a message pointer that SDL itself follows, and
+          // only the video driver makes those.
+          if (r[2] == SDL_SYSWMEVENT) return;
           e.type = r[2];
           std::memcpy(reinterpret_cast<unsigned char *>(&e) + 1, r + 3, 3);
           break;
