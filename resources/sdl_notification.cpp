@@ -22,15 +22,6 @@ static void fill(int x, int y, int w, int h, Uint32 colour) {
   video_fill_or_exit(who, video.screen, &r, colour);
 }
 
-// Renders text in the front-end font, blits it at (x, y) and frees it; a
-// text that cannot be rendered makes the blit fail, which ends the program.
-static void text_at(const char *text, int x, int y, Uint32 fg, Uint32 bg) {
-  SDL_Surface *surface = BMF_RenderText(BMF_FONT_ZX82, text, fg, bg);
-  SDL_Rect at = {(Sint16)x, (Sint16)y, 0, 0};
-  video_blit_or_exit(who, surface, nullptr, video.screen, &at);
-  SDL_FreeSurface(surface);
-}
-
 void notification_draw_box(const char *title, const char *text) {
   int s = video.scale;
   int w = video.screen->w, h = video.screen->h;
@@ -45,9 +36,9 @@ void notification_draw_box(const char *title, const char *text) {
   video_derive_frame_colours();
   const frame_colours_t &c = frame_colours;
   fill(x, y, box_w, box_h, c.ink);
-  text_at(title, x + box_w / 2 - title_len * 8 * s / 2, y, c.paper_rgb, c.ink_rgb);
+  text_blit_at(who, x + box_w / 2 - title_len * 8 * s / 2, y, title, c.paper_rgb, c.ink_rgb);
   fill(x + 4 * s, y + 8 * s, box_w - 8 * s, 24 * s, c.paper);
-  text_at(text, x + 8 * s, y + 16 * s, c.ink_rgb, c.paper_rgb);
+  text_blit_at(who, x + 8 * s, y + 16 * s, text, c.ink_rgb, c.paper_rgb);
 
   SDL_Rect right = {(Sint16)(x + box_w), (Sint16)(y + 8 * s), (Uint16)(8 * s), (Uint16)(36 * s)};
   draw_shadow(right, 64);

@@ -144,15 +144,11 @@ void fill(int x, int y, int w, int h, Uint32 pixel) {
 }
 
 // Draws text in the front-end font at (x, y): ink on paper, or paper on ink
-// when inverse. A text that cannot be rendered makes the blit fail, which
-// ends the program.
+// when inverse.
 void text_at(int x, int y, const char *text, bool inverse) {
   Uint32 fg = inverse ? frame_colours.paper_rgb : frame_colours.ink_rgb;
   Uint32 bg = inverse ? frame_colours.ink_rgb : frame_colours.paper_rgb;
-  SDL_Surface *surface = BMF_RenderText(BMF_FONT_ZX82, text, fg, bg);
-  SDL_Rect at = {(Sint16)x, (Sint16)y, 0, 0};
-  video_blit_or_exit(WHO, surface, nullptr, video.screen, &at);
-  SDL_FreeSurface(surface);
+  text_blit_at(WHO, x, y, text, fg, bg);
 }
 
 int text_width(const char *text) { return (int)std::strlen(text) * 8 * video.scale; }

@@ -197,3 +197,10 @@ Uint32 adjust_colour_component(Uint32 colour, Uint32 component, int step, int sn
   }
   return (colour & ~(0xffu << shift)) | (Uint32)v << shift;
 }
+
+void text_blit_at(const char *who, int x, int y, const char *text, Uint32 fg, Uint32 bg) {
+  SDL_Surface *surface = BMF_RenderText(BMF_FONT_ZX82, text, fg, bg);
+  SDL_Rect at = {(Sint16)x, (Sint16)y, 0, 0};
+  video_blit_or_exit(who, surface, nullptr, video.screen, &at);
+  SDL_FreeSurface(surface);
+}

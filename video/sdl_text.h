@@ -28,6 +28,11 @@ bmf_font_t *bmf_font(int font);
 // gives a transparent background. The caller frees it. Null on failure.
 SDL_Surface *BMF_RenderText(int font, const char *text, Uint32 fg, Uint32 bg);
 
+// Draws text in the front-end font (glyphs fg on bg, both 0xRRGGBB) on
+// video.screen at (x, y). A text that cannot be rendered makes the blit
+// fail, which ends the program with who's message.
+void text_blit_at(const char *who, int x, int y, const char *text, Uint32 fg, Uint32 bg);
+
 // An 0xRRGGBB colour as a pixel value of format.
 Uint32 map_rgb(SDL_PixelFormat *format, Uint32 rgb);
 
