@@ -487,7 +487,9 @@ void hotspots_update(void) {
   for (hotspot_t &hs : hotspots) {
     int shown = group_shown(hs.group);
     if (shown == 1) hs.flags |= HS_LIVE;
-    else if (shown == 0) hs.flags &= ~HS_LIVE;
+    // A hidden key cannot be clicked again to let go of its latch, and the
+    // key it holds down has gone with the component's other keys.
+    else if (shown == 0) hs.flags &= ~(HS_LIVE | HS_PRESSED);
   }
 }
 

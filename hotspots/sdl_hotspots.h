@@ -198,7 +198,9 @@ void sdl_hotspots_init(void);
 // current resolution; any runtime-options bit lays out all four pages.
 void hotspots_resize(int components);
 // Sets HS_LIVE on every record of each group from its component's shown
-// word; the emulator's record and records not in use are left alone.
+// word; the records of a hidden component also lose their latch
+// (HS_PRESSED). The emulator's record and records not in use are left
+// alone.
 void hotspots_update(void);
 // The virtual SHIFT key latches (sticky) or toggles as the toggle-shift
 // option says; its other bits are kept.

@@ -111,6 +111,36 @@ TEST_F(HotspotClicks, VirtualShiftThenAKey) {
   }
 }
 
+// Hiding the keyboard lets go of every key, a latched SHIFT too: the
+// physical SHIFT then works in the emulator as it did before.
+TEST_F(HotspotClicks, HidingTheKeyboardLetsGoOfALatchedShift) {
+  for (int toggle_shift : {0, 1}) {
+    SCOPED_TRACE(toggle_shift ? "toggle" : "sticky");
+    vkeyb.state = 1;
+    vkeyb.toggle_shift = toggle_shift;
+    sdl_component_executive();
+    hotspots_vkeyb_shift_init();
+    press_on(HS_VKEYB_SHIFT);
+    release();
+    frames();
+    frames();
+    ASSERT_TRUE(shift_seen());
+
+    vkeyb.state = 0;
+    sdl_component_executive();
+    frames();
+    EXPECT_FALSE(shift_seen());
+    EXPECT_FALSE(hotspots[HS_VKEYB_SHIFT].flags & HS_PRESSED);
+    push_key(SDLK_LSHIFT, true);
+    frames();
+    EXPECT_TRUE(shift_seen());
+    push_key(SDLK_LSHIFT, false);
+    frames();
+    EXPECT_FALSE(shift_seen()) << "the physical SHIFT's release reaches the machine";
+    EXPECT_EQ(held_count(), 0);
+  }
+}
+
 // A clicked hotspot gives the key it shows; the remaps of the physical
 // controls (here the handheld's Y button, SDLK_LSHIFT, as cursor left on
 // the virtual keyboard) leave it alone.
