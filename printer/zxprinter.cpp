@@ -58,12 +58,17 @@ static int failcnt;  // failures to create the file since the program started
 static int dot_tstates(int speed) { return SLOW_DOT_TSTATES / speed; }
 
 // The stylus's dot, counted from the start of the current revolution (it
-// runs past LAST_DOT when a revolution has ended since).
+// runs past LAST_DOT when a revolution has ended since). A state loaded
+// while the motor runs puts the clock anywhere, even before the revolution
+// began: the time since is counted from 0 up to the longest gap.
 static int stylus_dot(void) {
-  int elapsed_frames = frames - zxpframes;
+  long long elapsed_frames = static_cast<long long>(frames) - zxpframes;
   if (elapsed_frames > FRAMES_MAX) elapsed_frames = FRAMES_MAX;
-  const int elapsed = static_cast<int>(tstates) - zxpcycles + elapsed_frames * tsmax;
-  return elapsed / dot_tstates(zxpspeed) + FIRST_DOT;
+  long long elapsed = static_cast<long long>(tstates) - zxpcycles + elapsed_frames * tsmax;
+  const long long longest = static_cast<long long>(FRAMES_MAX + 1) * tsmax;
+  if (elapsed < 0) elapsed = 0;
+  if (elapsed > longest) elapsed = longest;
+  return static_cast<int>(elapsed / dot_tstates(zxpspeed)) + FIRST_DOT;
 }
 
 // A dot past the end of the revolution measured at one speed, counted in

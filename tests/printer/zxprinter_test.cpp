@@ -261,6 +261,40 @@ TEST_F(Printer, MoreThan400FramesBetweenOutputsCountAs400) {
   EXPECT_LT(rows_after_gap(200), at_cap);
 }
 
+// A save state loaded while the motor runs may set the clock to any frame
+// and T-state, before the revolution began as well as long after it: the
+// time since counts as no time or as the longest gap.
+TEST_F(Printer, AClockSetAnywhereByAStateCountsAsNoTimeOrTheLongestGap) {
+  struct {
+    const char *what;
+    int frames;
+    unsigned tstates;
+    bool rows_written;
+  } const cases[] = {
+      {"far before", -2000000000, 0, false},
+      {"a frame before", 39, 0, false},
+      {"T-states past any frame", 40, 0xF0000000u, true},
+      {"far after", 2000000000, 0xFFFFFFFFu, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    print_row(START, 0, 0);  // the file is open
+    out_at(40LL * 65000, MOTOR_ON);
+    frames = c.frames;
+    tstates = c.tstates;
+    printer_inout(0, 0);
+    printer_inout(1, ZXP_OUT_STOP);
+    zxpclose();
+    const printout_t p = printout();
+    // The first row, then at most the rows of the longest gap: 401 frames
+    // are fewer than 310 revolutions at the normal speed.
+    EXPECT_LE(p.rows.size(), 311u);
+    EXPECT_EQ(p.rows.size() > 1, c.rows_written) << p.rows.size();
+    std::filesystem::remove(printout_path(1));
+    sdl_zxprinter_init();
+  }
+}
+
 TEST_F(Printer, ARunThatPrintsNothingLeavesNoFileAndKeepsTheNumber) {
   out_at(4LL * 65000 - 20 * NORMAL_DOT, MOTOR_ON);
   at(3LL * 65000);
