@@ -41,6 +41,8 @@ int alpha_up(int alpha) {
 
 constexpr int VKEYB_REPEAT_FACTOR = 8;
 constexpr int VOLUME_REPEAT_FACTOR = 64;
+// SDL 1.2 queues at most 128 events.
+constexpr int QUEUED_EVENTS_MAX = 128;
 
 }  // namespace
 
@@ -90,15 +92,40 @@ namespace {
 
 
 // SELECT held with another handheld button: the first of these held decides.
+// SDL's key-state array is already up to date with every queued event. A
+// key whose press is still waiting in the queue is not held yet as far as
+// the record being handled goes: when SELECT and the other button arrive in
+// one pass, only the later of the two presses makes the combination, so it
+// acts once instead of opening and closing again.
+bool press_queued(SDLKey key) {
+  SDL_Event waiting[QUEUED_EVENTS_MAX];
+  int count = SDL_PeepEvents(waiting, QUEUED_EVENTS_MAX, SDL_PEEKEVENT, SDL_KEYDOWNMASK);
+  for (int n = 0; n < count; n++)
+    if (waiting[n].key.keysym.sym == key) return true;
+  return false;
+}
+
+void open_sstate_for_save(void) { toggle_sstate_state(0); }
+void open_sstate_for_load(void) { toggle_sstate_state(1); }
+
+// The handheld's SELECT held with another button, in order of precedence.
+constexpr struct {
+  SDLKey key;
+  void (*action)(void);
+} SELECT_COMBINATIONS[] = {
+    {SDLK_SPACE, emulator_exit},          {SDLK_RETURN, toggle_ldfile_state},
+    {SDLK_TAB, toggle_runopts_state},     {SDLK_BACKSPACE, toggle_vkeyb_state},
+    {SDLK_LCTRL, open_sstate_for_save},   {SDLK_LALT, open_sstate_for_load},
+};
+
 void select_combinations(void) {
   const Uint8 *held = SDL_GetKeyState(nullptr);
-  if (held == nullptr || !held[SDLK_ESCAPE]) return;
-  if (held[SDLK_SPACE]) emulator_exit();
-  else if (held[SDLK_RETURN]) toggle_ldfile_state();
-  else if (held[SDLK_TAB]) toggle_runopts_state();
-  else if (held[SDLK_BACKSPACE]) toggle_vkeyb_state();
-  else if (held[SDLK_LCTRL]) toggle_sstate_state(0);
-  else if (held[SDLK_LALT]) toggle_sstate_state(1);
+  if (held == nullptr || !held[SDLK_ESCAPE] || press_queued(SDLK_ESCAPE)) return;
+  for (const auto &combination : SELECT_COMBINATIONS) {
+    if (!held[combination.key]) continue;
+    if (!press_queued(combination.key)) combination.action();
+    return;
+  }
 }
 
 // SDLK_ESCAPE closes whatever panel has the input.

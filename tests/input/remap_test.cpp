@@ -195,6 +195,25 @@ TEST_F(DefaultControls, SelectWithBOpensTheLoadStateDialog) {
   EXPECT_EQ(std::system((std::string("rm -rf '") + tmpl + "'").c_str()), 0);
 }
 
+// SELECT and START pressed so close together that one pass finds both
+// presses queued: the file selector opens once and stays open, whichever
+// came first.
+TEST_F(DefaultControls, SelectCombinationFoundWholeInTheQueueActsOnce) {
+  ctrl_remaps_install_defaults(1);
+  for (bool select_first : {true, false}) {
+    SCOPED_TRACE(select_first ? "SELECT first" : "START first");
+    for (int sym : select_first ? std::vector<int>{SDLK_ESCAPE, SDLK_RETURN} : std::vector<int>{SDLK_RETURN, SDLK_ESCAPE})
+      physical_key(sym, true);
+    for (int n = 0; n < 3; n++) pass();
+    EXPECT_EQ(load_file_dialog.state, 1);
+    physical_key(SDLK_RETURN, false);
+    physical_key(SDLK_ESCAPE, false);
+    drain();
+    toggle_ldfile_state();
+    ASSERT_EQ(load_file_dialog.state, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Capture
 
