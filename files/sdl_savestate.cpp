@@ -114,6 +114,8 @@ int state_dirs(char *dir, char *parent) {
   return path_join(dir, PATH_BUFFER_SIZE, parts, 4) || path_append(dir, PATH_BUFFER_SIZE, "/");
 }
 
+constexpr char SLOT_NAME_PREFIX[] = "savsta";
+
 const char *state_extension(void) { return loadsave_current_model() == 1 ? ".sso" : ".ssp"; }
 
 // The file of slot index 0 ... 8, or 1 when the slot is out of range or the
@@ -123,7 +125,7 @@ int state_path(int slot, char *path) {
   char dir[PATH_BUFFER_SIZE], parent[PATH_BUFFER_SIZE];
   if (state_dirs(dir, parent)) return 1;
   char name[32];
-  std::snprintf(name, sizeof name, "savsta%i%s", slot + 1, state_extension());
+  std::snprintf(name, sizeof name, "%s%i%s", SLOT_NAME_PREFIX, slot + 1, state_extension());
   const char *parts[] = {dir, name};
   return path_join(path, PATH_BUFFER_SIZE, parts, 2);
 }
@@ -194,12 +196,16 @@ int save_state_dialog_slots_populate(void) {
     std::fprintf(stderr, "%s: Cannot read from directory %s\n", "save_state_dialog_slots_populate", dir_path);
     return 1;
   }
+  // Only the names the slots are written under: the prefix, one digit and
+  // the model's extension.
   const char *ext = state_extension();
+  const std::size_t prefix_len = std::strlen(SLOT_NAME_PREFIX);
   while (const dirent *entry = readdir(dir)) {
-    std::size_t len = std::strlen(entry->d_name);
-    if (len < 5) continue;
-    char k = entry->d_name[len - 5];
-    if (k >= '1' && k <= '9' && sdl_filetype_casecmp(entry->d_name, ext) == 0) save_state_dialog.slots[k - '1'] = 1;
+    const char *name = entry->d_name;
+    if (std::strlen(name) != prefix_len + 1 + std::strlen(ext)) continue;
+    if (std::strncmp(name, SLOT_NAME_PREFIX, prefix_len) != 0) continue;
+    const char k = name[prefix_len];
+    if (k >= '1' && k <= '9' && sdl_filetype_casecmp(name, ext) == 0) save_state_dialog.slots[k - '1'] = 1;
   }
   closedir(dir);
   return 0;

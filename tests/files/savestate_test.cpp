@@ -170,7 +170,7 @@ TEST_F(SaveState, SlotFilesLieInTheProgramsDirectory) {
 TEST_F(SaveState, ScanMarksTheModelsSingleDigitSlots) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   for (const char *name : {"savsta1.ssp", "savsta3.SSP", "savsta10.ssp", "savsta2.sso", "savsta0.ssp", "notes.txt",
-                           "x.ssp", "savsta9.sso"})
+                           "x.ssp", "savsta9.sso", "backup5.ssp", "oldsavsta6.ssp", "savsta7.ssp.txt"})
     write_file(std::string("local/savsta/d/Demo.p/") + name, {0});
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   EXPECT_EQ(slots(), (std::vector<int>{1, 0, 1, 0, 0, 0, 0, 0, 0}));
