@@ -19,14 +19,15 @@ missing() {
 fail() {
   echo "FAIL: $*"
   [ -f "$work/screen.txt" ] && { echo "--- screen:"; sed '/^ *$/d' "$work/screen.txt"; }
-  [ -f "$work/vemix.log" ] && { echo "--- vemix output:"; tail -n 20 "$work/vemix.log"; }
+  [ -f "$vemix_dir/vemix.log" ] && { echo "--- vemix output:"; tail -n 20 "$vemix_dir/vemix.log"; }
   exit 1
 }
 
 step() { echo "$(printf '%3is' $((SECONDS - window_started))) $*"; }
 
 # window_setup NAME [VEMIX_BINARY]: checks what the run needs, makes the
-# scratch directory ($work, holding data/) and the output folder ($out).
+# scratch directory ($work, holding data/) and the output folder ($out:
+# test-output/NAME in the build tree, or window_out when set).
 window_setup() {
   local name=$1
   vemix_bin=${2:-$build_dir/vemix}
@@ -42,16 +43,24 @@ window_setup() {
   [ -x "$vemix_bin" ] && [ -x "$build_dir/screen-decode" ] || { echo "$vemix_bin or screen-decode not built"; exit 1; }
 
   work=$(mktemp -d)
-  out="$build_dir/test-output/$name"
+  out="${window_out:-$build_dir/test-output/$name}"
   rm -rf "$out"
-  mkdir -p "$out" "$work/data"
-  cp "$rom_dir"/zx8?.rom "$work/data/"
-  cp "$build_dir"/data/*.bmp "$work/data/"
+  mkdir -p "$out"
+  run_dir "$work"
   xvfb_pid=""
   vemix_pid=""
   shot_count=0
   window_started=$SECONDS
   trap window_cleanup EXIT
+}
+
+# run_dir DIR: DIR, with the ROMs and images in DIR/data, becomes the
+# directory that start_vemix runs the program in ($vemix_dir).
+run_dir() {
+  vemix_dir=$1
+  mkdir -p "$vemix_dir/data"
+  cp "$rom_dir"/zx8?.rom "$vemix_dir/data/"
+  cp "$build_dir"/data/*.bmp "$vemix_dir/data/"
 }
 
 window_cleanup() {
@@ -76,14 +85,14 @@ start_xvfb() {
   echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
 }
 
-# start_vemix ARGS...: vemix in $work, its output in $work/vemix.log.
+# start_vemix ARGS...: vemix in $vemix_dir, its output in $vemix_dir/vemix.log.
 # screen_scale is the picture's enlargement, for the decoder.
 start_vemix() {
   (
-    cd "$work" || exit 1
+    cd "$vemix_dir" || exit 1
     [ -n "${joy_fd:-}" ] && exec {joy_fd}>&-
     SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$vemix_bin" "$@"
-  ) >>"$work/vemix.log" 2>&1 &
+  ) >>"$vemix_dir/vemix.log" 2>&1 &
   vemix_pid=$!
 }
 
@@ -147,6 +156,8 @@ wait_for() {
 
 # A whole text row, leading blanks aside.
 row_is() { sed 's/^ *//' "$work/screen.txt" | grep -qxF -- "$1"; }
+# A whole text row that matches a pattern (grep's basic expression).
+row_matches() { grep -qx -- "$1" "$work/screen.txt"; }
 # Text found anywhere on the screen.
 screen_has() { grep -q -- "$1" "$work/screen.txt"; }
 wait_for_row() { wait_for "$1" row_is "$2"; }
@@ -164,13 +175,16 @@ panel_has() {
     grep -qF -- "$1" "$work/panel.txt"
 }
 
-# shot NAME: the current screen as $out/NN-NAME.png.
+# shot NAME: the current screen as $out/NN-NAME.png, numbered in order.
 shot() {
   shot_count=$((shot_count + 1))
-  local file
-  file=$(printf '%s/%02i-%s.png' "$out" "$shot_count" "$1")
+  shot_file "$(printf '%s/%02i-%s.png' "$out" "$shot_count" "$1")"
+}
+# shot_as NAME: the current screen as $out/NAME.png.
+shot_as() { shot_file "$out/$1.png"; }
+shot_file() {
   read_screen
-  convert "$work/screen.ppm" "$file"
+  convert "$work/screen.ppm" "$1"
 }
 
 # Keyboard focus follows the pointer without a window manager.
@@ -197,12 +211,16 @@ press() {
   xdotool "${chord[@]}"
 }
 
-# click X Y: a left click at a point of the window.
+# click X Y [COMMAND...]: a left click at a point of the window, the button
+# held for CLICK_HOLD seconds; COMMAND runs while it is held (a screenshot
+# of the pressed key, for instance).
+CLICK_HOLD=0.1
 click() {
   xdotool mousemove "$1" "$2" mousedown 1
-  sleep 0.1
+  sleep "$CLICK_HOLD"
+  if [ $# -gt 2 ]; then "${@:3}"; fi
   xdotool mouseup 1
-  sleep 0.1
+  sleep "$CLICK_HOLD"
 }
 
 # type_keys WORD...: each word is one chord; a word A+B holds A with B.
