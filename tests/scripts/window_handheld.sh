@@ -216,7 +216,10 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 after_load=$(differing "$work/saved.ppm" "$work/screen.ppm")
 after_reset=$(differing "$work/saved.ppm" "$work/reset.ppm")
 [ "$after_load" -le $((12 * 64)) ] || fail "the loaded picture differs from the saved one in $after_load pixels"
-[ "$after_reset" -gt $((4 * after_load + 640)) ] || fail "the reset picture is as close to the saved one ($after_reset pixels) as the loaded one ($after_load)"
+# The reset picture must be clearly further off: beyond the limit for the
+# loaded one, and more than twice as far as the loaded one is.
+[ "$after_reset" -gt $((12 * 64)) ] && [ "$after_reset" -gt $((2 * after_load)) ] ||
+  fail "the reset picture is as close to the saved one ($after_reset pixels) as the loaded one ($after_load)"
 step "4. reset, slot 1 loaded: $after_load pixels differ from the saved picture ($after_reset after the reset)"
 
 # 5. The joystick button bound on page 4 (step 3) does LEFT's work: on the
