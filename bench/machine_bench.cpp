@@ -5,7 +5,7 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "machine/common.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "support/rom_files.h"
 
 namespace {

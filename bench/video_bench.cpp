@@ -34,7 +34,7 @@
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "resources/sdl_images.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "support/rom_files.h"
 #include "video/sdl_video.h"
 

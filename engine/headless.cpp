@@ -38,21 +38,21 @@ void run_budget(int frames, void (*per_frame)(void *), void *ctx, bool fresh) {
   headless.per_frame = per_frame;
   headless.ctx = ctx;
   headless.frames_left = frames;
-  interrupted = 0;
+  interrupted = INTERRUPT_NONE;
   if (fresh) {
     build_machine();
     mainloop_start();
   }
   if (frames > 0) mainloop_run();
-  while (interrupted == 3 && headless.frames_left != 0) {
-    interrupted = 0;
+  while (interrupted == INTERRUPT_RESET && headless.frames_left != 0) {
+    interrupted = INTERRUPT_NONE;
     build_machine();
     mainloop_start();
     mainloop_run();
   }
   // Leave the machine ready for headless_continue_frames; the caller's
   // context is not kept beyond its run.
-  interrupted = 0;
+  interrupted = INTERRUPT_NONE;
   headless.frames_left = -1;
   headless.per_frame = nullptr;
   headless.ctx = nullptr;

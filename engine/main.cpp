@@ -3,9 +3,9 @@
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 #include "resources/sdl_rcfile.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "video/sdl_video.h"
 #include "hotspots/sdl_hotspots.h"
 

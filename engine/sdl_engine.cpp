@@ -19,10 +19,10 @@
 #include "machine/frontend.h"
 #include "machine/z80.h"
 #include "printer/zxprinter.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_rcfile.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "video/sdl_video.h"
@@ -302,10 +302,10 @@ Uint32 emulator_timer(Uint32 interval, void *) {
 static void headless_frame_end(void) {
   if (headless.per_frame) headless.per_frame(headless.ctx);
   if (headless.frames_left > 0 && --headless.frames_left == 0) {
-    interrupted = 4;
+    interrupted = INTERRUPT_EXIT;
     return;
   }
-  if (interrupted < 2) interrupted = 1;
+  if (interrupted < INTERRUPT_RESET) interrupted = INTERRUPT_FRAME;
 }
 
 void frame_pause(void) {
@@ -316,8 +316,8 @@ void frame_pause(void) {
   }
   while (!signal_int_flag && !quit_signalled) SDL_Delay(TIMER_TICK_MS);
   signal_int_flag = 0;
-  if (quit_signalled) interrupted = 4;
-  if (interrupted < 2) interrupted = 1;
+  if (quit_signalled) interrupted = INTERRUPT_EXIT;
+  if (interrupted < INTERRUPT_RESET) interrupted = INTERRUPT_FRAME;
 }
 
 static void picture_update(void) {
@@ -329,7 +329,7 @@ static void picture_update(void) {
 }
 
 void do_interrupt(void) {
-  if (interrupted == 1) interrupted = 0;
+  if (interrupted == INTERRUPT_FRAME) interrupted = INTERRUPT_NONE;
   frames_since_picture++;
   if (sdl_emulator.frameskip < frames_since_picture) {
     frames_since_picture = 0;
@@ -343,8 +343,8 @@ int emulator_hold(int *watched) {
   for (;;) {
     frame_pause();
     do_interrupt();
-    if (*watched != entry_value) return interrupted == 4;
-    if (interrupted == 4) return 1;
+    if (*watched != entry_value) return interrupted == INTERRUPT_EXIT;
+    if (interrupted == INTERRUPT_EXIT) return 1;
   }
 }
 
@@ -358,7 +358,7 @@ int emulator_hold(int *watched) {
 static void request_reset(void) {
   load_file_dialog.last_loaded[0] = '\0';
   if (sdl_emulator.paused) toggle_emulator_paused(1);
-  interrupted = 3;
+  interrupted = INTERRUPT_RESET;
 }
 
 void emulator_reset(void) { request_reset(); }
@@ -374,7 +374,7 @@ static int exit_question(void) {
   dialog.flags = DIALOG_EXIT_FLAGS;
   dialog.retval = -1;
   dialog.state = 1;
-  while (dialog.state == 1 && interrupted != 4) {
+  while (dialog.state == 1 && interrupted != INTERRUPT_EXIT) {
     frame_pause();
     do_interrupt();
   }
@@ -388,7 +388,7 @@ void emulator_exit(void) {
   // Unsaved edits on the option pages are put back before the exit handler
   // writes the configuration.
   if (!quit_while_asking && runtime_options_which() < RUNTIME_OPTIONS_PAGES) runopts_transit(RUNOPTS_LEAVE);
-  interrupted = 4;
+  interrupted = INTERRUPT_EXIT;
 }
 
 void clean_up_before_exit(void) {
@@ -416,8 +416,8 @@ void clean_up_before_exit(void) {
 /* ------------------------------------------------------------------------ */
 
 void sdl_run_cycle(void) {
-  while (interrupted != 4) {
-    interrupted = 0;
+  while (interrupted != INTERRUPT_EXIT) {
+    interrupted = INTERRUPT_NONE;
     sdl_zxprinter_init();
     initmem();
     if (sound) sound_init();

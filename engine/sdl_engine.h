@@ -5,21 +5,10 @@
 
 #include <type_traits>
 
-#include "engine/sdl_emulator.h"
+#include "machine/emulator.h"
 
 static_assert(std::is_same<decltype(sdl_emulator_t::timer_id), SDL_TimerID>::value,
               "the settings record holds SDL's own timer handle");
-
-struct sdl_com_line_t {
-  int fullscreen;
-  int scale;
-  int xres;
-  int yres;
-  char filename[256];
-};
-extern sdl_com_line_t sdl_com_line;
-// Nothing given: -1 leaves the video defaults, no program file.
-constexpr sdl_com_line_t SDL_COM_LINE_DEFAULT = {-1, -1, -1, -1, {0}};
 
 // Component bits.
 constexpr int COMP_EMU = 0x001;

@@ -3,7 +3,7 @@
 // A listing is one heap block of fixed-size entries: "(..)" first, then the
 // subdirectories as "(name)" and the program files of the current model, in
 // strcmp order. Hidden entries are never listed.
-#include "files/paths.h"
+#include "base/paths.h"
 #include "files/sdl_loadsave.h"
 
 #include <dirent.h>

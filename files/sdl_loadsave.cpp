@@ -6,8 +6,9 @@
 #include "files/sdl_loadsave.h"
 
 #include "engine/sdl_engine.h"
-#include "files/paths.h"
-#include "files/replace_file.h"
+#include "base/dirs.h"
+#include "base/paths.h"
+#include "base/replace_file.h"
 #include "input/sdl_file_dialogs.h"
 #include "machine/common.h"
 #include "machine/z80.h"
@@ -315,16 +316,6 @@ int save_program(int parameter, int method) {
 
 }  // namespace
 
-int write_file_replacing(const char *path, const unsigned char *data, std::size_t size) {
-  file_replacement_t replacement;
-  if (file_replacement_open(&replacement, path)) return 1;
-  if (size && std::fwrite(data, 1, size, replacement.fp) != size) {
-    file_replacement_abandon(&replacement);
-    return 1;
-  }
-  return file_replacement_commit(&replacement, path);
-}
-
 int sdl_load_file(int parameter, int method) {
   if (method == LOAD_VIA_PENDING) {
     method = load_file_dialog.method;
@@ -343,21 +334,6 @@ int sdl_save_file(int parameter, int method) {
   if (save_program(parameter, method) == 0) return 0;
   notify_failed("Save");
   return 1;
-}
-
-int get_filename_next_highest(const char *directory, const char *scan_format) {
-  DIR *dir = opendir(directory);
-  if (!dir) {
-    std::fprintf(stderr, "%s: Cannot read from directory %s\n", "get_filename_next_highest", directory);
-    return 0;
-  }
-  int next = 1;
-  while (const dirent *entry = readdir(dir)) {
-    int number;
-    if (std::sscanf(entry->d_name, scan_format, &number) == 1 && number >= next) next = number + 1;
-  }
-  closedir(dir);
-  return next;
 }
 
 char *strzx81_to_ascii(int address) {

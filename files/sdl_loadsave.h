@@ -5,15 +5,17 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "files/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_*
-#include "files/regular_file.h"      // open_regular_file
+#include "machine/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_*
+#include "base/paths.h"             // PATH_BUFFER_SIZE
+#include "base/regular_file.h"      // open_regular_file
+#include "base/strings.h"           // sdl_filetype_casecmp, file_dialog_basename, strtoupper
 
 // Filter bits of the directory listing.
 constexpr int FILETYPE_ZX80 = 2;  // .o and .80
 constexpr int FILETYPE_ZX81 = 4;  // .p and .81
 
 // Size of every path and name buffer of this module (NUL included).
-constexpr int LOADSAVE_BUFFER_SIZE = 256;
+constexpr int LOADSAVE_BUFFER_SIZE = static_cast<int>(PATH_BUFFER_SIZE);
 
 struct load_file_dialog_t {
   int state;                              // 1 while the selector is shown
@@ -98,32 +100,7 @@ int save_state_dialog_slots_populate(void);
 // top and selected rows unless keep_rows is set.
 int load_file_dialog_dirlist_populate(int keep_rows);
 
-// One more than the highest number that scan_format (a prefix and "%4d")
-// reads from the names in directory, at least 1; 0 when the directory
-// cannot be read.
-int get_filename_next_highest(const char *directory, const char *scan_format);
-
-// Appends "/" to path (a 256-byte buffer) unless it already ends with one.
-void strcatdelimiter(char *path);
-
-// 0 when name ends with ext regardless of letter case; 1 when either is
-// null or name is shorter than ext; otherwise the non-zero comparison.
-int sdl_filetype_casecmp(const char *name, const char *ext);
-
-// The text after the last "/" of path; "/" when path ends with one.
-// Static buffer, overwritten by the next call.
-char *file_dialog_basename(const char *path);
-
 // The name at the emulated address, in the machine's character set,
 // turned into a host file name (static buffer).
 char *strzx81_to_ascii(int address);
 char *strzx80_to_ascii(int address);
-
-// text with every character upper-cased (static buffer).
-char *strtoupper(const char *text);
-
-
-// Writes size bytes to path through a new file beside it (mkstemp) that then
-// replaces path, so a failed write leaves an earlier file as it was and a
-// link planted at path is replaced, not followed. 0 on success, 1 otherwise.
-int write_file_replacing(const char *path, const unsigned char *data, std::size_t size);

@@ -4,13 +4,14 @@
 // the registers in a fixed order, little-endian whatever the host, with no
 // header. The slots of a program lie in local/savsta/<first letter>/<name>/,
 // the name being that of the program file last loaded or saved.
-#include "files/paths.h"
+#include "base/paths.h"
+#include "base/replace_file.h"
 #include "files/sdl_loadsave.h"
 
-#include "engine/sdl_emulator.h"
+#include "machine/emulator.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 #include "resources/sdl_notification.h"
 
 #include <dirent.h>
@@ -99,7 +100,7 @@ void keep_in_range(void) {
   if (ixoriy > 2) ixoriy = 0;
   if (new_ixoriy > 2) new_ixoriy = 0;
   if (linegap < 1) linegap = LINEGAP_DEFAULT;
-  if (interrupted != 0 && interrupted != 1) interrupted = 0;
+  if (interrupted != INTERRUPT_NONE && interrupted != INTERRUPT_FRAME) interrupted = INTERRUPT_NONE;
 }
 
 // The program's state directory (ending in "/") and its parent, from the program last

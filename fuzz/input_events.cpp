@@ -30,11 +30,11 @@
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
 #include "resources/sdl_rcfile.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
 #include "resources/sdl_notification.h"
-#include "video/sdl_refresh.h"
+#include "machine/refresh.h"
 #include "video/sdl_video.h"
 
 #include <cctype>

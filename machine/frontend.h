@@ -5,10 +5,10 @@
 // of machine/ includes a header from outside machine/.
 #pragma once
 
-#include "engine/sdl_emulator.h"     // sdl_emulator, interrupted, signal_int_flag
-#include "files/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_* of the traps
-#include "resources/rom_images.h"    // sdl_zx80rom, sdl_zx81rom
-#include "video/sdl_refresh.h"       // refresh_screen
+#include "machine/emulator.h"     // sdl_emulator, interrupted, signal_int_flag
+#include "machine/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_* of the traps
+#include "machine/rom_images.h"    // sdl_zx80rom, sdl_zx81rom
+#include "machine/refresh.h"       // refresh_screen
 
 void frame_pause(void);
 void do_interrupt(void);

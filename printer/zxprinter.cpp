@@ -13,11 +13,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/paths.h"
+#include "base/paths.h"
+#include "base/replace_file.h"
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "engine/sdl_engine.h"
-#include "files/paths.h"
-#include "resources/sdl_dirs.h"
+#include "base/paths.h"
+#include "base/dirs.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
 

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "engine/sdl_engine.h"
-#include "files/replace_file.h"
+#include "base/replace_file.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"

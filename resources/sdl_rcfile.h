@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/version.h"
-#include "files/paths.h"
+#include "base/paths.h"
 
 // Where the settings are kept, relative to the working directory, and
 // where a file that is replaced unread is kept.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/sdl_emulator.h"
+#include "machine/emulator.h"
 #include "machine/z80.h"
 #include "sound/sdl_sound.h"
 

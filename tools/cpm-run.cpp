@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/regular_file.h"
+#include "base/regular_file.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 

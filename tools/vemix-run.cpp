@@ -9,14 +9,15 @@
 
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
-#include "files/paths.h"
+#include "base/paths.h"
+#include "base/replace_file.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
 #include "input/sdl_typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/replace_file.h"
 #include "files/sdl_loadsave.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 #include "resources/sdl_notification.h"
 #include "video/sdl_video.h"
 

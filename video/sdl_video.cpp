@@ -14,7 +14,7 @@
 #include "machine/z80.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "video/sdl_picture.h"
 #include "video/sdl_text.h"
 

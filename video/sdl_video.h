@@ -4,7 +4,7 @@
 #include <SDL/SDL.h>
 
 #include "machine/z80.h"
-#include "video/sdl_refresh.h"
+#include "machine/refresh.h"
 
 struct video_t {
   SDL_Surface *screen;

@@ -2,6 +2,8 @@
 // no processor running.
 #include "tests/files/loadsave_fixture.h"
 
+#include "base/dirs.h"
+
 #include <sys/stat.h>
 
 using vemix_test::counting_bytes;

@@ -10,7 +10,7 @@
 #include "engine/headless.h"
 #include "input/sdl_input.h"
 #include "machine/screen.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "tests/support/listing.h"
 #include "tests/support/roms.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "machine/common.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 #include "resources/sdl_notification.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "support/roms.h"
 #include "video/video_fixture.h"
 

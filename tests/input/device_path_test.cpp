@@ -15,7 +15,7 @@
 #include "input/sdl_remap.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "support/roms.h"
 #include "video/video_fixture.h"
 

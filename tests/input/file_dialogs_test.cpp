@@ -13,8 +13,8 @@
 #include "input/sdl_file_dialogs.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "resources/sdl_dirs.h"
-#include "video/sdl_refresh.h"
+#include "base/dirs.h"
+#include "machine/refresh.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/sdl_engine.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "sound/sound.h"
 #include "support/start_state.h"
 #include "video/sdl_video.h"

@@ -16,7 +16,7 @@
 
 #include "machine/z80.h"
 #include "printer/zxprinter.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 #include "support/start_state.h"
 
 namespace vemix_test {

@@ -10,7 +10,7 @@
 #include "input/sdl_typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "tests/printer/printer_fixture.h"
 #include "tests/support/listing.h"
 #include "tests/support/roms.h"

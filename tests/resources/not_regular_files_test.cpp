@@ -12,7 +12,7 @@
 
 #include "engine/engine_fixture.h"
 #include "resources/sdl_rcfile.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 
 namespace {
 

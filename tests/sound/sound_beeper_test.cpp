@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl_emulator.h"
+#include "machine/emulator.h"
 #include "machine/z80.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"

@@ -13,7 +13,7 @@
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "support/roms.h"

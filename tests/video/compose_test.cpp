@@ -13,7 +13,7 @@
 #include "input/sdl_input.h"
 #include "input/sdl_runopts.h"
 #include "machine/z80.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "video/sdl_picture.h"
 #include "video/video_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "engine/headless.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "support/roms.h"
 #include "tools/screen_text.h"
 #include "video/video_fixture.h"

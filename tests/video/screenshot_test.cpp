@@ -4,7 +4,7 @@
 
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 #include "tests/video/video_fixture.h"
 #include "video/sdl_screenshot.h"
 

@@ -15,7 +15,7 @@
 #include "machine/common.h"
 #include "resources/sdl_images.h"
 #include "resources/sdl_notification.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 #include "support/start_state.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"

@@ -36,12 +36,12 @@ static void (*frame_hook)(int);
 void frame_pause(void) {
   frames_done++;
   if (frame_hook) frame_hook(frames_done);
-  if (--frames_left <= 0) interrupted = 4;
-  else if (interrupted < 2) interrupted = 1;
+  if (--frames_left <= 0) interrupted = INTERRUPT_EXIT;
+  else if (interrupted < INTERRUPT_RESET) interrupted = INTERRUPT_FRAME;
 }
 
 void do_interrupt(void) {
-  if (interrupted == 1) interrupted = 0;
+  if (interrupted == INTERRUPT_FRAME) interrupted = INTERRUPT_NONE;
 }
 
 void check_events(void) {}
@@ -50,11 +50,11 @@ void bare_run_frames(int frames, void (*per_frame)(int frame)) {
   frames_left = frames;
   frames_done = 0;
   frame_hook = per_frame;
-  interrupted = 0;
+  interrupted = INTERRUPT_NONE;
   z80_reset();
   common_reset();
   initmem();
   if (frames > 0) mainloop();
-  interrupted = 0;
+  interrupted = INTERRUPT_NONE;
   frame_hook = nullptr;
 }

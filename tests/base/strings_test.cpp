@@ -37,18 +37,3 @@ TEST(Strtoupper, UpperCasesAndStaysInItsBuffer) {
   std::string long_text(300, 'a');
   EXPECT_EQ(std::string(strtoupper(long_text.c_str())), std::string(255, 'A'));
 }
-
-TEST(Strcatdelimiter, AddsOneSlashAtMost) {
-  const std::pair<const char *, const char *> cases[] = {{"/home", "/home/"}, {"/", "/"}, {"/a/", "/a/"}, {"", "/"}};
-  for (const auto &tc : cases) {
-    char path[256];
-    std::snprintf(path, sizeof path, "%s", tc.first);
-    strcatdelimiter(path);
-    EXPECT_STREQ(path, tc.second);
-  }
-  char full[256];
-  std::memset(full, 'd', 255);
-  full[255] = '\0';
-  strcatdelimiter(full);
-  EXPECT_EQ(std::string(full), std::string(255, 'd'));
-}

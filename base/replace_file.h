@@ -4,9 +4,10 @@
 // one only once every byte has been written.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
-#include "files/paths.h"
+#include "base/paths.h"
 
 struct file_replacement_t {
   std::FILE *fp;                          // open for writing in binary mode
@@ -24,3 +25,8 @@ int file_replacement_commit(file_replacement_t *r, const char *path);
 
 // Closes and removes the temporary file without touching path.
 void file_replacement_abandon(file_replacement_t *r);
+
+// Writes size bytes to path through a new file beside it (mkstemp) that then
+// replaces path, so a failed write leaves an earlier file as it was and a
+// link planted at path is replaced, not followed. 0 on success, 1 otherwise.
+int write_file_replacing(const char *path, const unsigned char *data, std::size_t size);

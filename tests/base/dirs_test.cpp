@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/engine_fixture.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/replace_file.h"
+#include "base/replace_file.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -46,4 +46,14 @@ void file_replacement_abandon(file_replacement_t *r) {
   r->fp = nullptr;
   if (r->temporary[0]) unlink(r->temporary);
   r->temporary[0] = '\0';
+}
+
+int write_file_replacing(const char *path, const unsigned char *data, std::size_t size) {
+  file_replacement_t replacement;
+  if (file_replacement_open(&replacement, path)) return 1;
+  if (size && std::fwrite(data, 1, size, replacement.fp) != size) {
+    file_replacement_abandon(&replacement);
+    return 1;
+  }
+  return file_replacement_commit(&replacement, path);
 }

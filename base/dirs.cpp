@@ -1,12 +1,12 @@
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 
 #include <sys/stat.h>
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <cstdio>
 
-#include "files/paths.h"
-#include "files/sdl_loadsave.h"
+#include "base/paths.h"
 
 namespace {
 
@@ -48,4 +48,19 @@ int local_numbered_file(const char *subdir, const char *prefix, const char *ext,
   length = std::snprintf(file->name, sizeof file->name, "%s%04i%s", prefix, file->number, ext);
   if (length < 0 || length >= static_cast<int>(sizeof file->name)) return 1;
   return path_append(file->path, sizeof file->path, file->name);
+}
+
+int get_filename_next_highest(const char *directory, const char *scan_format) {
+  DIR *dir = opendir(directory);
+  if (!dir) {
+    std::fprintf(stderr, "%s: Cannot read from directory %s\n", "get_filename_next_highest", directory);
+    return 0;
+  }
+  int next = 1;
+  while (const dirent *entry = readdir(dir)) {
+    int number;
+    if (std::sscanf(entry->d_name, scan_format, &number) == 1 && number >= next) next = number + 1;
+  }
+  closedir(dir);
+  return next;
 }

@@ -1,10 +1,8 @@
-// The ROM images of the two machines and the package data directory.
+// Reading the ROM images of the two machines from the package data
+// directory into the records the machine copies into memory.
 #pragma once
 
-#include "resources/rom_images.h"  // sdl_zx80rom, sdl_zx81rom
-
-// Creates the local directory tree. 0 success, 1 failure.
-int local_data_dir_init(void);
+#include "machine/rom_images.h"  // sdl_zx80rom, sdl_zx81rom
 // Reads the ROM images not yet read from the data directory. 0 success, 1 failure.
 int sdl_zxroms_init(void);
 

@@ -1,7 +1,7 @@
 // Where vemix finds its fixed resources and keeps the files it writes.
 #pragma once
 
-#include "files/paths.h"  // PATH_BUFFER_SIZE
+#include "base/paths.h"  // PATH_BUFFER_SIZE
 
 // The package data directory (ROM images, fonts, icons, keyboard pictures),
 // relative to the working directory.
@@ -32,3 +32,8 @@ struct local_numbered_file_t {
 };
 // 0, or 1 when the name or the path does not fit.
 int local_numbered_file(const char *subdir, const char *prefix, const char *ext, local_numbered_file_t *file);
+
+// One more than the highest number that scan_format (a prefix and "%4d")
+// reads from the names in directory, at least 1; 0 when the directory
+// cannot be read.
+int get_filename_next_highest(const char *directory, const char *scan_format);

@@ -11,7 +11,7 @@
 
 #include "engine/engine_fixture.h"
 #include "machine/common.h"
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "resources/sdl_roms.h"
+#include "base/roms.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "files/paths.h"
-#include "files/sdl_loadsave.h"
+#include "base/paths.h"
+#include "base/regular_file.h"
 #include "machine/common.h"
-#include "resources/sdl_dirs.h"
+#include "base/dirs.h"
 
 sdl_zx80rom_t sdl_zx80rom;
 sdl_zx81rom_t sdl_zx81rom;

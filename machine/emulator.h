@@ -1,0 +1,52 @@
+// The front end's settings record, the command-line record, the request
+// code to the machine loop and the frame signal: the records the machine
+// and every layer of the front end read, declared without SDL so that the
+// machine builds without it.
+#pragma once
+
+#include "machine/common.h"  // zx80, the flag the model pointer points at
+
+// SDL's timer handle (SDL_TimerID is a pointer to this incomplete type).
+struct _SDL_TimerID;
+
+struct sdl_emulator_t {
+  int state;
+  int paused;
+  int xoffset;
+  int yoffset;
+  _SDL_TimerID *timer_id;
+  int speed;
+  int frameskip;
+  int *model;
+  int ramsize;
+  int invert;
+  int autoload;
+};
+extern sdl_emulator_t sdl_emulator;
+
+// The emulated model through the settings record: 1 for the ZX80, 0 for
+// the ZX81. The record's model pointer points at zx80; without it zx80 is
+// read directly.
+inline int emulator_model(void) { return sdl_emulator.model ? *sdl_emulator.model : zx80; }
+
+struct sdl_com_line_t {
+  int fullscreen;
+  int scale;
+  int xres;
+  int yres;
+  char filename[256];
+};
+extern sdl_com_line_t sdl_com_line;
+// Nothing given: -1 leaves the video defaults, no program file.
+constexpr sdl_com_line_t SDL_COM_LINE_DEFAULT = {-1, -1, -1, -1, {0}};
+
+// The request code of the front end to the machine loop (the value 2 is
+// never used: everything below it lets the machine run on).
+enum interrupt_request_t : int {
+  INTERRUPT_NONE = 0,
+  INTERRUPT_FRAME = 1,  // a frame elapsed
+  INTERRUPT_RESET = 3,
+  INTERRUPT_EXIT = 4,
+};
+extern int interrupted;
+extern volatile int signal_int_flag;
