@@ -4,7 +4,7 @@
 #include "machine/common.h"
 #include "machine/z80.h"
 
-headless_t headless = {0, 0, 0, -1, nullptr, nullptr, nullptr};
+headless_t headless = {0, 0, 0, -1, nullptr, nullptr, nullptr, nullptr};
 
 void headless_enable(void) {
   headless.active = 1;
@@ -14,6 +14,7 @@ void headless_enable(void) {
   headless.per_frame = nullptr;
   headless.ctx = nullptr;
   headless.per_picture = nullptr;
+  headless.watch = nullptr;
 }
 
 void headless_disable(void) { headless.active = 0; }
@@ -30,6 +31,11 @@ void build_machine(void) {
   initmem();
 }
 
+void run_machine(void) {
+  if (headless.watch) mainloop_run_watched(headless.watch);
+  else mainloop_run();
+}
+
 // Runs the machine until the frame budget is spent or an exit is
 // requested. A reset asked for meanwhile (by the executive or a handler)
 // rebuilds the machine as the run cycle does and carries on.
@@ -43,12 +49,12 @@ void run_budget(int frames, void (*per_frame)(void *), void *ctx, bool fresh) {
     build_machine();
     mainloop_start();
   }
-  if (frames > 0) mainloop_run();
+  if (frames > 0) run_machine();
   while (interrupted == INTERRUPT_RESET && headless.frames_left != 0) {
     interrupted = INTERRUPT_NONE;
     build_machine();
     mainloop_start();
-    mainloop_run();
+    run_machine();
   }
   // Leave the machine ready for headless_continue_frames; the caller's
   // context is not kept beyond its run.

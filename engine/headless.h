@@ -11,6 +11,7 @@ struct headless_t {
   void (*per_frame)(void *ctx);  // called at every frame end, before the frame's input
   void *ctx;
   void (*per_picture)(void *ctx);  // called whenever a picture update is due (drawn or not)
+  int (*watch)(void);      // a debugger's check before every pass (mainloop_run_watched); null for none
 };
 extern headless_t headless;
 

@@ -607,30 +607,47 @@ void z80_pass(void) {
   pass();
 }
 
+// Serves the front end's request after a pass; true when the loop ends.
+Z80_INLINE bool serve_request() {
+  if (interrupted == 1) {
+    do_interrupt();
+    z80_clock_sync();
+  } else if (interrupted == 3 || interrupted == 4) {
+    return true;
+  } else {
+    // An unknown request (from a restored state) resets the processor
+    // where it stands.
+    interrupted = 0;
+    nextlinetime = linegap;
+    clear_registers();
+    tstates = 0;
+    vsynclen = vsyncpend = hsyncskip = 0;
+    z80_clock_sync();
+  }
+  return false;
+}
+
 void mainloop_run(void) {
   z80_clock_sync();
   for (;;) {
     pass();
     quiet_run();
-    if (interrupted) {
-      if (interrupted == 1) {
-        do_interrupt();
-        z80_clock_sync();
-      } else if (interrupted == 3 || interrupted == 4) {
-        return;
-      } else {
-        // An unknown request (from a restored state) resets the processor
-        // where it stands.
-        interrupted = 0;
-        nextlinetime = linegap;
-        clear_registers();
-        tstates = 0;
-        vsynclen = vsyncpend = hsyncskip = 0;
-        z80_clock_sync();
-      }
-    }
+    if (interrupted && serve_request()) return;
   }
 }
+
+// Every pass one by one, without the quiet runs' batching (which makes the
+// same passes), so the watch sees each of them.
+void mainloop_run_watched(int (*watch)(void)) {
+  z80_clock_sync();
+  for (;;) {
+    if (watch()) return;
+    pass();
+    if (interrupted && serve_request()) return;
+  }
+}
+
+int z80_next_pass_is_display_fetch(void) { return is_display_fetch(pc, z80_read_opcode(pc)); }
 
 void mainloop(void) {
   mainloop_start();

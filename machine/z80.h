@@ -49,6 +49,14 @@ void mainloop(void);
 void mainloop_start(void);
 void mainloop_run(void);
 
+// mainloop_run for a debugger: watch is called before every pass and the
+// loop returns, without making the pass, when it returns nonzero. The
+// normal loop carries no such check.
+void mainloop_run_watched(int (*watch)(void));
+// 1 when the pass about to be made at pc is a display fetch, not an
+// instruction.
+int z80_next_pass_is_display_fetch(void);
+
 // Executes one instruction at pc with no display fetch and no interrupt
 // acceptance (for the CP/M runner and the processor tests). Returns the
 // T-states it took; tstates advances by the same amount.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/debugger.h"
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "base/paths.h"
@@ -60,6 +61,17 @@ const char HELP_TEXT[] =
     "  --pbm FILE         write the 320 x 200 picture as a raw PBM (P4) file\n"
     "  --bench            report emulated frames per second and the multiple of\n"
     "                     real time at 50 frames per second\n"
+    "  --break ADDR       stop before the instruction at ADDR first runs and print\n"
+    "                     the registers (repeatable); exit status 3 when no break\n"
+    "                     was hit\n"
+    "  --trace FILE       write one line per instruction run: frame, T-state, PC,\n"
+    "                     bytes, disassembly, registers after it\n"
+    "  --trace-limit N    lines of the trace at most (default 100000)\n"
+    "  --poke ADDR=VALUE  store a byte after --load, before the first frame\n"
+    "                     (repeatable)\n"
+    "  --dump ADDR:LEN    hex dump of memory at the end (repeatable)\n"
+    "  --disasm ADDR:LEN  disassembly of memory at the end\n"
+    "                     Numbers: decimal, or hexadecimal after 0x or $.\n"
     "  --help             this text\n"
     "\n"
     "Screen text: one character per cell. Inverse-video letters are shown in\n"
@@ -69,7 +81,7 @@ const char HELP_TEXT[] =
     "character of the ROM's set. --codes tells every cell apart.\n"
     "\n"
     "Exit status 0 on success, 1 on a usage error or when a file cannot be\n"
-    "read or written.\n";
+    "read or written, 3 when --break was given and no break was hit.\n";
 
 struct options_t {
   int is_zx80 = 0;
@@ -85,6 +97,9 @@ struct options_t {
   bool codes = false;
   std::string pbm;
   bool bench = false;
+  debug_options_t debug;
+  std::vector<std::pair<int, int>> dumps;
+  std::vector<std::pair<int, int>> disassemblies;
 };
 
 // Parses a whole decimal number within [low, high].
@@ -138,6 +153,33 @@ int parse_options(int argc, char **argv, options_t *opt) {
         std::fprintf(stderr, "vemix-run: Invalid number \"%s\" for %s\n", text, arg.c_str());
         return 1;
       }
+    } else if (arg == "--break" || arg == "--trace-limit") {
+      const char *text = value();
+      long number = 0;
+      if (debug_parse_number(text, 0, arg == "--break" ? 0xFFFF : 0x7FFFFFFF, &number)) {
+        std::fprintf(stderr, "vemix-run: Invalid number \"%s\" for %s\n", text, arg.c_str());
+        return 1;
+      }
+      if (arg == "--break") opt->debug.breaks.push_back(static_cast<int>(number));
+      else opt->debug.trace_limit = number;
+    } else if (arg == "--dump" || arg == "--disasm") {
+      const char *text = value();
+      int address = 0, length = 0;
+      if (debug_parse_range(text, &address, &length)) {
+        std::fprintf(stderr, "vemix-run: Invalid range \"%s\" for %s (ADDR:LEN within 64 KiB)\n", text, arg.c_str());
+        return 1;
+      }
+      (arg == "--dump" ? opt->dumps : opt->disassemblies).emplace_back(address, length);
+    } else if (arg == "--poke") {
+      const char *text = value();
+      debug_poke_t poke;
+      if (debug_parse_poke(text, &poke)) {
+        std::fprintf(stderr, "vemix-run: Invalid poke \"%s\" (ADDR=VALUE, a byte)\n", text);
+        return 1;
+      }
+      opt->debug.pokes.push_back(poke);
+    } else if (arg == "--trace") {
+      opt->debug.trace_path = value();
     } else if (arg == "--rom-dir") {
       opt->rom_dir = value();
     } else if (arg == "--keys") {
@@ -258,12 +300,17 @@ int main(int argc, char **argv) {
   if (frames > 0x7FFFFFFF) frames = 0x7FFFFFFF;
 
   headless_enable();
+  if (debugger_start(opt.debug)) return 1;
   const auto begin = std::chrono::steady_clock::now();
   headless_run_frames(static_cast<int>(frames), typing_per_frame, &typing);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  if (debugger_finish()) return 1;
+  if (debugger_break_hit()) debug_print_registers(stdout);
 
   if (opt.screen || opt.codes) print_screen(opt);
   if (!opt.pbm.empty() && !write_pbm(opt.pbm)) return 1;
+  for (const auto &[address, length] : opt.dumps) debug_print_dump(stdout, address, length);
+  for (const auto &[address, length] : opt.disassemblies) debug_print_disassembly(stdout, address, length);
   if (opt.bench) {
     const double rate = seconds > 0 ? frames / seconds : 0;
     std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, rate,
@@ -272,5 +319,6 @@ int main(int argc, char **argv) {
   // The machine ran (empty) and its screen was reported; the failed load,
   // which the loader named on standard error, still fails the run.
   if (!opt.load.empty() && queued_load_result != 0) return 1;
+  if (!opt.debug.breaks.empty() && !debugger_break_hit()) return 3;
   return 0;
 }
