@@ -1,0 +1,348 @@
+// The libretro entry points: the machine built and run one frame per
+// retro_run, the picture and the sound handed to the frontend.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include <SDL/SDL.h>
+
+#include "core_host.h"
+#include "core_state.h"
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "files/paths.h"
+#include "files/sdl_loadsave.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_input.h"
+#include "machine/common.h"
+#include "machine/frontend.h"
+#include "machine/z80.h"
+#include "printer/zxprinter.h"
+#include "resources/sdl_dirs.h"
+#include "resources/sdl_roms.h"
+#include "sound/sdl_sound.h"
+#include "sound/sound.h"
+#include "video/sdl_video.h"
+
+core_host_t core_host = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, RETRO_PIXEL_FORMAT_RGB565};
+
+namespace {
+
+// The handheld's screen: the same picture at scale 1.
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 240;
+
+char system_dir[PATH_BUFFER_SIZE];
+bool machine_running;       // a game (or no game) is loaded and the machine built
+bool machine_built_once;    // the run cycle's end-of-run steps are due before a rebuild
+char content_path[PATH_BUFFER_SIZE];
+uint32_t xrgb_frame[SCREEN_WIDTH * SCREEN_HEIGHT];
+// One frame's sound: 8-bit unsigned bytes from the ring, then stereo pairs.
+unsigned char frame_bytes[SDL_SOUND_RING_SIZE];
+int16_t frame_samples[SDL_SOUND_RING_SIZE * 2];
+
+void fallback_log(enum retro_log_level, const char *, ...) {}
+
+int extension_is_zx80(const char *path) {
+  return sdl_filetype_casecmp(path, ".o") == 0 || sdl_filetype_casecmp(path, ".80") == 0;
+}
+
+// Reads one ROM image from the system folder; 1 when it is not there.
+int rom_from_system_dir(const char *name, int *state, unsigned char *data, int size) {
+  char path[PATH_BUFFER_SIZE];
+  const char *parts[] = {system_dir, name};
+  if (path_join(path, sizeof path, parts, 2) || sdl_zxrom_read(path, data, size)) return 1;
+  *state = 1;
+  return 0;
+}
+
+// The end of one run and the start of the next, as the program's run cycle
+// makes them; the pending program load (if any) happens in mainloop_start.
+void machine_build(void) {
+  if (machine_built_once) {
+    if (sound_enabled) {
+      sound_end();
+      sound_reset();
+    }
+    zxpclose();
+    z80_reset();
+    common_reset();
+  }
+  machine_built_once = true;
+  interrupted = 0;
+  sdl_zxprinter_init();
+  initmem();
+  if (sound) {
+    // The frontend plays the samples: no audio device of SDL's is opened.
+    sixteenbit = 0;
+    sound_start();
+  }
+  mainloop_start();
+}
+
+// The frame's end for a headless run: frame_pause ends mainloop_run after
+// one frame, and any wait of the front end (a LOAD with no name, the exit
+// question) ends after one frame too instead of holding the frontend.
+void one_frame_budget(void) {
+  headless.active = 1;
+  headless.draw = 0;
+  headless.poll_input = 1;
+  headless.frames_left = 1;
+}
+
+void run_one_frame(void) {
+  one_frame_budget();
+  interrupted = 0;
+  mainloop_run();
+  if (interrupted == 3) machine_build();
+  // The picture and the frame's input, as do_interrupt has them.
+  one_frame_budget();
+  interrupted = 0;
+  update_scrn();
+  check_events();
+  if (interrupted == 3) machine_build();
+  interrupted = 0;
+}
+
+void present_picture(void) {
+  SDL_Surface *screen = video.screen;
+  if (core_host.format == RETRO_PIXEL_FORMAT_RGB565) {
+    core_host.video(screen->pixels, SCREEN_WIDTH, SCREEN_HEIGHT, screen->pitch);
+    return;
+  }
+  // RGB565 widened to XRGB8888, each channel's top bits repeated below.
+  for (int y = 0; y < SCREEN_HEIGHT; y++) {
+    const uint16_t *in = reinterpret_cast<const uint16_t *>(static_cast<const unsigned char *>(screen->pixels) +
+                                                            y * screen->pitch);
+    uint32_t *out = xrgb_frame + y * SCREEN_WIDTH;
+    for (int x = 0; x < SCREEN_WIDTH; x++) {
+      uint32_t p = in[x];
+      uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+      out[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    }
+  }
+  core_host.video(xrgb_frame, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH * sizeof(uint32_t));
+}
+
+// The frame's samples, 8-bit unsigned mono or stereo, as signed 16-bit
+// stereo pairs.
+void present_sound(void) {
+  int bytes = sdl_sound_queued();
+  if (bytes <= 0 || !core_host.audio_batch) return;
+  sdl_sound_callback(nullptr, frame_bytes, bytes);
+  int channels = sound_stereo ? 2 : 1;
+  int pairs = bytes / channels;
+  for (int n = 0; n < pairs; n++) {
+    for (int side = 0; side < 2; side++) {
+      int byte = frame_bytes[n * channels + (channels == 2 ? side : 0)];
+      frame_samples[2 * n + side] = static_cast<int16_t>((byte - 128) * 256);
+    }
+  }
+  core_host.audio_batch(frame_samples, static_cast<size_t>(pairs));
+}
+
+bool set_pixel_format(void) {
+  static const enum retro_pixel_format FORMATS[] = {RETRO_PIXEL_FORMAT_RGB565, RETRO_PIXEL_FORMAT_XRGB8888};
+  for (enum retro_pixel_format format : FORMATS) {
+    enum retro_pixel_format asked = format;
+    if (core_host.environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &asked)) {
+      core_host.format = format;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ask_directory(unsigned command, char *out) {
+  const char *dir = nullptr;
+  if (!core_host.environment(command, &dir) || !dir || !*dir) return false;
+  if (std::strlen(dir) >= PATH_BUFFER_SIZE) return false;
+  std::strcpy(out, dir);
+  return true;
+}
+
+// Everything the program's start-up does, for a screen of the handheld's
+// size in memory (SDL's dummy video driver, never a window).
+int front_end_start(void) {
+  local_data_dir_init();
+  sdl_init_defaults();
+  if (SDL_VideoInit("dummy", 0) < 0) {
+    core_message("vemix: SDL cannot start its video");
+    return 1;
+  }
+  video.flags = SDL_SWSURFACE;
+  video.xres = SCREEN_WIDTH;
+  video.yres = SCREEN_HEIGHT;
+  video.scale = 1;
+  sdl_video_setmode();
+  sdl_keyboard_init();
+  core_input_install();
+  sdl_hotspots_init();
+  return 0;
+}
+
+// The folder a content file lies in, for the machine's LOAD "name".
+void file_selector_shows(const char *path) {
+  char dir[LOADSAVE_BUFFER_SIZE];
+  if (!realpath(path, dir)) return;
+  char *slash = std::strrchr(dir, '/');
+  if (!slash) return;
+  slash[slash == dir ? 1 : 0] = '\0';
+  std::strcpy(load_file_dialog.dir, dir);
+  load_file_dialog_dirlist_populate(0);
+}
+
+void queue_content(void) {
+  if (!content_path[0]) return;
+  sdl_com_line_set_filename(content_path);
+  sdl_com_line_queue_load();
+}
+
+}  // namespace
+
+void core_message(const char *text) {
+  struct retro_message message = {text, 180};
+  if (core_host.environment) core_host.environment(RETRO_ENVIRONMENT_SET_MESSAGE, &message);
+  core_host.log(RETRO_LOG_ERROR, "%s\n", text);
+}
+
+RETRO_API unsigned retro_api_version(void) { return RETRO_API_VERSION; }
+
+RETRO_API void retro_set_environment(retro_environment_t cb) {
+  core_host.environment = cb;
+  bool no_game = true;
+  cb(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &no_game);
+  struct retro_log_callback logging;
+  core_host.log = cb(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &logging) && logging.log ? logging.log : fallback_log;
+  core_options_announce();
+}
+
+RETRO_API void retro_set_video_refresh(retro_video_refresh_t cb) { core_host.video = cb; }
+RETRO_API void retro_set_audio_sample(retro_audio_sample_t) {}
+RETRO_API void retro_set_audio_sample_batch(retro_audio_sample_batch_t cb) { core_host.audio_batch = cb; }
+RETRO_API void retro_set_input_poll(retro_input_poll_t cb) { core_host.input_poll = cb; }
+RETRO_API void retro_set_input_state(retro_input_state_t cb) { core_host.input_state = cb; }
+
+RETRO_API void retro_init(void) {
+  if (!core_host.log) core_host.log = fallback_log;
+}
+
+RETRO_API void retro_deinit(void) {}
+
+RETRO_API void retro_get_system_info(struct retro_system_info *info) {
+  std::memset(info, 0, sizeof *info);
+  info->library_name = "vemix";
+  info->library_version = VEMIX_VERSION;
+  info->valid_extensions = "p|81|o|80";
+  info->need_fullpath = true;
+  info->block_extract = false;
+}
+
+RETRO_API void retro_get_system_av_info(struct retro_system_av_info *info) {
+  std::memset(info, 0, sizeof *info);
+  info->geometry.base_width = info->geometry.max_width = SCREEN_WIDTH;
+  info->geometry.base_height = info->geometry.max_height = SCREEN_HEIGHT;
+  info->geometry.aspect_ratio = 4.0f / 3.0f;
+  // One emulated frame is one pacing period of the program.
+  info->timing.fps = 1000.0 / sdl_emulator.speed;
+  info->timing.sample_rate = sound_freq;
+}
+
+RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
+
+RETRO_API void retro_reset(void) {
+  if (!machine_running) return;
+  core_in_folder folder;
+  load_file_dialog.last_loaded[0] = '\0';
+  queue_content();
+  machine_build();
+}
+
+RETRO_API bool retro_load_game(const struct retro_game_info *game) {
+  if (machine_running) return false;
+  if (!set_pixel_format()) {
+    core_message("vemix: the frontend takes neither RGB565 nor XRGB8888 pictures");
+    return false;
+  }
+  if (!ask_directory(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, system_dir)) std::strcpy(system_dir, ".");
+  char save_dir[PATH_BUFFER_SIZE];
+  if (!ask_directory(RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY, save_dir)) std::strcpy(save_dir, system_dir);
+
+  content_path[0] = '\0';
+  if (game && game->path) {
+    if (std::strlen(game->path) >= sizeof sdl_com_line.filename) {
+      core_message("vemix: the program's path is too long");
+      return false;
+    }
+    std::strcpy(content_path, game->path);
+  }
+  int model = content_path[0] ? extension_is_zx80(content_path) : core_options_model();
+  if (model < 0) model = 0;
+
+  if (core_folder_prepare(save_dir)) return false;
+  core_in_folder folder;
+  if (!folder.entered) return false;
+  if (front_end_start()) return false;
+
+  // Both images when present; the model's own is required.
+  int zx80_missing = rom_from_system_dir("zx80.rom", &sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE);
+  int zx81_missing = rom_from_system_dir("zx81.rom", &sdl_zx81rom.state, sdl_zx81rom.data, ZX81_ROM_SIZE);
+  if (model ? zx80_missing : zx81_missing) {
+    char text[PATH_BUFFER_SIZE + 64];
+    std::snprintf(text, sizeof text, "vemix: %s is missing from %s", model ? "zx80.rom" : "zx81.rom", system_dir);
+    core_message(text);
+    SDL_VideoQuit();
+    return false;
+  }
+
+  zx80 = model;
+  core_options_apply();
+  if (content_path[0]) file_selector_shows(content_path);
+  queue_content();
+  core_input_forget();
+  core_input_announce();
+  core_state_announce();
+  // The first executive call takes the settings, as at the program's start.
+  sdl_component_executive();
+  machine_built_once = false;
+  machine_build();
+  machine_running = true;
+  return true;
+}
+
+RETRO_API bool retro_load_game_special(unsigned, const struct retro_game_info *, size_t) { return false; }
+
+RETRO_API void retro_unload_game(void) {
+  if (!machine_running) return;
+  core_in_folder folder;
+  if (sound_enabled) {
+    sound_end();
+    sound_reset();
+  }
+  zxpclose();
+  machine_running = false;
+  machine_built_once = false;
+  headless_disable();
+  SDL_VideoQuit();
+  video.screen = nullptr;
+}
+
+RETRO_API void retro_run(void) {
+  if (!machine_running) return;
+  core_in_folder folder;
+  bool updated = false;
+  // A changed model, RAM size or sound device makes the executive rebuild
+  // the machine in this frame.
+  if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) core_options_apply();
+  core_input_poll();
+  run_one_frame();
+  present_picture();
+  present_sound();
+}
+
+RETRO_API unsigned retro_get_region(void) { return RETRO_REGION_PAL; }
+
+RETRO_API void retro_cheat_reset(void) {}
+RETRO_API void retro_cheat_set(unsigned, bool, const char *) {}

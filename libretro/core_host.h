@@ -1,0 +1,48 @@
+// What the parts of the libretro core share: the frontend's callbacks, its
+// messages, and the working folder every call into the product runs in.
+#pragma once
+
+#include <libretro.h>
+
+struct core_host_t {
+  retro_environment_t environment;
+  retro_video_refresh_t video;
+  retro_audio_sample_batch_t audio_batch;
+  retro_input_poll_t input_poll;
+  retro_input_state_t input_state;
+  retro_log_printf_t log;           // null when the frontend gives none
+  enum retro_pixel_format format;   // the picture's format agreed with the frontend
+};
+extern core_host_t core_host;
+
+// Shows text in the frontend for a few seconds (RETRO_ENVIRONMENT_SET_MESSAGE)
+// and logs it.
+void core_message(const char *text);
+
+// The product finds its images in ./data and writes below ./local: every
+// call into it runs inside the core's own folder, and the frontend's working
+// directory is put back before the core returns to it.
+struct core_in_folder {
+  core_in_folder();
+  ~core_in_folder();
+  core_in_folder(const core_in_folder &) = delete;
+  core_in_folder &operator=(const core_in_folder &) = delete;
+  bool entered;
+};
+// Chooses the core's folder (created with its data/ images when missing).
+// Returns 0, or 1 with a message when it cannot be made.
+int core_folder_prepare(const char *parent);
+
+// The RetroPad and the keyboard.
+void core_input_announce(void);   // input descriptors and the keyboard callback
+void core_input_install(void);    // the control table the pad and keyboard need
+void core_input_poll(void);       // the pad's changes since the last frame, into SDL's queue
+void core_input_forget(void);     // no button held (a new game)
+
+// The core options.
+void core_options_announce(void);
+// Reads the options into the settings. Returns 1 when one that only a new
+// machine can take (model, RAM, sound device) changed.
+int core_options_apply(void);
+// The model an option asks for, -1 for the content's own.
+int core_options_model(void);

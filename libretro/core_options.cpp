@@ -1,0 +1,190 @@
+// The core options: the settings of the program's option pages that a
+// frontend can offer, set as the pages' Save sets them, so that the
+// executive rebuilds the machine for a new model, RAM size or sound device.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core_host.h"
+#include "engine/sdl_emulator.h"
+#include "machine/common.h"
+#include "sound/sdl_sound.h"
+#include "sound/sound.h"
+#include "video/sdl_video.h"
+
+namespace {
+
+constexpr int MAX_VALUES = 72;
+
+struct option_value_t {
+  const char *value;
+  const char *label;
+};
+
+// An option: its key, texts, values and default, and where it goes.
+struct option_t {
+  const char *key;
+  const char *desc;
+  const char *info;
+  option_value_t values[MAX_VALUES];
+  const char *default_value;
+  void (*apply)(const char *value);
+};
+
+char volume_values[SOUND_VOLUME_MAX / SOUND_VOLUME_STEP + 1][4];
+char ram_values[sizeof RAM_SIZES / sizeof RAM_SIZES[0]][4];
+char volume_default[4], ram_default[4], ink_default[8], paper_default[8];
+int model_asked = -1;
+int machine_change;  // set by the appliers when only a new machine takes the value
+
+int colour_value(const char *text) { return static_cast<int>(std::strtol(text, nullptr, 16)); }
+
+template <typename T>
+void set_rebuilding(T &setting, T value) {
+  if (setting == value) return;
+  setting = value;
+  machine_change = 1;
+}
+
+void apply_model(const char *value) { model_asked = std::strcmp(value, "ZX80") == 0; }
+void apply_ram(const char *value) {
+  int kib = std::atoi(value);
+  if (ram_size_listed(kib)) set_rebuilding(sdl_emulator.ramsize, kib);
+}
+void apply_device(const char *value) {
+  static const char *const DEVICES[] = {"none", "quicksilva", "zonx", "tv"};
+  for (int device = DEVICE_NONE; device <= DEVICE_VSYNC; device++)
+    if (std::strcmp(value, DEVICES[device]) == 0) set_rebuilding(sdl_sound.device, device);
+}
+void apply_acb(const char *value) { set_rebuilding(sdl_sound.stereo, std::strcmp(value, "enabled") == 0 ? 1 : 0); }
+void apply_volume(const char *value) {
+  int volume = std::atoi(value);
+  if (volume < 0 || volume > SOUND_VOLUME_MAX || volume == sdl_sound.volume) return;
+  sdl_sound.volume = volume;
+  if (sound_ay) sound_ay_setvol();
+}
+void apply_colour(int *colour, const char *value) {
+  int rgb = colour_value(value);
+  if (rgb == *colour) return;
+  *colour = rgb;
+  video.redraw = 1;
+  refresh_screen = 1;
+}
+void apply_ink(const char *value) { apply_colour(&colours.emu_fg, value); }
+void apply_paper(const char *value) { apply_colour(&colours.emu_bg, value); }
+
+// Colours offered for ink and paper; the program's own two come first.
+constexpr option_value_t COLOUR_CHOICES[] = {
+    {"000000", "Black"}, {"ffffff", "White"}, {"00c000", "Green"}, {"ffb000", "Amber"},
+    {"1040c0", "Blue"},  {"c02020", "Red"},   {"808080", "Grey"},
+};
+
+option_t OPTIONS[] = {
+    {"vemix_model", "Model (without a program)", "The machine started with no program file; a program's extension decides otherwise.",
+     {{"ZX81", "ZX81"}, {"ZX80", "ZX80"}}, "ZX81", apply_model},
+    {"vemix_ram", "RAM size (KiB)", "Resets the machine.", {}, ram_default, apply_ram},
+    {"vemix_sound", "Sound device", "Resets the machine.",
+     {{"none", "None"}, {"quicksilva", "Quicksilva sound board"}, {"zonx", "BI-PAK ZON X-81"}, {"tv", "TV speaker"}},
+     "none", apply_device},
+    {"vemix_acb", "ACB stereo", "The AY boards' channels left, centre and right. Resets the machine.",
+     {{"disabled", "Off"}, {"enabled", "On"}}, "disabled", apply_acb},
+    {"vemix_volume", "Volume", nullptr, {}, volume_default, apply_volume},
+    {"vemix_ink", "Ink colour", nullptr, {}, ink_default, apply_ink},
+    {"vemix_paper", "Paper colour", nullptr, {}, paper_default, apply_paper},
+};
+constexpr int OPTION_COUNT = sizeof OPTIONS / sizeof OPTIONS[0];
+
+option_t &option(const char *key) {
+  for (option_t &o : OPTIONS)
+    if (std::strcmp(o.key, key) == 0) return o;
+  std::abort();
+}
+
+void fill_colours(const char *key, char *default_text, int rgb) {
+  option_t &o = option(key);
+  std::snprintf(default_text, 8, "%06x", rgb);
+  int n = 0;
+  o.values[n++] = {default_text, "vemix"};
+  for (const option_value_t &choice : COLOUR_CHOICES)
+    if (colour_value(choice.value) != rgb) o.values[n++] = choice;
+}
+
+// The value lists that follow the program's own constants.
+void fill_lists(void) {
+  option_t &ram = option("vemix_ram");
+  int n = 0;
+  for (int kib : RAM_SIZES) {
+    std::snprintf(ram_values[n], sizeof ram_values[n], "%d", kib);
+    ram.values[n] = {ram_values[n], nullptr};
+    n++;
+  }
+  std::snprintf(ram_default, sizeof ram_default, "%d", sdl_emulator.ramsize);
+  option_t &volume = option("vemix_volume");
+  for (int v = 0, k = 0; v <= SOUND_VOLUME_MAX; v += SOUND_VOLUME_STEP, k++) {
+    std::snprintf(volume_values[k], sizeof volume_values[k], "%d", v);
+    volume.values[k] = {volume_values[k], nullptr};
+  }
+  std::snprintf(volume_default, sizeof volume_default, "%d", SDL_SOUND_DEFAULT.volume);
+  fill_colours("vemix_ink", ink_default, colours_default.emu_fg);
+  fill_colours("vemix_paper", paper_default, colours_default.emu_bg);
+}
+
+bool announce_v2(void) {
+  unsigned version = 0;
+  if (!core_host.environment(RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION, &version) || version < 2) return false;
+  static struct retro_core_option_v2_definition definitions[OPTION_COUNT + 1];
+  std::memset(definitions, 0, sizeof definitions);
+  for (int n = 0; n < OPTION_COUNT; n++) {
+    const option_t &o = OPTIONS[n];
+    definitions[n].key = o.key;
+    definitions[n].desc = o.desc;
+    definitions[n].info = o.info;
+    for (int v = 0; v < MAX_VALUES && o.values[v].value; v++)
+      definitions[n].values[v] = {o.values[v].value, o.values[v].label};
+    definitions[n].default_value = o.default_value;
+  }
+  static struct retro_core_option_v2_category categories[1] = {{nullptr, nullptr, nullptr}};
+  static struct retro_core_options_v2 options = {categories, definitions};
+  return core_host.environment(RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2, &options);
+}
+
+// Frontends without core options version 2: "Description; default|other|...".
+void announce_variables(void) {
+  static char texts[OPTION_COUNT][MAX_VALUES * 12];
+  static struct retro_variable variables[OPTION_COUNT + 1];
+  for (int n = 0; n < OPTION_COUNT; n++) {
+    const option_t &o = OPTIONS[n];
+    int used = std::snprintf(texts[n], sizeof texts[n], "%s; %s", o.desc, o.default_value);
+    for (int v = 0; v < MAX_VALUES && o.values[v].value; v++) {
+      if (std::strcmp(o.values[v].value, o.default_value) == 0) continue;
+      used += std::snprintf(texts[n] + used, sizeof texts[n] - used, "|%s", o.values[v].value);
+    }
+    variables[n] = {o.key, texts[n]};
+  }
+  variables[OPTION_COUNT] = {nullptr, nullptr};
+  core_host.environment(RETRO_ENVIRONMENT_SET_VARIABLES, variables);
+}
+
+}  // namespace
+
+void core_options_announce(void) {
+  fill_lists();
+  if (!announce_v2()) announce_variables();
+}
+
+int core_options_apply(void) {
+  machine_change = 0;
+  for (const option_t &o : OPTIONS) {
+    struct retro_variable variable = {o.key, nullptr};
+    if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) && variable.value) o.apply(variable.value);
+  }
+  return machine_change;
+}
+
+int core_options_model(void) {
+  if (model_asked < 0) {
+    struct retro_variable variable = {"vemix_model", nullptr};
+    if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) && variable.value) apply_model(variable.value);
+  }
+  return model_asked;
+}

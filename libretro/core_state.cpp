@@ -1,0 +1,78 @@
+// retro_serialize and retro_unserialize in the save-state file format, and
+// the machine's memory for cheats and achievements.
+#include <cstring>
+
+#include "core_host.h"
+#include "core_state.h"
+#include "engine/sdl_emulator.h"
+#include "files/sdl_loadsave.h"
+#include "machine/common.h"
+#include "resources/rom_images.h"
+
+namespace {
+
+constexpr int RAM_START = 0x4000;
+constexpr int ROM_START = 0x0000;
+
+// The state the machine had before a refused state was tried on it.
+unsigned char state_before[SAVE_STATE_FILE_SIZE];
+unsigned char state_again[SAVE_STATE_FILE_SIZE];
+
+// The RAM the machine has at its size, up to the end of the address space.
+int ram_bytes(void) {
+  int bytes = sdl_emulator.ramsize * 1024;
+  return bytes > MEM_SIZE - RAM_START ? MEM_SIZE - RAM_START : bytes;
+}
+
+int rom_bytes(void) { return zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE; }
+
+}  // namespace
+
+RETRO_API size_t retro_serialize_size(void) { return SAVE_STATE_FILE_SIZE; }
+
+RETRO_API bool retro_serialize(void *data, size_t size) {
+  if (size < static_cast<size_t>(SAVE_STATE_FILE_SIZE)) return false;
+  save_state_encode(static_cast<unsigned char *>(data));
+  return true;
+}
+
+// A state is taken only when it is exactly one state file and every value
+// in it is one the machine can hold: decoding brings values out of range
+// back into it, so a state that does not encode to its own bytes again is
+// refused and the machine left as it was.
+RETRO_API bool retro_unserialize(const void *data, size_t size) {
+  if (size != static_cast<size_t>(SAVE_STATE_FILE_SIZE)) return false;
+  const unsigned char *in = static_cast<const unsigned char *>(data);
+  save_state_encode(state_before);
+  save_state_decode(in);
+  save_state_encode(state_again);
+  if (std::memcmp(state_again, in, SAVE_STATE_FILE_SIZE) == 0) return true;
+  save_state_decode(state_before);
+  return false;
+}
+
+RETRO_API void *retro_get_memory_data(unsigned id) {
+  return id == RETRO_MEMORY_SYSTEM_RAM ? mem + RAM_START : nullptr;
+}
+
+RETRO_API size_t retro_get_memory_size(unsigned id) {
+  return id == RETRO_MEMORY_SYSTEM_RAM ? static_cast<size_t>(ram_bytes()) : 0;
+}
+
+void core_state_announce(void) {
+  static struct retro_memory_descriptor descriptors[2];
+  std::memset(descriptors, 0, sizeof descriptors);
+  descriptors[0].flags = RETRO_MEMDESC_CONST;
+  descriptors[0].ptr = mem;
+  descriptors[0].start = ROM_START;
+  descriptors[0].len = static_cast<size_t>(rom_bytes());
+  descriptors[1].flags = RETRO_MEMDESC_SYSTEM_RAM;
+  descriptors[1].ptr = mem;
+  descriptors[1].offset = RAM_START;
+  descriptors[1].start = RAM_START;
+  descriptors[1].len = static_cast<size_t>(ram_bytes());
+  static struct retro_memory_map map;
+  map.descriptors = descriptors;
+  map.num_descriptors = 2;
+  core_host.environment(RETRO_ENVIRONMENT_SET_MEMORY_MAPS, &map);
+}

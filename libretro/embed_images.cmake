@@ -1,0 +1,16 @@
+# Writes OUTPUT, a C++ source holding the files of IMAGES as byte arrays
+# with their names (see core_images.h).
+set(body "// Generated from the data directory's images; do not edit.\n#include \"core_images.h\"\n\n")
+set(table "")
+set(n 0)
+foreach(image ${IMAGES})
+  get_filename_component(name ${image} NAME)
+  file(READ ${image} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  file(SIZE ${image} size)
+  string(APPEND body "static const unsigned char image_${n}[] = {${bytes}};\n")
+  string(APPEND table "    {\"${name}\", image_${n}, ${size}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND body "\nconst core_image_t CORE_IMAGES[] = {\n${table}};\nconst int CORE_IMAGE_COUNT = ${n};\n")
+file(WRITE ${OUTPUT} "${body}")
