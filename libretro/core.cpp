@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <SDL/SDL.h>
 
@@ -163,13 +165,28 @@ bool ask_directory(unsigned command, char *out) {
   return true;
 }
 
+// SDL's dummy video driver offers itself only when SDL_VIDEODRIVER names
+// it; the frontend's own value is put back at once.
+int video_init_dummy(void) {
+  static constexpr char VARIABLE[] = "SDL_VIDEODRIVER";
+  const char *before = std::getenv(VARIABLE);
+  std::string kept = before ? before : "";
+  setenv(VARIABLE, "dummy", 1);
+  int result = SDL_VideoInit("dummy", 0);
+  if (before) setenv(VARIABLE, kept.c_str(), 1);
+  else unsetenv(VARIABLE);
+  return result;
+}
+
 // Everything the program's start-up does, for a screen of the handheld's
 // size in memory (SDL's dummy video driver, never a window).
 int front_end_start(void) {
   local_data_dir_init();
   sdl_init_defaults();
-  if (SDL_VideoInit("dummy", 0) < 0) {
-    core_message("vemix: SDL cannot start its video");
+  if (video_init_dummy() < 0) {
+    char text[256];
+    std::snprintf(text, sizeof text, "vemix: SDL cannot start its video: %s", SDL_GetError());
+    core_message(text);
     return 1;
   }
   video.flags = SDL_SWSURFACE;
