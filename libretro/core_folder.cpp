@@ -8,10 +8,10 @@
 
 #include "core_host.h"
 #include "core_images.h"
-#include "files/paths.h"
-#include "files/regular_file.h"
-#include "files/sdl_loadsave.h"
-#include "resources/sdl_dirs.h"
+#include "base/paths.h"
+#include "base/regular_file.h"
+#include "base/replace_file.h"
+#include "base/dirs.h"
 
 namespace {
 

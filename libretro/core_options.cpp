@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core_host.h"
-#include "engine/sdl_emulator.h"
+#include "machine/emulator.h"
 #include "machine/common.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"

@@ -4,10 +4,10 @@
 
 #include "core_host.h"
 #include "core_state.h"
-#include "engine/sdl_emulator.h"
+#include "machine/emulator.h"
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
-#include "resources/rom_images.h"
+#include "machine/rom_images.h"
 
 namespace {
 
