@@ -2,11 +2,19 @@
 //
 // BM_ProgramCpuPerEmulatedSecond: CPU time the whole program uses per
 // emulated second at real-time pacing: the ZX81 ROM runs with the picture
-// composed and presented, events polled, and every frame paced by the 10 ms
-// timer as in a normal run. The counter cpu_percent is process CPU time over
-// emulated time, in percent of one core. BM_PacingCpuPerEmulatedSecond is
-// the same pacing with no machine and no drawing: the part of that figure
-// that SDL's timer thread and the waiting cost by themselves.
+// composed and presented, events polled, and every frame paced to its
+// deadline as in a normal run. The counter cpu_percent is process CPU time
+// over emulated time, in percent of one core. BM_PacingCpuPerEmulatedSecond
+// is the same pacing with no machine and no drawing: the part of that
+// figure that the waiting costs by itself.
+//
+// BM_FramePacing: the periods between frame ends over a minute of the ZX81
+// ROM at real time (mean_ms, max_ms). BM_SoundRingFill: the ZX81 ROM with
+// TV-speaker sound through SDL's disk audio driver, which takes its buffers
+// at the rate they play; the ring's lowest and highest fill after the first
+// second in eighths of the ring (low_eighths, high_eighths) and the audio
+// callbacks that found it short (underruns). It runs for
+// VEMIX_BENCH_SOUND_SECONDS (default 60).
 //
 // BM_ComposeFrame: one composed frame (picture buffer, composition,
 // presentation) with the picture alone on the screen, at scale 1 and 2, with
@@ -29,12 +37,15 @@
 
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
+#include "engine/sdl_pacing.h"
 #include "input/sdl_input.h"
 #include "input/sdl_runopts.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "resources/sdl_images.h"
 #include "base/roms.h"
+#include "sound/sdl_sound.h"
+#include "sound/sound.h"
 #include "support/rom_files.h"
 #include "video/sdl_video.h"
 
@@ -46,11 +57,8 @@ double process_cpu_seconds(void) {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-// The pacing of a normal run: wait for the timer thread's frame signal.
-void pace(void *) {
-  while (!signal_int_flag) SDL_Delay(10);
-  signal_int_flag = 0;
-}
+// The pacing of a normal run: wait for the frame's deadline.
+void pace(void *) { pacing_wait(); }
 
 // A working directory whose data/ is the build's generated images, made
 // for one benchmark and removed after it.
@@ -104,7 +112,7 @@ bool start_program(benchmark::State &state, int scale) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   sdl_init_defaults();
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
     state.SkipWithError(SDL_GetError());
     leave_work_dir();
     return false;
@@ -144,8 +152,6 @@ void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
   }
   headless_disable();
   state.counters["cpu_percent"] = 100.0 * cpu / (frames * sdl_emulator.speed / 1000.0);
-  SDL_RemoveTimer(sdl_emulator.timer_id);
-  sdl_emulator.timer_id = nullptr;
   stop_program();
 }
 
@@ -160,8 +166,97 @@ void BM_PacingCpuPerEmulatedSecond(benchmark::State &state) {
     cpu = process_cpu_seconds() - start;
   }
   state.counters["cpu_percent"] = 100.0 * cpu / (frames * sdl_emulator.speed / 1000.0);
-  SDL_RemoveTimer(sdl_emulator.timer_id);
-  sdl_emulator.timer_id = nullptr;
+  stop_program();
+}
+
+double monotonic_seconds(void) {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// The frame ends' times, taken after each paced wait.
+struct frame_clock_t {
+  double last = 0, longest = 0;
+  int periods = 0;
+};
+
+void pace_and_time(void *ctx) {
+  pacing_wait();
+  frame_clock_t &clock = *static_cast<frame_clock_t *>(ctx);
+  double now = monotonic_seconds();
+  if (clock.last > 0) {
+    if (now - clock.last > clock.longest) clock.longest = now - clock.last;
+    clock.periods++;
+  }
+  clock.last = now;
+}
+
+void BM_FramePacing(benchmark::State &state) {
+  const int frames = 3000;  // a minute at 20 ms
+  if (!start_program(state, 1)) return;
+  sdl_timer_init();
+  frame_clock_t clock;
+  double first = 0;
+  for (auto _ : state) {
+    headless_enable();
+    headless.draw = 1;
+    headless.poll_input = 1;
+    headless_run_frames(1, pace_and_time, &clock);  // the clock's first reading
+    first = clock.last;
+    headless_continue_frames(frames, pace_and_time, &clock);
+  }
+  headless_disable();
+  state.counters["mean_ms"] = 1000.0 * (clock.last - first) / clock.periods;
+  state.counters["max_ms"] = 1000.0 * clock.longest;
+  stop_program();
+}
+
+// The ring's fill over a run, sampled at every frame end after the first
+// second.
+struct ring_watch_t {
+  int frames = 0;
+  int lowest = SDL_SOUND_RING_SIZE, highest = 0;
+};
+
+void pace_and_watch_ring(void *ctx) {
+  pacing_wait();
+  ring_watch_t &watch = *static_cast<ring_watch_t *>(ctx);
+  if (++watch.frames <= 50) return;
+  int fill = sdl_sound_queued();
+  if (fill < watch.lowest) watch.lowest = fill;
+  if (fill > watch.highest) watch.highest = fill;
+}
+
+void BM_SoundRingFill(benchmark::State &state) {
+  const char *seconds_text = std::getenv("VEMIX_BENCH_SOUND_SECONDS");
+  const int seconds = seconds_text && std::atoi(seconds_text) > 0 ? std::atoi(seconds_text) : 60;
+  // One 1024-sample buffer every 32 ms: the disk driver then takes the
+  // bytes as fast as a 32 kHz device plays them.
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  setenv("SDL_DISKAUDIODELAY", "32", 1);
+  bool started = start_program(state, 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!started) return;
+  sdl_timer_init();
+  ring_watch_t watch;
+  for (auto _ : state) {
+    sound_globals_from_device(DEVICE_VSYNC, 0);
+    sound_init();
+    if (!sound_enabled) {
+      state.SkipWithError("the disk audio driver did not open");
+      break;
+    }
+    headless_enable();
+    headless_run_frames(seconds * 50, pace_and_watch_ring, &watch);
+    state.counters["underruns"] = (double)sdl_sound_underruns();
+    sound_end();
+    sound_reset();
+  }
+  headless_disable();
+  state.counters["low_eighths"] = 8.0 * watch.lowest / SDL_SOUND_RING_SIZE;
+  state.counters["high_eighths"] = 8.0 * watch.highest / SDL_SOUND_RING_SIZE;
   stop_program();
 }
 
@@ -202,5 +297,7 @@ void BM_OptionPageFrame(benchmark::State &state) {
 
 BENCHMARK(BM_ProgramCpuPerEmulatedSecond)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PacingCpuPerEmulatedSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FramePacing)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoundRingFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ComposeFrame)->ArgNames({"scale", "rows"})->ArgsProduct({{1, 2}, {0, 3, 200}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OptionPageFrame)->ArgNames({"scale", "page"})->ArgsProduct({{1, 2}, {0, 3}})->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,10 @@
 // Headless runs of the machine for tests, tools and benchmarks: no window is
-// needed, nothing waits for the pacing timer, and a run ends after a bounded
+// needed, nothing waits for the frame pacing, and a run ends after a bounded
 // number of emulated frames.
 #pragma once
 
 struct headless_t {
-  int active;              // frame_pause does not wait for the pacing timer
+  int active;              // frame_pause does not wait for the frame's deadline
   int draw;                // do_interrupt still updates the screen (needs a video mode)
   int poll_input;          // check_events still polls SDL's event queue
   int frames_left;         // frames until the run ends; -1 without limit
@@ -37,5 +37,5 @@ void headless_continue_frames(int frames, void (*per_frame)(void *ctx) = nullptr
 // the keyboard matrix that check_events builds) is driven only by its caller.
 int headless_should_poll(void);
 
-// Switches headless mode off again (frame_pause waits for the timer).
+// Switches headless mode off again (frame_pause paces frames again).
 void headless_disable(void);

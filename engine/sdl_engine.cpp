@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/headless.h"
+#include "engine/sdl_pacing.h"
 #include "files/sdl_loadsave.h"
 #include "hotspots/sdl_hotspots.h"
 #include "input/sdl_controls.h"
@@ -34,7 +35,7 @@ static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {
     1,      // state: the emulator is shown
     0,      // paused
     0, 0,   // xoffset, yoffset: set with the video mode
-    0,      // timer_id
+    0,      // timer_id: no timer; frames are paced in the main thread
     20,     // speed: ms per frame
     1,      // frameskip
     &zx80,  // model
@@ -46,14 +47,11 @@ static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {
 sdl_emulator_t sdl_emulator = SDL_EMULATOR_DEFAULT;
 sdl_com_line_t sdl_com_line = SDL_COM_LINE_DEFAULT;
 
-// The pacing state kept between calls, cleared by sdl_init_defaults: the
-// 10 ms ticks of the timer thread since its last frame signal (cleared
-// while no timer runs), and the frames since do_interrupt's last picture
-// update (so the first picture after it comes frameskip + 1 frames later).
-static int timer_ticks;
+// The frames since do_interrupt's last picture update, cleared by
+// sdl_init_defaults (so the first picture after it comes frameskip + 1
+// frames later).
 static int frames_since_picture;
 int interrupted;
-volatile int signal_int_flag;
 int load_selector_state;
 
 /* ------------------------------------------------------------------------ */
@@ -104,7 +102,7 @@ void sdl_init_defaults(void) {
   sdl_emulator = SDL_EMULATOR_DEFAULT;
   sdl_com_line = SDL_COM_LINE_DEFAULT;
   load_selector_state = 0;
-  timer_ticks = 0;
+  pacing_restart();
   frames_since_picture = 0;
 
   SDL_Surface *screen = video.screen;  // the mode set, if any, stays
@@ -154,7 +152,9 @@ int sdl_init(void) {
   sdl_init_defaults();
   std::signal(SIGTERM, quit_on_signal);
   std::signal(SIGINT, quit_on_signal);
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+  // No SDL_INIT_TIMER: SDL's timer subsystem keeps a thread waking every
+  // millisecond, and the pacing needs no timer (SDL_Delay works without).
+  if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
     std::fprintf(stderr, "%s: Cannot initialise SDL: %s", "sdl_init", SDL_GetError());
     return 1;
   }
@@ -281,22 +281,7 @@ void sdl_com_line_queue_load(void) {
 /* Frame pacing and the per-frame pair                                       */
 /* ------------------------------------------------------------------------ */
 
-static constexpr Uint32 TIMER_TICK_MS = 10;
-
-void sdl_timer_init(void) {
-  sdl_emulator.timer_id = SDL_AddTimer(TIMER_TICK_MS, emulator_timer, nullptr);
-}
-
-// Runs on SDL's timer thread: counts 10 ms ticks and raises the frame signal
-// every speed / 10 of them. It touches nothing but its counter and the flag.
-Uint32 emulator_timer(Uint32 interval, void *) {
-  timer_ticks++;
-  if (timer_ticks >= sdl_emulator.speed / 10) {
-    signal_int_flag = 1;
-    timer_ticks = 0;
-  }
-  return interval;
-}
+void sdl_timer_init(void) { pacing_restart(); }
 
 // The end of a headless frame: no waiting; the frame budget may end the run.
 static void headless_frame_end(void) {
@@ -314,8 +299,7 @@ void frame_pause(void) {
     headless_frame_end();
     return;
   }
-  while (!signal_int_flag && !quit_signalled) SDL_Delay(TIMER_TICK_MS);
-  signal_int_flag = 0;
+  if (!quit_signalled) pacing_wait();
   if (quit_signalled) interrupted = INTERRUPT_EXIT;
   if (interrupted < INTERRUPT_RESET) interrupted = INTERRUPT_FRAME;
 }
@@ -398,10 +382,6 @@ void clean_up_before_exit(void) {
     load_file_dialog.entry_count = 0;
   }
   sdl_sound_end();
-  if (sdl_emulator.timer_id) {
-    SDL_RemoveTimer(sdl_emulator.timer_id);
-    sdl_emulator.timer_id = 0;
-  }
   if (rcfile.rewrite) rcfile_write();
   images_free_all();
   if (joystick) {

@@ -31,8 +31,9 @@ int sdl_com_line_process(int argc, char **argv);
 int sdl_com_line_set_filename(const char *name);
 // Makes the next run of the machine load the named program file, if any.
 void sdl_com_line_queue_load(void);
+// Starts the frame pacing (engine/sdl_pacing.h): the first frame's deadline
+// is one period after the first frame end.
 void sdl_timer_init(void);
-Uint32 emulator_timer(Uint32 interval, void *param);
 int emulator_hold(int *watched);
 void emulator_reset(void);
 void emulator_exit(void);

@@ -119,7 +119,6 @@ void z80_reset(void) {
 void common_reset(void) {
   std::memset(keyports, 0xFF, sizeof keyports);
   refresh_screen = 1;
-  signal_int_flag = 0;
   vsync = 0;
   hsyncgen = 0;
   nmigen = 0;

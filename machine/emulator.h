@@ -1,5 +1,5 @@
-// The front end's settings record, the command-line record, the request
-// code to the machine loop and the frame signal: the records the machine
+// The front end's settings record, the command-line record and the request
+// code to the machine loop: the records the machine
 // and every layer of the front end read, declared without SDL so that the
 // machine builds without it.
 #pragma once
@@ -49,4 +49,3 @@ enum interrupt_request_t : int {
   INTERRUPT_EXIT = 4,
 };
 extern int interrupted;
-extern volatile int signal_int_flag;

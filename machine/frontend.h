@@ -5,7 +5,7 @@
 // of machine/ includes a header from outside machine/.
 #pragma once
 
-#include "machine/emulator.h"     // sdl_emulator, interrupted, signal_int_flag
+#include "machine/emulator.h"     // sdl_emulator, interrupted
 #include "machine/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_* of the traps
 #include "machine/rom_images.h"    // sdl_zx80rom, sdl_zx81rom
 #include "machine/refresh.h"       // refresh_screen

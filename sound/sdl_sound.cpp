@@ -21,8 +21,12 @@ constexpr int VOLUME_NOTIFICATION_MS = 750;
 
 // Bytes dropped for lack of room since the program started.
 unsigned long ovfcnt;
-// The byte the opened device plays as silence.
+// The byte the opened device plays as silence, and the bytes of one sample
+// frame (every channel's sample) in its format.
 unsigned char device_silence = SILENCE_U8;
+int device_frame_bytes = 1;
+// Callbacks that found the ring short, since the device opened.
+unsigned long underruns;
 
 int ring_used(void) { return (sdl_sound.write_pos - sdl_sound.read_pos) & RING_MASK; }
 
@@ -35,6 +39,8 @@ void sdl_sound_defaults(void) {
   sdl_sound.read_pos = sdl_sound.write_pos = 0;
   ovfcnt = 0;
   device_silence = SILENCE_U8;
+  device_frame_bytes = 1;
+  underruns = 0;
 }
 
 int sdl_sound_init(int frequency, int *stereo, int *sixteenbit) {
@@ -55,6 +61,8 @@ int sdl_sound_init(int frequency, int *stereo, int *sixteenbit) {
   *stereo = obtained.channels - 1;
   *sixteenbit = ((obtained.format & 0xFF) >> 4) == 1;
   device_silence = obtained.silence;
+  device_frame_bytes = obtained.channels * (*sixteenbit ? 2 : 1);
+  underruns = 0;
   sdl_sound.state = 1;
   SDL_PauseAudio(0);
   return 0;
@@ -101,7 +109,10 @@ void sdl_sound_callback(void *, unsigned char *stream, int len) {
   std::memcpy(stream + first, sdl_sound.buffer, (size_t)(n - first));
   sdl_sound.read_pos = (sdl_sound.read_pos + n) & RING_MASK;
   // A dry ring plays silence rather than whatever the stream held before.
-  if (n < len) std::memset(stream + n, device_silence, (size_t)(len - n));
+  if (n < len) {
+    std::memset(stream + n, device_silence, (size_t)(len - n));
+    underruns++;
+  }
 }
 
 void sdl_sound_end(void) {
@@ -118,6 +129,26 @@ int sdl_sound_queued(void) {
 }
 
 unsigned long sdl_sound_overflows(void) { return ovfcnt; }
+
+int sdl_sound_pad_to(int fill) {
+  if (fill > RING_CAPACITY) fill = RING_CAPACITY;
+  SDL_LockAudio();
+  int used = ring_used();
+  if (sdl_sound.state == 1 && fill > used) {
+    int len = (fill - used) / device_frame_bytes * device_frame_bytes;
+    // The bytes before read_pos are free: the silence goes there.
+    sdl_sound.read_pos = (sdl_sound.read_pos - len) & RING_MASK;
+    int first = SDL_SOUND_RING_SIZE - sdl_sound.read_pos;
+    if (first > len) first = len;
+    std::memset(sdl_sound.buffer + sdl_sound.read_pos, device_silence, (size_t)first);
+    std::memset(sdl_sound.buffer, device_silence, (size_t)(len - first));
+    used += len;
+  }
+  SDL_UnlockAudio();
+  return used;
+}
+
+unsigned long sdl_sound_underruns(void) { return underruns; }
 
 void sdl_sound_volume_step(int direction) {
   int volume = sdl_sound.volume + (direction < 0 ? -SOUND_VOLUME_STEP : SOUND_VOLUME_STEP);

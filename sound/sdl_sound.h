@@ -15,6 +15,14 @@ constexpr int SOUND_VOLUME_STEP = 2;
 constexpr int SDL_SOUND_RING_SIZE = 65536;
 // Sample frames SDL's audio thread asks for at a time.
 constexpr int SDL_SOUND_CALLBACK_SAMPLES = 1024;
+// The fill the frame pacing keeps the ring at, and the distance from it at
+// which the pacing steers hardest: the fill stays between a quarter and a
+// half of the ring while the device's clock is within 1% of the machine's.
+constexpr int SDL_SOUND_RING_TARGET = SDL_SOUND_RING_SIZE * 3 / 8;
+constexpr int SDL_SOUND_RING_STEER_SPAN = SDL_SOUND_RING_SIZE / 8;
+// Below this fill (a device just opened, a stall) the pacing puts silence
+// ahead of the queued bytes up to the target.
+constexpr int SDL_SOUND_RING_LOW = SDL_SOUND_RING_SIZE / 8;
 
 struct sdl_sound_t {
   int state;    // the SDL audio device is open
@@ -51,6 +59,17 @@ void sdl_sound_end(void);
 
 // Unread bytes in the ring.
 int sdl_sound_queued(void);
+
+// Puts the open device's silence, in whole sample frames, ahead of the
+// unread bytes until the ring holds about `fill` bytes, so the device plays
+// it before them and what is queued stays one unbroken stream; never drops
+// a byte. Returns the unread bytes then (nothing is added while no device
+// is open).
+int sdl_sound_pad_to(int fill);
+
+// Audio callbacks since the device opened that found the ring short of what
+// they asked for.
+unsigned long sdl_sound_underruns(void);
 
 // Bytes dropped from the ring since the program started.
 unsigned long sdl_sound_overflows(void);

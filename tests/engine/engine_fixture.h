@@ -51,7 +51,6 @@ class EngineFixture : public ::testing::Test {
   void TearDown() override {
     headless_disable();
     interrupted = 0;
-    signal_int_flag = 0;
   }
 };
 

@@ -1,46 +1,69 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/engine_fixture.h"
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
+#include "engine/sdl_pacing.h"
 #include "machine/frontend.h"
+#include "sound/sdl_sound.h"
 
 namespace {
 
 using vemix_test::EngineFixture;
 
-// Calls the timer callback until it raises the frame signal, clears the
-// signal, and returns the number of ticks it took.
-int ticks_to_signal() {
-  for (int ticks = 1; ticks <= 100; ticks++) {
-    EXPECT_EQ(emulator_timer(10, nullptr), 10u) << "the timer must keep its period";
-    if (signal_int_flag) {
-      signal_int_flag = 0;
-      return ticks;
-    }
+// The deadline after `frames` frames that each take `work_us`, from time 0.
+int64_t deadline_after(int frames, int64_t work_us, int64_t period_us) {
+  int64_t deadline = 0;
+  for (int f = 0; f < frames; f++) deadline = pacing_next_deadline(deadline, deadline + work_us, period_us);
+  return deadline;
+}
+
+// Each speed's frame period, exact (not in 10 ms steps), frame after frame.
+TEST(PacingDeadline, EachFrameStartsOnePeriodAfterTheLast) {
+  for (int speed : {10, 20, 30, 40}) {
+    const int64_t period = pacing_period_us(speed, -1);
+    EXPECT_EQ(period, speed * 1000);
+    EXPECT_EQ(deadline_after(500, 3700, period), 500 * period) << "speed " << speed;
   }
-  return -1;
 }
 
-struct SpeedCase {
-  int speed;
-  int ticks;  // 10 ms ticks per frame signal
-};
-
-void PrintTo(const SpeedCase &c, std::ostream *os) { *os << "speed " << c.speed << " ms"; }
-
-class PacingTest : public EngineFixture, public ::testing::WithParamInterface<SpeedCase> {};
-
-TEST_P(PacingTest, FrameSignalEverySpeedOverTenTicks) {
-  sdl_emulator.speed = GetParam().speed;
-  for (int frame = 0; frame < 4; frame++) EXPECT_EQ(ticks_to_signal(), GetParam().ticks) << "frame " << frame;
+TEST(PacingDeadline, ALateFrameIsCaughtUpOnlyWithinThreePeriods) {
+  const int64_t period = 20000, deadline = 1000000;
+  struct {
+    const char *name;
+    int64_t now;
+    int64_t next;
+  } cases[] = {
+      {"early", deadline + 5000, deadline + period},
+      {"on its deadline", deadline + period, deadline + period},
+      {"two periods late", deadline + 3 * period, deadline + period},
+      {"three periods late", deadline + 4 * period, deadline + period},
+      {"just over three periods late", deadline + 4 * period + 1, deadline + 4 * period + 1},
+      {"a second late", deadline + 1000000, deadline + 1000000},
+  };
+  for (const auto &c : cases) EXPECT_EQ(pacing_next_deadline(deadline, c.now, period), c.next) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, PacingTest,
-                         ::testing::Values(SpeedCase{10, 1}, SpeedCase{20, 2}, SpeedCase{30, 3}, SpeedCase{40, 4}),
-                         [](const ::testing::TestParamInfo<SpeedCase> &info) {
-                           return "Speed" + std::to_string(info.param.speed);
-                         });
+// While sound plays the ring's fill steers the period, by at most 1%.
+TEST(PacingDeadline, TheRingsFillSteersThePeriodByAtMostOnePercent) {
+  const int target = SDL_SOUND_RING_TARGET, span = SDL_SOUND_RING_STEER_SPAN;
+  struct {
+    const char *name;
+    int fill;
+    int64_t period_us;  // at 20 ms a frame
+  } cases[] = {
+      {"at the target", target, 20000},
+      {"half the span over", target + span / 2, 20100},
+      {"the span over", target + span, 20200},
+      {"full", SDL_SOUND_RING_SIZE - 1, 20200},
+      {"half the span under", target - span / 2, 19900},
+      {"empty", 0, 19800},
+  };
+  for (const auto &c : cases) EXPECT_EQ(pacing_period_us(20, c.fill), c.period_us) << c.name;
+  EXPECT_EQ(pacing_period_us(40, 0), 39600) << "1% of the period at any speed";
+}
 
 int pictures;
 void count_picture(void *) { pictures++; }
@@ -90,7 +113,7 @@ TEST_F(FrameSkipTest, HeadlessFramePauseDoesNotWaitAndEndsTheRun) {
   calls = 0;
   headless.per_frame = [](void *) { calls++; };
   headless.frames_left = 3;
-  // No timer runs here: a wait for the frame signal would never end.
+  // Headless frames end at once, without waiting for a deadline.
   frame_pause();
   EXPECT_EQ(interrupted, 1);
   interrupted = 0;

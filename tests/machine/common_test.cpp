@@ -324,7 +324,6 @@ TEST(MachineReset, ClearsCountersPortsAndSignals) {
   ay_reg = 9;
   std::memset(keyports, 0x00, sizeof keyports);
   refresh_screen = 0;
-  signal_int_flag = 1;
   vsync = hsyncgen = nmigen = 1;
 
   z80_reset();
@@ -340,7 +339,6 @@ TEST(MachineReset, ClearsCountersPortsAndSignals) {
   EXPECT_EQ(ay_reg, 0);
   for (unsigned char row : keyports) EXPECT_EQ(row, 0xFF);
   EXPECT_EQ(refresh_screen, 1);
-  EXPECT_EQ(signal_int_flag, 0);
   EXPECT_EQ(vsync, 0);
   EXPECT_EQ(hsyncgen, 0);
   EXPECT_EQ(nmigen, 0);

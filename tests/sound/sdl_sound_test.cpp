@@ -87,8 +87,10 @@ TEST_F(RingTest, ADryRingPlaysSilenceForTheRestOfTheStream) {
     std::vector<unsigned char> held = counting_bytes(c.held, 1);
     if (c.held) sdl_sound_frame(held.data(), (int)held.size());
     std::vector<unsigned char> stream((size_t)c.asked, 0x55);  // stale bytes of an earlier stream
+    unsigned long underruns = sdl_sound_underruns();
     sdl_sound_callback(nullptr, stream.data(), c.asked);
     size_t given = std::min(c.held, (size_t)c.asked);
+    EXPECT_EQ(sdl_sound_underruns() - underruns, given < (size_t)c.asked ? 1u : 0u);
     EXPECT_EQ(std::vector<unsigned char>(stream.begin(), stream.begin() + (long)given),
               std::vector<unsigned char>(held.begin(), held.begin() + (long)given));
     EXPECT_EQ(std::vector<unsigned char>(stream.begin() + (long)given, stream.end()),
@@ -117,6 +119,32 @@ TEST_F(RingTest, OpeningWritesBackWhatTheDeviceGaveAndClosingTwiceIsHarmless) {
     EXPECT_EQ(sdl_sound.state, 0);
   }
   EXPECT_EQ(sdl_sound_queued(), 0);  // a new device starts with an empty ring
+}
+
+// A nearly dry ring gets silence ahead of its bytes: whole sample frames of
+// the open device, and nothing without a device.
+TEST_F(RingTest, PaddingPutsSilenceInWholeSampleFramesAheadOfTheQueuedBytes) {
+  vemix_test::use_audio_driver("dummy");
+  std::vector<unsigned char> held = counting_bytes(100, 1);
+  sdl_sound_frame(held.data(), (int)held.size());
+  EXPECT_EQ(sdl_sound_pad_to(1000), 100) << "no device is open";
+  for (int stereo : {0, 1}) {
+    SCOPED_TRACE(stereo);
+    int channels = stereo, sixteen = 0;
+    ASSERT_EQ(sdl_sound_init(SOUND_FREQ_DEFAULT, &channels, &sixteen), 0);
+    SDL_PauseAudio(1);  // the device's thread takes nothing meanwhile
+    sdl_sound_frame(held.data(), (int)held.size());
+    EXPECT_EQ(sdl_sound_pad_to(50), 100) << "a fuller ring keeps every byte";
+    EXPECT_EQ(sdl_sound_pad_to(1001), stereo ? 1000 : 1001);
+    std::vector<unsigned char> out = drain_ring();
+    ASSERT_EQ(out.size(), stereo ? 1000u : 1001u);
+    EXPECT_EQ(std::vector<unsigned char>(out.end() - 100, out.end()), held);
+    EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.end() - 100), std::vector<unsigned char>(out.size() - 100, 0x80));
+    EXPECT_EQ(sdl_sound_pad_to(SDL_SOUND_RING_SIZE * 2), (SDL_SOUND_RING_SIZE - 1) / (stereo + 1) * (stereo + 1));
+    EXPECT_EQ(sdl_sound_overflows(), 0u);
+    sdl_sound_end();
+    drain_ring();
+  }
 }
 
 TEST_F(RingTest, ADeviceThatCannotOpenIsReported) {

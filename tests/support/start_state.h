@@ -40,7 +40,6 @@ inline void front_end_start_state(void) {
   sdl_init_defaults();
   for (runtime_options_t &page : runtime_options) page.state = 0;
   interrupted = 0;
-  signal_int_flag = 0;
   keyboard_buffer_reset(1, 0, 0);
   for (ctrl_remap_t &remap : ctrl_remaps) remap = FREE_REMAP;
   device = id = state = mod_id = -1;

@@ -9,7 +9,6 @@
 
 sdl_emulator_t sdl_emulator = {1, 0, 0, 0, nullptr, 200, 0, &zx80, 16, 0, 0};
 int interrupted;
-volatile int signal_int_flag;
 int refresh_screen = 1;
 
 sdl_zx80rom_t sdl_zx80rom;
