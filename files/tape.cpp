@@ -1,0 +1,377 @@
+// The pulse train into programs, by the timing the machine's LOAD reads,
+// and a program into the pulse train its SAVE sends.
+#include "files/tape.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "files/tape_formats.h"
+
+namespace {
+
+// LOAD looks at the tape input once every 51 T-states. A bit ends after 26
+// samples without signal; its whole length (those samples included)
+// decides it when its pulses cannot be counted as 4 or 9.
+constexpr std::uint32_t LOAD_SAMPLE_T = 51;
+constexpr std::uint32_t QUIET_SAMPLES = 26;
+constexpr std::uint32_t QUIET_T = QUIET_SAMPLES * LOAD_SAMPLE_T;
+constexpr std::uint64_t ONE_MIN_SAMPLES = 149;
+constexpr std::uint64_t ZERO_MIN_SAMPLES = 63;
+// A pause this long cannot be inside one SAVE: what was being read has
+// ended, and a byte begun before it was noise.
+constexpr std::uint64_t LONG_GAP_T = TAPE_CLOCK_HZ;
+// Bytes of the program up to and including E_LINE.
+constexpr std::size_t E_LINE_END = TAPE_E_LINE_ADDRESS - TAPE_DATA_START + 2;
+
+class program_decoder final : public tape_run_sink {
+ public:
+  explicit program_decoder(tape_t *tape) : tape_(tape) {}
+
+  void run(int level, std::uint32_t t_states, std::uint32_t where) override {
+    if (t_states == 0) return;  // no time at that level: no edge either
+    where_ = where;
+    if (level) {
+      if (!high_) rising_edge();
+      high_ = true;
+      now_ += t_states;
+      last_high_end_ = now_;
+      return;
+    }
+    high_ = false;
+    now_ += t_states;
+    if (in_bit_ && now_ - last_high_end_ >= QUIET_T) end_bit();
+    if (!gap_seen_ && now_ - last_high_end_ >= LONG_GAP_T) {
+      gap_seen_ = true;
+      stop_reading();
+    }
+  }
+
+  // The tape has ended: what is in progress ends with it.
+  void finish(std::uint32_t end) {
+    where_ = end;
+    if (in_bit_) end_bit();
+    stop_reading();
+  }
+
+ private:
+  enum state_t { SEEK_NAME, NAME, DATA, SKIP };
+
+  void rising_edge() {
+    gap_seen_ = false;
+    if (!in_bit_) {
+      in_bit_ = true;
+      bit_start_ = now_;
+      bit_where_ = where_;
+      pulses_ = 0;
+    }
+    if (pulses_ < 0x7FFFFFFF) pulses_++;
+  }
+
+  void end_bit() {
+    in_bit_ = false;
+    const std::uint64_t samples = (last_high_end_ + QUIET_T - bit_start_) / LOAD_SAMPLE_T;
+    int bit;
+    bool ruled = false;
+    if (pulses_ == TAPE_PULSES_ZERO) bit = 0;
+    else if (pulses_ == TAPE_PULSES_ONE) bit = 1;
+    else if (samples >= ONE_MIN_SAMPLES) bit = 1, ruled = true;
+    else if (samples >= ZERO_MIN_SAMPLES) bit = 0, ruled = true;
+    else return;  // too short for a bit: noise
+    if (bits_ == 0) {
+      byte_where_ = bit_where_;
+      byte_ruled_ = 0;
+    }
+    byte_ = static_cast<unsigned char>((byte_ << 1) | bit);
+    byte_ruled_ += ruled;
+    if (++bits_ == 8) {
+      bits_ = 0;
+      take_byte();
+    }
+  }
+
+  void take_byte() {
+    if (state_ == SKIP) return;
+    if (state_ == SEEK_NAME) {
+      tape_->programs.emplace_back();
+      current().start = byte_where_;
+      state_ = NAME;
+    }
+    tape_program_t &program = current();
+    program.ruled_bits += byte_ruled_;
+    program.stop = where_;
+    if (state_ == NAME) {
+      program.name.push_back(byte_);
+      if (byte_ & 0x80) state_ = DATA;
+      else if (program.name.size() >= TAPE_NAME_MAX) give_up(TAPE_NAME_ENDLESS);
+      return;
+    }
+    program.data.push_back(byte_);
+    if (program.data.size() < E_LINE_END) return;
+    const std::size_t e_line = program.data[E_LINE_END - 2] | (program.data[E_LINE_END - 1] << 8);
+    if (e_line < TAPE_DATA_START + E_LINE_END) give_up(TAPE_BAD_LENGTH);
+    else if (program.data.size() == e_line - TAPE_DATA_START) state_ = SEEK_NAME;
+  }
+
+  void give_up(tape_problem_t problem) {
+    current().problem = problem;
+    state_ = SKIP;
+  }
+
+  // A long pause or the tape's end: a byte begun is dropped, and a program
+  // begun is cut short.
+  void stop_reading() {
+    bits_ = 0;
+    if (state_ == NAME || state_ == DATA) {
+      current().problem = state_ == NAME ? TAPE_NAME_ENDLESS : TAPE_DATA_ENDS;
+      current().stop = where_;
+    }
+    state_ = SEEK_NAME;
+  }
+
+  tape_program_t &current() { return tape_->programs.back(); }
+
+  tape_t *tape_;
+  std::uint64_t now_ = 0;  // T-states since the tape began
+  std::uint32_t where_ = 0;
+  bool high_ = false;
+  std::uint64_t last_high_end_ = 0;
+  bool gap_seen_ = true;
+  bool in_bit_ = false;
+  std::uint64_t bit_start_ = 0;
+  std::uint32_t bit_where_ = 0;
+  int pulses_ = 0;
+  unsigned char byte_ = 0;
+  int bits_ = 0;
+  std::uint32_t byte_where_ = 0;
+  int byte_ruled_ = 0;
+  state_t state_ = SEEK_NAME;
+};
+
+bool ends_with(const char *name, const char *ext) {
+  const std::size_t n = std::strlen(name), e = std::strlen(ext);
+  if (n < e) return false;
+  for (std::size_t k = 0; k < e; k++) {
+    char ch = name[n - e + k];
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (ch != ext[k]) return false;
+  }
+  return true;
+}
+
+// The ZX81's characters 11 ... 27, the pound sign written as in file names.
+constexpr char PUNCTUATION[] = "\"_$:?()><=+-*/;,.";
+constexpr int PUNCTUATION_FIRST = 11;
+constexpr int DIGITS_FIRST = 28;
+constexpr int LETTERS_FIRST = 38;
+
+// Holds a file's bytes: mapped when the system can, read otherwise.
+class file_bytes {
+ public:
+  ~file_bytes() {
+    if (mapped_) munmap(mapped_, size_);
+  }
+  // 0, or 1 with *error.
+  int open(const char *path, std::string *error) {
+    const int fd = ::open(path, O_RDONLY);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      if (fd >= 0) close(fd);
+      *error = "cannot be read";
+      return 1;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > TAPE_FILE_MAX_BYTES) {
+      close(fd);
+      *error = "is larger than a tape may be (1 GiB)";
+      return 1;
+    }
+    size_ = static_cast<std::size_t>(st.st_size);
+    int result = 0;
+    if (size_) {
+      void *map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (map != MAP_FAILED) {
+        mapped_ = map;
+      } else {
+        copy_.resize(size_);
+        std::size_t got = 0;
+        while (got < size_) {
+          const ssize_t n = read(fd, copy_.data() + got, size_ - got);
+          if (n <= 0) break;
+          got += static_cast<std::size_t>(n);
+        }
+        if (got != size_) {
+          *error = "cannot be read";
+          result = 1;
+        }
+      }
+    }
+    close(fd);
+    return result;
+  }
+  const unsigned char *data() const { return mapped_ ? static_cast<const unsigned char *>(mapped_) : copy_.data(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  void *mapped_ = nullptr;
+  std::size_t size_ = 0;
+  std::vector<unsigned char> copy_;
+};
+
+const char *problem_text(tape_problem_t problem) {
+  switch (problem) {
+    case TAPE_DATA_ENDS: return "its data ends early";
+    case TAPE_NAME_ENDLESS: return "its name never ends";
+    case TAPE_BAD_LENGTH: return "its length (E_LINE) is impossible";
+    default: return "complete";
+  }
+}
+
+// The pulse train of one byte, most significant bit first.
+void byte_runs(unsigned char byte, tape_run_sink &sink) {
+  for (int bit = 7; bit >= 0; bit--) {
+    const int pulses = (byte >> bit) & 1 ? TAPE_PULSES_ONE : TAPE_PULSES_ZERO;
+    for (int n = 0; n < pulses; n++) {
+      sink.run(1, TAPE_PULSE_HIGH_T, 0);
+      sink.run(0, TAPE_PULSE_LOW_T + (n + 1 == pulses ? TAPE_BIT_GAP_T : 0), 0);
+    }
+  }
+}
+
+}  // namespace
+
+int tape_kind_of_name(const char *name, tape_kind_t *kind) {
+  if (!name) return 1;
+  if (ends_with(name, ".tzx")) *kind = TAPE_TZX;
+  else if (ends_with(name, ".wav")) *kind = TAPE_WAV;
+  else return 1;
+  return 0;
+}
+
+int tape_play(const unsigned char *bytes, std::size_t size, tape_kind_t kind, tape_run_sink &sink, tape_t *tape,
+              std::string *error) {
+  tape->kind = kind;
+  if (size == 0) {
+    *error = "is empty";
+    return 1;
+  }
+  if (size > TAPE_FILE_MAX_BYTES) {
+    *error = "is larger than a tape may be (1 GiB)";
+    return 1;
+  }
+  return kind == TAPE_TZX ? tzx_play(bytes, size, sink, tape, error) : wav_play(bytes, size, sink, tape, error);
+}
+
+int tape_decode(const unsigned char *bytes, std::size_t size, tape_kind_t kind, tape_t *tape, std::string *error) {
+  *tape = tape_t();
+  program_decoder decoder(tape);
+  if (tape_play(bytes, size, kind, decoder, tape, error)) return 1;
+  decoder.finish(tape->end);
+  return 0;
+}
+
+int tape_read_file(const char *path, tape_t *tape, std::string *error) {
+  tape_kind_t kind;
+  if (tape_kind_of_name(path, &kind)) {
+    *error = "is not a .tzx or .wav tape";
+    return 1;
+  }
+  file_bytes file;
+  if (file.open(path, error)) return 1;
+  return tape_decode(file.data(), file.size(), kind, tape, error);
+}
+
+const tape_program_t *tape_find_program(const tape_t &tape, const unsigned char *name, std::size_t name_size,
+                                        std::string *error) {
+  // What went wrong with the program asked for, or else with one whose
+  // name could not be read.
+  const tape_program_t *broken = nullptr, *unnamed = nullptr;
+  for (const tape_program_t &program : tape.programs) {
+    const bool wanted = name_size == 0 || (program.name.size() == name_size &&
+                                           std::memcmp(program.name.data(), name, name_size) == 0);
+    if (program.problem == TAPE_COMPLETE && wanted) return &program;
+    if (!broken && wanted) broken = &program;
+    if (!unnamed && program.problem == TAPE_NAME_ENDLESS) unnamed = &program;
+    if (name_size == 0) break;
+  }
+  if (!broken) broken = unnamed;
+  if (broken) {
+    *error = "the program from " + tape_position_text(tape, broken->start);
+    if (!broken->name.empty() && broken->problem != TAPE_NAME_ENDLESS)
+      *error += " (\"" + tape_name_text(broken->name) + "\")";
+    *error = *error + ": " + problem_text(broken->problem) + " at " + tape_position_text(tape, broken->stop);
+  } else if (tape.programs.empty()) {
+    *error = "holds no program (the tape ends at " + tape_position_text(tape, tape.end) + ")";
+  } else {
+    *error = "holds no program named \"" + tape_name_text(std::vector<unsigned char>(name, name + name_size)) + "\"";
+  }
+  return nullptr;
+}
+
+std::string tape_position_text(const tape_t &tape, std::uint32_t where) {
+  char text[32];
+  if (tape.kind == TAPE_WAV && tape.sample_rate)
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(where) / tape.sample_rate);
+  else
+    std::snprintf(text, sizeof text, "block %u", static_cast<unsigned>(where));
+  return text;
+}
+
+std::string tape_name_text(const std::vector<unsigned char> &name) {
+  std::string text;
+  for (unsigned char byte : name) {
+    const int code = byte & 0x7F;
+    if (code == 0) text += ' ';
+    else if (code >= PUNCTUATION_FIRST && code < DIGITS_FIRST) text += PUNCTUATION[code - PUNCTUATION_FIRST];
+    else if (code >= DIGITS_FIRST && code < LETTERS_FIRST) text += static_cast<char>('0' + code - DIGITS_FIRST);
+    else if (code >= LETTERS_FIRST && code < LETTERS_FIRST + 26) text += static_cast<char>('A' + code - LETTERS_FIRST);
+    else text += '?';
+  }
+  return text;
+}
+
+std::vector<unsigned char> tape_name_from_text(const std::string &text) {
+  std::vector<unsigned char> name;
+  for (char ch : text) {
+    int code = 15;  // "?"
+    const char *punctuation = std::strchr(PUNCTUATION, ch);
+    if (ch == ' ') code = 0;
+    else if (ch >= '0' && ch <= '9') code = DIGITS_FIRST + ch - '0';
+    else if (ch >= 'A' && ch <= 'Z') code = LETTERS_FIRST + ch - 'A';
+    else if (ch >= 'a' && ch <= 'z') code = LETTERS_FIRST + ch - 'a';
+    else if (ch && punctuation) code = PUNCTUATION_FIRST + static_cast<int>(punctuation - PUNCTUATION);
+    name.push_back(static_cast<unsigned char>(code));
+  }
+  if (!name.empty()) name.back() |= 0x80;
+  return name;
+}
+
+std::string tape_info_text(const tape_t &tape) {
+  std::string text;
+  for (const std::string &line : tape.blocks) text += line + "\n";
+  char line[160];
+  if (tape.kind == TAPE_WAV) {
+    std::snprintf(line, sizeof line, "recording of %s at %u Hz\n", tape_position_text(tape, tape.end).c_str(),
+                  static_cast<unsigned>(tape.sample_rate));
+    text += line;
+  }
+  for (const tape_program_t &program : tape.programs) {
+    std::snprintf(line, sizeof line, "program \"%s\": %u bytes from %s, %d bits decided by their length%s%s\n",
+                  tape_name_text(program.name).c_str(), static_cast<unsigned>(program.data.size()),
+                  tape_position_text(tape, program.start).c_str(), program.ruled_bits,
+                  program.problem ? "; " : "", program.problem ? problem_text(program.problem) : "");
+    text += line;
+  }
+  if (tape.programs.empty()) text += "no program\n";
+  return text;
+}
+
+void tape_program_runs(const std::vector<unsigned char> &name, const unsigned char *data, std::size_t size,
+                       tape_run_sink &sink) {
+  sink.run(0, TAPE_LEADER_T, 0);
+  for (unsigned char byte : name) byte_runs(byte, sink);
+  for (std::size_t n = 0; n < size; n++) byte_runs(data[n], sink);
+}

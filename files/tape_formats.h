@@ -1,0 +1,31 @@
+// The two tape file formats behind files/tape.h: each plays its bytes as
+// the pulse train. Little-endian fields are read with bounds checks here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/tape.h"
+
+// A tape whose pulses would exceed this many is refused as too long (a
+// 48 KiB program of ones is about 7 million).
+constexpr std::uint32_t TAPE_RUNS_MAX = 1u << 24;
+
+int tzx_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, tape_t *tape, std::string *error);
+int wav_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, tape_t *tape, std::string *error);
+
+inline std::uint32_t tape_le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
+inline std::uint32_t tape_le24(const unsigned char *p) { return tape_le16(p) | (static_cast<std::uint32_t>(p[2]) << 16); }
+inline std::uint32_t tape_le32(const unsigned char *p) {
+  return tape_le24(p) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline void tape_put16(std::vector<unsigned char> *out, std::uint32_t v) {
+  out->push_back(static_cast<unsigned char>(v & 0xFF));
+  out->push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+}
+inline void tape_put32(std::vector<unsigned char> *out, std::uint32_t v) {
+  tape_put16(out, v & 0xFFFF);
+  tape_put16(out, v >> 16);
+}

@@ -1,0 +1,283 @@
+// .wav recordings: PCM samples turned into the pulse train by a level
+// that follows the signal, and a program written as a recording.
+//
+// A recording's volume, DC offset and polarity vary, and noise lies under
+// it. The offset is followed by a slow average; a pulse begins where the
+// signal rises above half of what the samples of a crest reach at least
+// (its recent peak at high rates, a quarter of it at 8 kHz, where no
+// sample may lie nearer the crest of the pulses' tone than 75 degrees)
+// and ends where it falls below half that, never nearer the offset than
+// the recording's noise allows.
+// Counting pulses this way gives the same count for an inverted signal,
+// and a tape running up to 10% off speed changes no count. All of it is
+// integer arithmetic, for processors without floating point.
+#include <cmath>
+#include <cstring>
+
+#include "files/tape.h"
+#include "files/tape_formats.h"
+
+namespace {
+
+constexpr std::uint32_t WAV_RATE_MIN = 8000;
+constexpr std::uint32_t WAV_RATE_MAX = 1000000;
+constexpr std::uint32_t WAV_FORMAT_PCM = 1;
+constexpr std::uint32_t WAV_FORMAT_EXTENSIBLE = 0xFFFE;
+// The offset's average spans about 10 ms, the peak's memory about 20 ms.
+constexpr std::uint32_t DC_PER_SECOND = 100;
+constexpr std::uint32_t PEAK_PER_SECOND = 50;
+// The noise is measured in windows of half a millisecond: the quietest
+// twentieth of them is the noise between pulses and before the name.
+constexpr std::uint32_t WINDOWS_PER_SECOND = 2000;
+constexpr std::uint32_t QUIET_WINDOWS_PERMILLE = 50;
+constexpr std::uint32_t LOUD_WINDOWS_PERMILLE = 999;
+// A pulse must rise this many times above the noise's mean level (more
+// than six standard deviations of white noise), but no more than half the
+// loud windows' peak.
+constexpr std::int32_t NOISE_MARGIN = 8;
+constexpr std::int32_t PEAK_SHARE = 2;
+constexpr std::int32_t LEVEL_FLOOR = 64;  // about -54 dB of full scale
+// The pulses' tone: one high and one low half of 150 us.
+constexpr double PULSE_TONE_HZ = 1e6 / 300;
+// The writer's pulse level.
+constexpr std::int32_t WAV_AMPLITUDE = 24000;
+constexpr std::size_t WAV_HEADER_SIZE = 44;
+
+struct wav_format {
+  std::uint32_t channels, rate, bits;
+  const unsigned char *data;
+  std::uint32_t frames;
+};
+
+// 0, or 1 with *error.
+int parse_wav(const unsigned char *bytes, std::size_t size, wav_format *fmt, std::string *error) {
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+    *error = "is not a WAV recording (no RIFF WAVE header)";
+    return 1;
+  }
+  const unsigned char *fmt_chunk = nullptr, *data = nullptr;
+  std::size_t fmt_size = 0, data_size = 0;
+  std::size_t at = 12;
+  while (at + 8 <= size && !data) {
+    const std::size_t chunk = tape_le32(bytes + at + 4);
+    const unsigned char *body = bytes + at + 8;
+    const std::size_t avail = size - at - 8;
+    if (std::memcmp(bytes + at, "fmt ", 4) == 0) {
+      fmt_chunk = body;
+      fmt_size = chunk < avail ? chunk : avail;
+    } else if (std::memcmp(bytes + at, "data", 4) == 0) {
+      // Recorders that could not seek back leave the size unset: the data
+      // runs to the end of the file then.
+      data = body;
+      data_size = chunk < avail ? chunk : avail;
+    }
+    if (chunk >= avail) break;
+    at += 8 + chunk + (chunk & 1);
+  }
+  if (!fmt_chunk || fmt_size < 16) {
+    *error = "is cut short (no format chunk)";
+    return 1;
+  }
+  if (!data) {
+    *error = "is cut short (no data chunk)";
+    return 1;
+  }
+  std::uint32_t format = tape_le16(fmt_chunk);
+  if (format == WAV_FORMAT_EXTENSIBLE && fmt_size >= 26) format = tape_le16(fmt_chunk + 24);
+  fmt->channels = tape_le16(fmt_chunk + 2);
+  fmt->rate = tape_le32(fmt_chunk + 4);
+  fmt->bits = tape_le16(fmt_chunk + 14);
+  if (format != WAV_FORMAT_PCM || (fmt->bits != 8 && fmt->bits != 16) || fmt->channels < 1 || fmt->channels > 2 ||
+      fmt->rate < WAV_RATE_MIN || fmt->rate > WAV_RATE_MAX) {
+    *error = "is not PCM of 8 or 16 bits, mono or stereo, at 8000 Hz or more";
+    return 1;
+  }
+  fmt->data = data;
+  fmt->frames = static_cast<std::uint32_t>(data_size / (fmt->channels * fmt->bits / 8));
+  return 0;
+}
+
+// One sample of each frame as a 16-bit value, the channels averaged.
+template <int BYTES, int CHANNELS>
+struct frame_reader {
+  static std::int32_t at(const unsigned char *data, std::uint32_t frame) {
+    const unsigned char *p = data + static_cast<std::size_t>(frame) * BYTES * CHANNELS;
+    std::int32_t sum = 0;
+    for (int c = 0; c < CHANNELS; c++, p += BYTES)
+      sum += BYTES == 1 ? (p[0] - 128) * 256 : static_cast<std::int16_t>(tape_le16(p));
+    return sum / CHANNELS;
+  }
+};
+
+// The largest shift whose power of two does not exceed n (at least 1).
+int shift_for(std::uint32_t n) {
+  int shift = 1;
+  while (shift < 30 && (2u << shift) <= n) shift++;
+  return shift;
+}
+
+// Follows the recording's offset, in 1/256ths of a sample step.
+struct offset_follower {
+  int shift;
+  std::int32_t dc;
+  std::int32_t step(std::int32_t x) {
+    dc += ((x * 256) - dc) / (1 << shift);
+    return x - dc / 256;
+  }
+};
+
+// The value below which the given share (per mille) of the entries of a
+// histogram of 16-step bins lies.
+std::int32_t histogram_level(const std::vector<std::uint32_t> &bins, std::uint32_t total, std::uint32_t permille) {
+  const std::uint64_t wanted = static_cast<std::uint64_t>(total) * permille / 1000;
+  std::uint64_t seen = 0;
+  for (std::size_t n = 0; n < bins.size(); n++) {
+    seen += bins[n];
+    if (seen > wanted) return static_cast<std::int32_t>(n * 16);
+  }
+  return static_cast<std::int32_t>(bins.size() * 16);
+}
+
+template <class Reader>
+void play_samples(const wav_format &fmt, tape_run_sink &sink) {
+  const std::uint32_t window = fmt.rate / WINDOWS_PER_SECOND;
+  const int dc_shift = shift_for(fmt.rate / DC_PER_SECOND);
+  // The offset starts at the first sample's, so a recording that begins
+  // away from zero does not begin with a pulse.
+  const std::int32_t first = fmt.frames ? Reader::at(fmt.data, 0) * 256 : 0;
+
+  // First pass: the noise between pulses and the loudness of the pulses.
+  std::vector<std::uint32_t> quiet(4096), loud(4096);
+  std::uint32_t windows = 0;
+  {
+    offset_follower offset{dc_shift, first};
+    std::int64_t sum = 0;
+    std::int32_t peak = 0;
+    std::uint32_t in_window = 0;
+    for (std::uint32_t n = 0; n < fmt.frames; n++) {
+      std::int32_t y = offset.step(Reader::at(fmt.data, n));
+      if (y < 0) y = -y;
+      sum += y;
+      if (y > peak) peak = y;
+      if (++in_window == window) {
+        const std::int32_t mean = static_cast<std::int32_t>(sum / window);
+        quiet[mean / 16 < 4095 ? mean / 16 : 4095]++;
+        loud[peak / 16 < 4095 ? peak / 16 : 4095]++;
+        windows++;
+        sum = 0;
+        peak = 0;
+        in_window = 0;
+      }
+    }
+  }
+  std::int32_t floor = NOISE_MARGIN * histogram_level(quiet, windows, QUIET_WINDOWS_PERMILLE);
+  const std::int32_t loudest = histogram_level(loud, windows, LOUD_WINDOWS_PERMILLE);
+  if (floor > loudest / PEAK_SHARE) floor = loudest / PEAK_SHARE;
+  if (floor < LEVEL_FLOOR) floor = LEVEL_FLOOR;
+
+  // Second pass: the pulses.
+  offset_follower offset{dc_shift, first};
+  const int peak_shift = shift_for(fmt.rate / PEAK_PER_SECOND);
+  // Half the least a crest's best sample reaches, in 1/256ths of the peak.
+  const double crest = std::cos(3.14159265358979 * PULSE_TONE_HZ / fmt.rate);
+  const std::int32_t rise_share = static_cast<std::int32_t>(128 * (crest > 0.2 ? crest : 0.2));
+  std::int32_t peak = 0;  // in 1/256ths
+  int level = 0;
+  std::uint32_t run_start = 0;
+  std::uint64_t run_start_t = 0;
+  auto t_of = [&fmt](std::uint32_t frame) { return static_cast<std::uint64_t>(frame) * TAPE_CLOCK_HZ / fmt.rate; };
+  for (std::uint32_t n = 0; n < fmt.frames; n++) {
+    const std::int32_t y = offset.step(Reader::at(fmt.data, n));
+    const std::int32_t size = (y < 0 ? -y : y) * 256;
+    peak -= peak >> peak_shift;
+    if (size > peak) peak = size;
+    std::int32_t rise = static_cast<std::int32_t>(static_cast<std::int64_t>(peak) * rise_share / (256 * 256));
+    if (rise < floor) rise = floor;
+    const int now = level ? y > rise / 2 : y > rise;
+    if (now != level) {
+      const std::uint64_t t = t_of(n);
+      sink.run(level, static_cast<std::uint32_t>(t - run_start_t), run_start);
+      level = now;
+      run_start = n;
+      run_start_t = t;
+    }
+  }
+  sink.run(level, static_cast<std::uint32_t>(t_of(fmt.frames) - run_start_t), run_start);
+}
+
+}  // namespace
+
+int wav_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, tape_t *tape, std::string *error) {
+  wav_format fmt;
+  if (parse_wav(bytes, size, &fmt, error)) return 1;
+  tape->sample_rate = fmt.rate;
+  tape->end = fmt.frames;
+  if (fmt.bits == 8) {
+    if (fmt.channels == 1) play_samples<frame_reader<1, 1>>(fmt, sink);
+    else play_samples<frame_reader<1, 2>>(fmt, sink);
+  } else {
+    if (fmt.channels == 1) play_samples<frame_reader<2, 1>>(fmt, sink);
+    else play_samples<frame_reader<2, 2>>(fmt, sink);
+  }
+  return 0;
+}
+
+namespace {
+
+// Turns the pulse train into samples: a pulse's high half at the positive
+// level, its low half at the negative one, and the quiet after a bit and
+// before the name at zero, so the recording carries no offset.
+class sample_writer final : public tape_run_sink {
+ public:
+  explicit sample_writer(std::vector<unsigned char> *out) : out_(out) {}
+  void run(int level, std::uint32_t t_states, std::uint32_t) override {
+    if (level) {
+      fill(t_states, WAV_AMPLITUDE);
+      after_pulse_ = true;
+      return;
+    }
+    std::uint32_t low = after_pulse_ ? (t_states < TAPE_PULSE_LOW_T ? t_states : TAPE_PULSE_LOW_T) : 0;
+    fill(low, -WAV_AMPLITUDE);
+    fill(t_states - low, 0);
+    after_pulse_ = false;
+  }
+
+ private:
+  void fill(std::uint32_t t_states, std::int32_t value) {
+    clock_ += t_states;
+    const std::uint64_t end = (clock_ * TAPE_WAV_RATE + TAPE_CLOCK_HZ / 2) / TAPE_CLOCK_HZ;
+    for (; written_ < end; written_++) tape_put16(out_, static_cast<std::uint32_t>(value) & 0xFFFF);
+  }
+  std::vector<unsigned char> *out_;
+  std::uint64_t clock_ = 0;
+  std::uint64_t written_ = 0;
+  bool after_pulse_ = false;
+};
+
+}  // namespace
+
+std::vector<unsigned char> tape_encode_wav(const std::vector<unsigned char> &name, const unsigned char *data,
+                                           std::size_t size) {
+  // The header, its two sizes filled in at the end.
+  std::vector<unsigned char> out(WAV_HEADER_SIZE);
+  std::memcpy(out.data(), "RIFF\0\0\0\0WAVEfmt \x10\0\0\0", 20);
+  std::vector<unsigned char> format;
+  tape_put16(&format, WAV_FORMAT_PCM);
+  tape_put16(&format, 1);
+  tape_put32(&format, TAPE_WAV_RATE);
+  tape_put32(&format, TAPE_WAV_RATE * 2);
+  tape_put16(&format, 2);
+  tape_put16(&format, 16);
+  std::memcpy(out.data() + 20, format.data(), format.size());
+  std::memcpy(out.data() + 36, "data", 4);
+  sample_writer writer(&out);
+  tape_program_runs(name, data, size, writer);
+  // A last moment of silence, so the final pulse ends inside the file.
+  writer.run(0, TAPE_BIT_GAP_T, 0);
+  const std::uint32_t data_size = static_cast<std::uint32_t>(out.size() - WAV_HEADER_SIZE);
+  for (int n = 0; n < 4; n++) {
+    out[4 + n] = static_cast<unsigned char>((data_size + 36) >> (8 * n));
+    out[40 + n] = static_cast<unsigned char>(data_size >> (8 * n));
+  }
+  return out;
+}

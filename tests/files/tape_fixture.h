@@ -1,0 +1,128 @@
+// Programs, recordings and images for the tape tests: a program's bytes as
+// SAVE sends them, and a recording degraded the way a real tape and sound
+// card degrade it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/tape.h"
+
+namespace vemix_test {
+
+// A program's bytes from 0x4009 whose E_LINE (at 0x4014) says how long it
+// is; the rest counts so that every bit pattern occurs.
+inline std::vector<unsigned char> tape_test_program(std::size_t length) {
+  std::vector<unsigned char> data(length);
+  for (std::size_t n = 0; n < length; n++) data[n] = static_cast<unsigned char>(n * 37 + 11);
+  const std::size_t e_line = TAPE_DATA_START + length;
+  data[TAPE_E_LINE_ADDRESS - TAPE_DATA_START] = static_cast<unsigned char>(e_line & 0xFF);
+  data[TAPE_E_LINE_ADDRESS - TAPE_DATA_START + 1] = static_cast<unsigned char>(e_line >> 8);
+  return data;
+}
+
+// A recording as samples between -1 and 1, and back.
+struct recording {
+  std::uint32_t rate = 0;
+  std::vector<double> samples;
+};
+
+inline recording recording_of(const std::vector<unsigned char> &wav) {
+  // The writer's own files: a 44-byte header, then 16-bit mono samples.
+  recording r;
+  r.rate = wav[24] | (wav[25] << 8) | (wav[26] << 16) | (static_cast<std::uint32_t>(wav[27]) << 24);
+  for (std::size_t at = 44; at + 1 < wav.size(); at += 2)
+    r.samples.push_back(static_cast<std::int16_t>(wav[at] | (wav[at + 1] << 8)) / 32768.0);
+  return r;
+}
+
+// A WAV file of the recording with the given sample size and channels
+// (stereo gets the same signal on both).
+inline std::vector<unsigned char> wav_of(const recording &r, int bits = 16, int channels = 1) {
+  std::vector<unsigned char> out;
+  auto put = [&out](std::uint32_t v, int bytes) {
+    for (int n = 0; n < bytes; n++) out.push_back(static_cast<unsigned char>(v >> (8 * n)));
+  };
+  auto tag = [&out](const char *t) { out.insert(out.end(), t, t + 4); };
+  const std::uint32_t frame = static_cast<std::uint32_t>(bits / 8 * channels);
+  const std::uint32_t data_size = static_cast<std::uint32_t>(r.samples.size()) * frame;
+  tag("RIFF");
+  put(36 + data_size, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(static_cast<std::uint32_t>(channels), 2);
+  put(r.rate, 4);
+  put(r.rate * frame, 4);
+  put(frame, 2);
+  put(static_cast<std::uint32_t>(bits), 2);
+  tag("data");
+  put(data_size, 4);
+  for (double s : r.samples) {
+    double v = s < -1 ? -1 : s > 1 ? 1 : s;
+    for (int c = 0; c < channels; c++) {
+      if (bits == 8) put(static_cast<std::uint32_t>(std::lround(v * 127 + 128)), 1);
+      else put(static_cast<std::uint32_t>(static_cast<std::int16_t>(std::lround(v * 32767))), 2);
+    }
+  }
+  return out;
+}
+
+// What happens to a recording on its way back.
+struct degradation {
+  const char *name;
+  double gain_db = 0;
+  double offset = 0;       // added, in full-scale units
+  bool inverted = false;
+  double noise_db = -200;  // white noise RMS against the pulse level after the gain
+  std::uint32_t rate = 0;  // resampled to this rate (0: unchanged)
+  double speed = 1;        // the tape runs this much faster
+  int bits = 16;
+  int channels = 1;
+};
+
+// The pulse level of the writer's recordings, in full-scale units.
+constexpr double RECORDING_PULSE_LEVEL = 24000 / 32768.0;
+
+// Resampling is linear interpolation after a short moving average at the
+// source rate (a sound card's band limit in miniature).
+inline recording degrade(const recording &in, const degradation &d) {
+  recording out;
+  out.rate = d.rate ? d.rate : in.rate;
+  const double step = d.speed * in.rate / out.rate;  // source samples per output sample
+  std::vector<double> smooth(in.samples.size());
+  const int width = out.rate < in.rate ? static_cast<int>(in.rate / out.rate) : 1;
+  for (std::size_t n = 0; n < in.samples.size(); n++) {
+    double sum = 0;
+    int count = 0;
+    for (int k = 0; k < width && n + k < in.samples.size(); k++, count++) sum += in.samples[n + k];
+    smooth[n] = sum / count;
+  }
+  std::mt19937 random(12345);
+  const double gain = std::pow(10, d.gain_db / 20) * (d.inverted ? -1 : 1);
+  std::normal_distribution<double> noise(0, RECORDING_PULSE_LEVEL * std::abs(gain) * std::pow(10, d.noise_db / 20));
+  for (double at = 0; at + 1 < smooth.size(); at += step) {
+    const std::size_t n = static_cast<std::size_t>(at);
+    const double frac = at - n;
+    const double v = smooth[n] * (1 - frac) + smooth[n + 1] * frac;
+    out.samples.push_back(v * gain + d.offset + noise(random));
+  }
+  return out;
+}
+
+// Collects a pulse train.
+struct run_list final : tape_run_sink {
+  struct entry {
+    int level;
+    std::uint32_t t_states;
+  };
+  std::vector<entry> runs;
+  void run(int level, std::uint32_t t_states, std::uint32_t) override { runs.push_back({level, t_states}); }
+};
+
+}  // namespace vemix_test
