@@ -47,7 +47,9 @@ inline std::vector<unsigned char> wav_of(const recording &r, int bits = 16, int 
   auto put = [&out](std::uint32_t v, int bytes) {
     for (int n = 0; n < bytes; n++) out.push_back(static_cast<unsigned char>(v >> (8 * n)));
   };
-  auto tag = [&out](const char *t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&out](const char *t) {
+    for (int n = 0; n < 4; n++) out.push_back(static_cast<unsigned char>(t[n]));
+  };
   const std::uint32_t frame = static_cast<std::uint32_t>(bits / 8 * channels);
   const std::uint32_t data_size = static_cast<std::uint32_t>(r.samples.size()) * frame;
   tag("RIFF");
