@@ -130,6 +130,8 @@ void common_reset(void) {
 
 static int zonx_selected(void) { return sound_ay && sound_ay_type == 2; }
 
+int (*tape_ear_level)(void) = nullptr;
+
 int in(int high, int low) {
   if (!(low & 0x04)) return printer_inout(0, 0);
   if (low & 0x01) return 0xFF;
@@ -146,7 +148,9 @@ int in(int high, int low) {
   for (int row = 0; row < 8; row++) {
     if (!(high & (1 << row))) data &= keyports[row];
   }
-  return data ^ 0x80;
+  data ^= 0x80;  // no signal at the EAR input
+  if (tape_ear_level && tape_ear_level()) data |= 0x80;
+  return data;
 }
 
 // The ports decoded by their whole low byte (VSYNC end and the ZON X-81).

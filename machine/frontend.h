@@ -29,6 +29,11 @@ int printer_inout(int is_out, int val);
 // Returns the printer to idle between runs of the machine.
 void zxp_reset(void);
 
+// The tape at the EAR input: while one plays, the front end points this at
+// a function giving its level now (1 during a pulse's high half), which
+// the keyboard port's bit 7 reads. Null, as it is otherwise, reads silence.
+extern int (*tape_ear_level)(void);
+
 // Run at every frame end (do_interrupt): collects the host's events and
 // rebuilds keyports from the key buffer.
 void check_events(void);
