@@ -42,6 +42,9 @@ static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {
     16,     // ramsize (KiB)
     0,      // invert
     0,      // autoload
+    1,      // wrx: like a machine with static RAM
+    0,      // chr128
+    0,      // lowram
 };
 
 sdl_emulator_t sdl_emulator = SDL_EMULATOR_DEFAULT;

@@ -58,12 +58,13 @@ void initmem(void) {
 
   const int n = effective_ramsize(sdl_emulator.ramsize);
   const int rom_blocks = rom_size / PAGE_SIZE;
+  const bool low_ram = n >= 56 || (sdl_emulator.lowram && (n == 16 || n == 32));
   for (int p = 0; p < PAGE_COUNT; p++) {
     const int rom_block = p % rom_blocks;
     if (p < 8) {
       set_page(p, rom_block, 0);
     } else if (p < 16) {
-      if (n >= 56) set_page(p, p, 1);
+      if (low_ram) set_page(p, p, 1);
       else set_page(p, rom_block, 0);
     } else if (p < 32) {
       if (n < 16) set_page(p, 16 + (p - 16) % n, 1);
@@ -98,6 +99,8 @@ void mem_map_flat(void) {
     memptr_fetch[p] = memptr[p];
   }
 }
+
+int mem_low_ram(void) { return memattr[LOW_RAM_FIRST_PAGE]; }
 
 unsigned char mem_peek(int address) {
   address &= 0xFFFF;

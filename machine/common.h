@@ -32,7 +32,13 @@ extern unsigned char keyports[8];
 // Video signals driven by the ports.
 extern int vsync, hsyncgen, nmigen;
 
+// Builds the address space for zx80 and sdl_emulator's RAM settings: RAM
+// at 8-16 KiB (pages 8-15) at 56 KiB, and with lowram at 16 or 32 KiB, where
+// 0xC000-0xFFFF still mirrors 0x4000-0x7FFF.
 void initmem(void);
+constexpr int LOW_RAM_FIRST_PAGE = 8;
+// 1 when the map built by initmem has RAM at 8-16 KiB.
+int mem_low_ram(void);
 // Every page writable RAM at its own block, for both page tables (the
 // processor's tests and the CP/M runner).
 void mem_map_flat(void);

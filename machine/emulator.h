@@ -21,6 +21,10 @@ struct sdl_emulator_t {
   int ramsize;
   int invert;
   int autoload;
+  // The memory and video boards fitted, as options:
+  int wrx;     // RAM answers the refresh address: true hi-res when I >= 0x40
+  int chr128;  // a 128-character set in RAM at 8-16 KiB when bit 0 of I is set
+  int lowram;  // RAM at 8-16 KiB with 16 or 32 KiB (56 KiB always has it)
 };
 extern sdl_emulator_t sdl_emulator;
 

@@ -379,17 +379,66 @@ Z80_INLINE bool is_display_fetch(unsigned short address, unsigned char code) {
   return address >= 0x8000 && !(code & 0x40);
 }
 
-// The patterns of the current character line: the pattern address
-// ((I & 0xFE) << 8) + (code & 0x3F) * 8 + line stays inside the 1 KiB page
-// I / 4, so only the code's part is added per fetch.
-Z80_INLINE const unsigned char *display_charset() {
-  return memptr[i >> 2] + (((i & 0x02) << 8) | (ulacharline & 7));
+// Where a display fetch takes its eight pixels from. The source holds for a
+// whole run of fetches (I and the character line stay as they are), so a
+// quiet run chooses it once and draws with the one pattern rule it names.
+enum display_source_t {
+  // The character set: the pattern at ((I & 0xFE) << 8) + (code & 0x3F) * 8
+  // + line, which stays inside the 1 KiB page I / 4; bit 7 of the code
+  // inverts it.
+  DISPLAY_CHARSET,
+  // A 128-character set in RAM at 8-16 KiB, when bit 0 of I is set: bit 7
+  // of the code picks the 512-byte half of the 1 KiB set at (I & 0xFC) << 8.
+  // Bit 7 still inverts, so software stores the second half inverted.
+  DISPLAY_CHR128,
+  // True hi-res: with I at RAM (0x40 and above) the RAM sees the refresh
+  // address, I in the high byte and R in the low (R's bit 7 as last
+  // written, bits 0-6 counting, before this fetch increments them), and
+  // that byte is the pixels as it stands.
+  DISPLAY_WRX,
+};
+
+Z80_INLINE display_source_t display_source() {
+  if (i >= 0x40 && sdl_emulator.wrx) return DISPLAY_WRX;
+  if ((i & 0x01) && sdl_emulator.chr128 && mem_low_ram()) return DISPLAY_CHR128;
+  return DISPLAY_CHARSET;
 }
 
-// The byte a display fetch of code draws; bit 7 of the code inverts it.
-Z80_INLINE unsigned char display_pattern(const unsigned char *charset, unsigned char code) {
-  unsigned char pattern = charset[(code & 0x3F) << 3];
+// The base every pattern of a run is read from: the 1 KiB page at I / 4,
+// with the line (or for hi-res, the 256-byte block of I) added.
+Z80_INLINE const unsigned char *display_base(display_source_t source) {
+  const unsigned char *page = memptr[i >> 2];
+  switch (source) {
+    case DISPLAY_WRX: return page + ((i & 0x03) << 8);
+    case DISPLAY_CHR128: return page + (ulacharline & 7);
+    default: return page + (((i & 0x02) << 8) | (ulacharline & 7));
+  }
+}
+
+// The refresh address's low byte for the counter value refresh.
+Z80_INLINE unsigned char refresh_address(unsigned char refresh_high, unsigned char refresh) {
+  return (unsigned char)(refresh_high | (refresh & 0x7F));
+}
+
+// The byte a display fetch of code draws; refresh is the low byte of the
+// fetch's refresh address.
+template <display_source_t SOURCE>
+Z80_INLINE unsigned char display_pattern(const unsigned char *base, unsigned char code, unsigned char refresh) {
+  if (SOURCE == DISPLAY_WRX) return base[refresh];
+  unsigned index = (code & 0x3F) << 3;
+  if (SOURCE == DISPLAY_CHR128) index |= (code & 0x80) << 2;
+  unsigned char pattern = base[index];
   return (code & 0x80) ? (unsigned char)~pattern : pattern;
+}
+
+Z80_INLINE unsigned char display_pattern_now(unsigned char code) {
+  const display_source_t source = display_source();
+  const unsigned char *base = display_base(source);
+  switch (source) {
+    case DISPLAY_WRX: return display_pattern<DISPLAY_WRX>(base, code, refresh_address(r & 0x80, radjust));
+    case DISPLAY_CHR128: return display_pattern<DISPLAY_CHR128>(base, code, 0);
+    default: return display_pattern<DISPLAY_CHARSET>(base, code, 0);
+  }
 }
 
 // A display fetch: the byte at pc is a character code; it draws one byte
@@ -397,7 +446,7 @@ Z80_INLINE unsigned char display_pattern(const unsigned char *charset, unsigned 
 Z80_INLINE void display_fetch() {
   unsigned offset = tstates - linestart;
   if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < 192)
-    scrnbmp_new[liney * SCRNBMP_LINE_BYTES + offset / 4] = display_pattern(display_charset(), op);
+    scrnbmp_new[liney * SCRNBMP_LINE_BYTES + offset / 4] = display_pattern_now(op);
   pc++;
   radjust++;
   op = 0;
@@ -569,32 +618,46 @@ static __attribute__((noinline)) void halt_passes() {
   op = HALT;
 }
 
+// The display fetches of a quiet run from pc, drawn by one pattern rule;
+// returns the address after the last one.
+template <display_source_t SOURCE>
+Z80_INLINE unsigned short quiet_fetches(unsigned short at) {
+  unsigned char refresh = radjust;
+  unsigned clock = tstates;
+  const unsigned end = next_clock_event;
+  const unsigned start = linestart;
+  const bool drawn = (unsigned)liney < (unsigned)SCRNBMP_LINES;
+  unsigned char *row = scrnbmp_new + (drawn ? liney : 0) * SCRNBMP_LINE_BYTES;
+  const unsigned char *base = display_base(SOURCE);
+  const unsigned char refresh_high = r & 0x80;
+  while ((refresh & 0x40) && clock + 4 < end) {
+    unsigned char code = z80_read_opcode(at);
+    if (!is_display_fetch(at, code)) break;
+    unsigned offset = clock - start;
+    if (drawn && offset < 192)
+      row[offset / 4] = display_pattern<SOURCE>(base, code, refresh_address(refresh_high, refresh));
+    at++;
+    refresh++;
+    clock += 4;
+  }
+  radjust = refresh;
+  tstates = clock;
+  return at;
+}
+
 Z80_INLINE void quiet_run() {
   if (pc < 0x8000) return;  // the ROM's own code, the common case, first
   if (intsample != 1 || new_ixoriy || nmipend || intpend || vsync || vsynclen || interrupted) return;
   unsigned char next = z80_read_opcode(pc);
   if (is_display_fetch(pc, next)) {
-    unsigned short at = pc;
-    unsigned char refresh = radjust;
-    unsigned clock = tstates;
-    const unsigned end = next_clock_event;
-    const unsigned start = linestart;
-    const bool drawn = (unsigned)liney < (unsigned)SCRNBMP_LINES;
-    unsigned char *row = scrnbmp_new + (drawn ? liney : 0) * SCRNBMP_LINE_BYTES;
-    const unsigned char *charset = display_charset();
-    while ((refresh & 0x40) && clock + 4 < end) {
-      unsigned char code = z80_read_opcode(at);
-      if (!is_display_fetch(at, code)) break;
-      unsigned offset = clock - start;
-      if (drawn && offset < 192) row[offset / 4] = display_pattern(charset, code);
-      at++;
-      refresh++;
-      clock += 4;
+    unsigned short at;
+    switch (display_source()) {
+      case DISPLAY_WRX: at = quiet_fetches<DISPLAY_WRX>(pc); break;
+      case DISPLAY_CHR128: at = quiet_fetches<DISPLAY_CHR128>(pc); break;
+      default: at = quiet_fetches<DISPLAY_CHARSET>(pc); break;
     }
     if (at == pc) return;
     pc = at;
-    radjust = refresh;
-    tstates = clock;
     ixoriy = 0;
     op = 0;
     next = z80_read_opcode(pc);

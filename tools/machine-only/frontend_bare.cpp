@@ -7,7 +7,7 @@
 #include "machine/frontend.h"
 #include "machine/z80.h"
 
-sdl_emulator_t sdl_emulator = {1, 0, 0, 0, nullptr, 200, 0, &zx80, 16, 0, 0};
+sdl_emulator_t sdl_emulator = {1, 0, 0, 0, nullptr, 200, 0, &zx80, 16, 0, 0, 1, 0, 0};
 int interrupted;
 int refresh_screen = 1;
 
