@@ -65,12 +65,13 @@ struct expected_page_t {
   int block;
   int writable;
 };
-expected_page_t expected_page(int model_zx80, int n, int page) {
+// lowram asks for RAM at 0x2000-0x3FFF, which only 16 and 32 KiB add.
+expected_page_t expected_page(int model_zx80, int n, int page, int lowram = 0) {
   const int address = page * 1024;
   const int rom_span = model_zx80 ? 0x1000 : 0x2000;
   const expected_page_t rom = {(address % rom_span) / 1024, 0};
   if (address < 0x2000) return rom;
-  if (address < 0x4000) return n == 56 ? expected_page_t{page, 1} : rom;
+  if (address < 0x4000) return n == 56 || (lowram && (n == 16 || n == 32)) ? expected_page_t{page, 1} : rom;
   if (address < 0x8000) return n <= 4 ? expected_page_t{16 + (page - 16) % n, 1} : expected_page_t{page, 1};
   if (address < 0xC000) return n >= 32 ? expected_page_t{page, 1} : rom;
   if (n >= 48) return {page, 1};
@@ -82,17 +83,20 @@ std::string case_name(int model_zx80, int n) { return std::string(model_zx80 ? "
 TEST_F(MemoryMap, EveryPageOfBothModelsAndAllRamSizesLandsOnItsBlock) {
   for (int model = 0; model <= 1; model++) {
     for (int n : RAM_SIZES) {
-      SCOPED_TRACE(case_name(model, n));
-      build(model, n);
-      for (int p = 0; p < PAGE_COUNT; p++) {
-        const expected_page_t want = expected_page(model, n, p);
-        EXPECT_EQ(memptr[p], mem + want.block * PAGE_SIZE) << "page " << p;
-        EXPECT_EQ(memattr[p] != 0, want.writable != 0) << "page " << p;
-        // Opcode fetches at 0xC000-0xFFFF always read 0x4000-0x7FFF, where
-        // the display file is: through the data mirror below 48 KiB, past
-        // the RAM of its own from 48 KiB up.
-        const int fetch_block = p >= 48 ? expected_page(model, n, p - 32).block : want.block;
-        EXPECT_EQ(memptr_fetch[p], mem + fetch_block * PAGE_SIZE) << "opcode page " << p;
+      for (int lowram : {0, 1}) {
+        SCOPED_TRACE(case_name(model, n) + (lowram ? " with RAM at 8-16 KiB asked for" : ""));
+        sdl_emulator.lowram = lowram;
+        build(model, n);
+        for (int p = 0; p < PAGE_COUNT; p++) {
+          const expected_page_t want = expected_page(model, n, p, lowram);
+          EXPECT_EQ(memptr[p], mem + want.block * PAGE_SIZE) << "page " << p;
+          EXPECT_EQ(memattr[p] != 0, want.writable != 0) << "page " << p;
+          // Opcode fetches at 0xC000-0xFFFF always read 0x4000-0x7FFF, where
+          // the display file is: through the data mirror below 48 KiB, past
+          // the RAM of its own from 48 KiB up.
+          const int fetch_block = p >= 48 ? expected_page(model, n, p - 32).block : want.block;
+          EXPECT_EQ(memptr_fetch[p], mem + fetch_block * PAGE_SIZE) << "opcode page " << p;
+        }
       }
     }
   }

@@ -171,6 +171,32 @@ TEST_F(PicturePrograms, AHiResDriverShowsItsBitmapBitForBitWithWrxAndTheCharacte
   }
 }
 
+// After LD R,A the fetches read I * 256 + A, then with R's low seven bits
+// counted on and its bit 7 kept, and draw the byte as it stands.
+TEST_F(PicturePrograms, AHiResFetchReadsTheRefreshAddressBeforeTheFetchCountsIt) {
+  sdl_emulator.wrx = 1;
+  headless_run_frames(0);
+  const unsigned char code[] = {0xED, 0x4F, 0x00, 0x00};  // LD R,A; NOP; NOP
+  for (int k = 0; k < 4; k++) poke(0x4000 + k, code[k]);
+  for (int k = 0; k < 256; k++) poke(0x5000 + k, static_cast<unsigned char>(k ^ 0xA5));
+  constexpr int LINE = 100;
+  for (int value : {0x00, 0x3E, 0x7F, 0xC0, 0xFF}) {
+    SCOPED_TRACE(value);
+    a = static_cast<unsigned char>(value);
+    i = 0x50;
+    pc = 0xC000;
+    iff1 = 0;
+    liney = LINE;
+    tstates = linestart = 0;
+    nextlinetime = LINEGAP_DEFAULT;
+    for (int pass = 0; pass < 3; pass++) z80_pass();
+    const unsigned char *line = scrnbmp_new + LINE * SCRNBMP_LINE_BYTES;
+    const int second = (value & 0x80) | ((value + 1) & 0x7F);
+    EXPECT_EQ(line[9 / 4], value ^ 0xA5);  // LD R,A takes 9 T-states
+    EXPECT_EQ(line[13 / 4], second ^ 0xA5);
+  }
+}
+
 // Without WRX the line routine's NOPs are character code 0 with I pointing
 // at the bitmap: each line shows the pattern byte the character fetch
 // reads there, ((I & 0xFE) << 8) + the character line, as before.
