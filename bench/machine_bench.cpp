@@ -1,11 +1,15 @@
-// The whole machine unthrottled: the ZX81 ROM idle at its K cursor in SLOW
-// mode, generating its picture every frame, as a multiple of real time.
+// The whole machine unthrottled, as a multiple of real time: the ZX81 ROM
+// idle at its K cursor in SLOW mode, generating its text picture every
+// frame, and a hi-res program drawing 192 lines of 32 bytes every frame,
+// through the refresh address (WRX) and, with WRX off, through the
+// character fetch.
 #include <benchmark/benchmark.h>
 
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "machine/common.h"
 #include "base/roms.h"
+#include "support/picture_programs.h"
 #include "support/rom_files.h"
 
 namespace {
@@ -13,6 +17,19 @@ namespace {
 constexpr int BOOT_FRAMES = 200;  // the ROM waits at its cursor by then
 constexpr int FRAMES_PER_RUN = 50;
 constexpr double REAL_FRAMES_PER_SECOND = 50.0;
+
+void run_frames(benchmark::State &state) {
+  long frames = 0;
+  for (auto _ : state) {
+    headless_continue_frames(FRAMES_PER_RUN);
+    frames += FRAMES_PER_RUN;
+  }
+  // As rates: emulated seconds (the multiple of real time) and frames per
+  // second of wall time.
+  state.counters["emulated_seconds"] = benchmark::Counter(frames / REAL_FRAMES_PER_SECOND, benchmark::Counter::kIsRate);
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  headless_disable();
+}
 
 void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
   const char *name = is_zx80 ? "zx80.rom" : "zx81.rom";
@@ -27,25 +44,36 @@ void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
   sdl_emulator.paused = 0;
   headless_enable();
   headless_run_frames(BOOT_FRAMES);
+  run_frames(state);
+}
 
-  long frames = 0;
-  for (auto _ : state) {
-    headless_continue_frames(FRAMES_PER_RUN);
-    frames += FRAMES_PER_RUN;
+void hires_picture(benchmark::State &state, int wrx) {
+  zx80 = 0;
+  sdl_emulator.ramsize = 16;
+  sdl_emulator.wrx = wrx;
+  sdl_emulator.state = 1;
+  sdl_emulator.paused = 0;
+  headless_enable();
+  std::vector<unsigned char> bitmap(192 * 32);
+  for (size_t k = 0; k < bitmap.size(); k++) bitmap[k] = static_cast<unsigned char>(k * 7);
+  if (vemix_test::picture_program_start("wrx_16k.bin", bitmap) < 0) {
+    state.SkipWithError("wrx_16k.bin missing from the build tree");
+    headless_disable();
+    return;
   }
-  // As rates: emulated seconds (the multiple of real time) and frames per
-  // second of wall time.
-  state.counters["emulated_seconds"] = benchmark::Counter(frames / REAL_FRAMES_PER_SECOND, benchmark::Counter::kIsRate);
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  headless_disable();
+  run_frames(state);
 }
 
 void BM_Zx81IdleAtCursor16K(benchmark::State &state) { idle_machine(state, 0, 16); }
 void BM_Zx81IdleAtCursor1K(benchmark::State &state) { idle_machine(state, 0, 1); }
 void BM_Zx80IdleAtCursor16K(benchmark::State &state) { idle_machine(state, 1, 16); }
+void BM_Zx81HiResWrx16K(benchmark::State &state) { hires_picture(state, 1); }
+void BM_Zx81HiResWrxOff16K(benchmark::State &state) { hires_picture(state, 0); }
 
 }  // namespace
 
 BENCHMARK(BM_Zx81IdleAtCursor16K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zx81IdleAtCursor1K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zx80IdleAtCursor16K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zx81HiResWrx16K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zx81HiResWrxOff16K)->Unit(benchmark::kMillisecond);

@@ -630,7 +630,11 @@ Z80_INLINE unsigned short quiet_fetches(unsigned short at) {
   unsigned char *row = scrnbmp_new + (drawn ? liney : 0) * SCRNBMP_LINE_BYTES;
   const unsigned char *base = display_base(SOURCE);
   const unsigned char refresh_high = r & 0x80;
-  while ((refresh & 0x40) && clock + 4 < end) {
+  // With interrupts disabled a sampled request is dropped within its own
+  // pass, so only then may refresh bit 6 be clear during the run (hi-res
+  // lines load R with any value).
+  const unsigned char needs_bit6 = iff1 ? 0x40 : 0x00;
+  while ((refresh & needs_bit6) == needs_bit6 && clock + 4 < end) {
     unsigned char code = z80_read_opcode(at);
     if (!is_display_fetch(at, code)) break;
     unsigned offset = clock - start;

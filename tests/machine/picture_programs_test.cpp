@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,11 +14,11 @@
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
+#include "support/picture_programs.h"
 #include "support/start_state.h"
 
 namespace {
 
-constexpr int PROGRAM_START = 0x4000;
 constexpr int FRAMES = 5;
 // Where the programs put the top-left of their pictures.
 constexpr int PICTURE_LINE = 55;
@@ -53,14 +51,7 @@ class PicturePrograms : public ::testing::Test {
     sdl_zx81rom = saved_rom_;
   }
 
-  static std::vector<unsigned char> read_program(const char *name) {
-    const std::string path = std::string(VEMIX_MACHINE_PROGRAMS_DIR) + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path << " (is pasmo installed?)";
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-  }
-
-  static void poke(int address, unsigned char value) { memptr[address >> 10][address & 0x3FF] = value; }
+  static void poke(int address, unsigned char value) { vemix_test::picture_program_poke(address, value); }
 
   // Builds the machine for the settings, loads the program and its data
   // and runs it. Returns the data address of the program's header.
@@ -69,13 +60,8 @@ class PicturePrograms : public ::testing::Test {
     sdl_emulator.wrx = s.wrx;
     sdl_emulator.chr128 = s.chr128;
     sdl_emulator.lowram = s.lowram;
-    headless_run_frames(0);
-    const std::vector<unsigned char> program = read_program(name);
-    if (program.size() < 6) return 0;
-    for (size_t k = 0; k < program.size(); k++) poke(PROGRAM_START + static_cast<int>(k), program[k]);
-    const int data_at = program[2] | program[3] << 8;
-    for (size_t k = 0; k < data.size(); k++) poke(data_at + static_cast<int>(k), data[k]);
-    pc = PROGRAM_START;
+    const int data_at = vemix_test::picture_program_start(name, data);
+    EXPECT_GE(data_at, 0) << name << " is missing from the build tree (is pasmo installed?)";
     headless_continue_frames(FRAMES);
     return data_at;
   }
