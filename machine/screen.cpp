@@ -17,15 +17,11 @@ constexpr int CHARACTERS = 64;
 constexpr int CELL_LINES = 8;
 constexpr int GRID_LINES = SCREEN_ROWS * CELL_LINES;
 
-// How a character code is shown as text: a glyph, or a block graphic given
-// by its quadrants (bit 0 top left, 1 top right, 2 bottom left, 3 bottom
-// right), or one of the grey chequers.
-constexpr int GLYPH = -1;
-constexpr int CHEQUER = 16;
-struct cell_form_t {
-  int quadrants;  // GLYPH, 0-15, or CHEQUER
-  const char *glyph;
-};
+constexpr int GLYPH = SCREEN_FORM_GLYPH;
+constexpr int CHEQUER = SCREEN_FORM_CHEQUER;
+constexpr int CHEQUER_TOP = SCREEN_FORM_CHEQUER_TOP;
+constexpr int CHEQUER_BOTTOM = SCREEN_FORM_CHEQUER_BOTTOM;
+using cell_form_t = screen_form_t;
 
 // The printable characters shared by both models, codes 12-63.
 #define VEMIX_SHARED_TAIL                                                                                     \
@@ -40,7 +36,7 @@ struct cell_form_t {
 
 constexpr cell_form_t ZX81_FORMS[CHARACTERS] = {
     {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {5, nullptr}, {6, nullptr},
-    {7, nullptr}, {CHEQUER, nullptr}, {CHEQUER, nullptr}, {CHEQUER, nullptr}, {GLYPH, "\""},
+    {7, nullptr}, {CHEQUER, nullptr}, {CHEQUER_BOTTOM, nullptr}, {CHEQUER_TOP, nullptr}, {GLYPH, "\""},
     VEMIX_SHARED_TAIL,
     {GLYPH, ">"}, {GLYPH, "<"}, {GLYPH, "="}, {GLYPH, "+"}, {GLYPH, "-"}, {GLYPH, "*"}, {GLYPH, "/"},
     {GLYPH, ";"}, {GLYPH, ","}, {GLYPH, "."},
@@ -49,7 +45,7 @@ constexpr cell_form_t ZX81_FORMS[CHARACTERS] = {
 
 constexpr cell_form_t ZX80_FORMS[CHARACTERS] = {
     {0, nullptr}, {GLYPH, "\""}, {5, nullptr}, {12, nullptr}, {1, nullptr}, {2, nullptr}, {4, nullptr},
-    {8, nullptr}, {6, nullptr}, {CHEQUER, nullptr}, {CHEQUER, nullptr}, {CHEQUER, nullptr},
+    {8, nullptr}, {6, nullptr}, {CHEQUER, nullptr}, {CHEQUER_BOTTOM, nullptr}, {CHEQUER_TOP, nullptr},
     VEMIX_SHARED_TAIL,
     {GLYPH, "-"}, {GLYPH, "+"}, {GLYPH, "*"}, {GLYPH, "/"}, {GLYPH, "="}, {GLYPH, ">"}, {GLYPH, "<"},
     {GLYPH, ";"}, {GLYPH, ","}, {GLYPH, "."},
@@ -158,11 +154,17 @@ int screen_read(const unsigned char *picture, screen_grid_t *grid) {
   return grid->located ? 0 : 1;
 }
 
+const screen_form_t &screen_character_form(int code, int is_zx80) {
+  return (is_zx80 ? ZX80_FORMS : ZX81_FORMS)[code & 0x3F];
+}
+
+const char *screen_quadrant_glyph(int quadrants) { return QUADRANT_GLYPHS[quadrants & 15]; }
+
 std::string screen_cell_text(int code, int is_zx80) {
   if (code < 0 || (code & 0x40) || code > 0xBF) return "?";
   const bool inverse = (code & 0x80) != 0;
   const cell_form_t &form = (is_zx80 ? ZX80_FORMS : ZX81_FORMS)[code & 0x3F];
-  if (form.quadrants == CHEQUER) return "▒";
+  if (form.quadrants >= CHEQUER) return "▒";
   if (form.quadrants != GLYPH) return QUADRANT_GLYPHS[inverse ? form.quadrants ^ 15 : form.quadrants];
   std::string text = form.glyph;
   if (inverse && text.size() == 1 && std::isupper(static_cast<unsigned char>(text[0]))) {

@@ -51,6 +51,22 @@ struct screen_grid_t {
 // SCREEN_NO_CHARACTER).
 int screen_read(const unsigned char *picture, screen_grid_t *grid);
 
+// How a character code (0-63; bit 7, inverse video, is ignored) is drawn:
+// a glyph with its text, a block graphic by its quadrants (bit 0 top left,
+// 1 top right, 2 bottom left, 3 bottom right), or one of the grey
+// chequers, whole or in the top or bottom half.
+constexpr int SCREEN_FORM_GLYPH = -1;
+constexpr int SCREEN_FORM_CHEQUER = 16;
+constexpr int SCREEN_FORM_CHEQUER_TOP = 17;
+constexpr int SCREEN_FORM_CHEQUER_BOTTOM = 18;
+struct screen_form_t {
+  int quadrants;  // SCREEN_FORM_GLYPH, 0-15, or a SCREEN_FORM_CHEQUER*
+  const char *glyph;
+};
+const screen_form_t &screen_character_form(int code, int is_zx80);
+// The Unicode block element of a set of quadrants (0 a space, 15 a block).
+const char *screen_quadrant_glyph(int quadrants);
+
 // One cell or one row in the text form above, for the given model.
 std::string screen_cell_text(int code, int is_zx80);
 std::string screen_row_text(const screen_grid_t &grid, int row, int is_zx80);

@@ -11,7 +11,10 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "base/paths.h"
+#include "base/regular_file.h"
 #include "base/replace_file.h"
+#include "files/basic_machine.h"
+#include "files/basic_text.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
 #include "input/sdl_typing.h"
@@ -72,6 +75,10 @@ const char HELP_TEXT[] =
     "  --dump ADDR:LEN    hex dump of memory at the end (repeatable)\n"
     "  --disasm ADDR:LEN  disassembly of memory at the end\n"
     "                     Numbers: decimal, or hexadecimal after 0x or $.\n"
+    "  --list             print the BASIC program in memory at the end as text\n"
+    "  --from-text FILE   tokenise a BASIC listing (as --list prints it) into\n"
+    "  --save-p FILE        a ZX81 program file, or\n"
+    "  --save-o FILE        a ZX80 program file, instead of running\n"
     "  --help             this text\n"
     "\n"
     "Screen text: one character per cell. Inverse-video letters are shown in\n"
@@ -97,6 +104,10 @@ struct options_t {
   bool codes = false;
   std::string pbm;
   bool bench = false;
+  bool list = false;
+  bool model_given = false;
+  std::string from_text, save_program;
+  int save_is_zx80 = -1;
   debug_options_t debug;
   std::vector<std::pair<int, int>> dumps;
   std::vector<std::pair<int, int>> disassemblies;
@@ -126,11 +137,14 @@ int parse_options(int argc, char **argv, options_t *opt) {
       opt->codes = true;
     } else if (arg == "--bench") {
       opt->bench = true;
+    } else if (arg == "--list") {
+      opt->list = true;
     } else if (!has_value) {
       std::fprintf(stderr, "vemix-run: Option %s needs a value or is unknown; see --help\n", arg.c_str());
       return 1;
     } else if (arg == "--model") {
       const std::string model = value();
+      opt->model_given = true;
       if (model == "zx81") opt->is_zx80 = 0;
       else if (model == "zx80") opt->is_zx80 = 1;
       else {
@@ -178,6 +192,11 @@ int parse_options(int argc, char **argv, options_t *opt) {
         return 1;
       }
       opt->debug.pokes.push_back(poke);
+    } else if (arg == "--from-text") {
+      opt->from_text = value();
+    } else if (arg == "--save-p" || arg == "--save-o") {
+      opt->save_is_zx80 = arg == "--save-o";
+      opt->save_program = value();
     } else if (arg == "--trace") {
       opt->debug.trace_path = value();
     } else if (arg == "--rom-dir") {
@@ -267,12 +286,75 @@ bool queue_load(const std::string &file) {
   return true;
 }
 
+// Frames the ROM's start-up needs before its system variables, display
+// file and calculator are ready for a program.
+constexpr int BOOT_FRAMES = 200;
+constexpr long LISTING_SIZE_LIMIT = 1 << 20;
+
+bool read_text(const std::string &path, std::string *text) {
+  std::FILE *fp = open_regular_file(path.c_str());
+  if (!fp) return false;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0 && text->size() <= LISTING_SIZE_LIMIT) text->append(buffer, n);
+  const bool ok = !std::ferror(fp) && text->size() <= LISTING_SIZE_LIMIT;
+  std::fclose(fp);
+  return ok;
+}
+
+// --from-text: the listing tokenised on a booted machine of the save
+// option's model and written as its program file; nothing is written when
+// any line is refused.
+int convert_listing(options_t &opt) {
+  if (opt.save_is_zx80 < 0) {
+    std::fprintf(stderr, "vemix-run: --from-text needs --save-p or --save-o\n");
+    return 1;
+  }
+  if (opt.model_given && opt.is_zx80 != opt.save_is_zx80) {
+    std::fprintf(stderr, "vemix-run: %s writes a %s program; --model says otherwise\n",
+                 opt.save_is_zx80 ? "--save-o" : "--save-p", opt.save_is_zx80 ? "ZX80" : "ZX81");
+    return 1;
+  }
+  opt.is_zx80 = opt.save_is_zx80;
+  std::string text;
+  if (!read_text(opt.from_text, &text)) {
+    std::fprintf(stderr, "vemix-run: Cannot read from %s\n", opt.from_text.c_str());
+    return 1;
+  }
+  if (!read_roms(opt.rom_dir, opt.is_zx80)) return 1;
+  zx80 = opt.is_zx80;
+  sdl_emulator.model = &zx80;
+  sdl_emulator.ramsize = opt.ramsize;
+  headless_enable();
+  headless_run_frames(BOOT_FRAMES);
+  std::vector<unsigned char> program, file;
+  std::string reason;
+  if (basic_tokenise(text, opt.is_zx80, basic_zx81_number, &program, &reason) ||
+      basic_program_file(program, opt.is_zx80, &file, &reason)) {
+    std::fprintf(stderr, "vemix-run: %s: %s\n", opt.from_text.c_str(), reason.c_str());
+    return 1;
+  }
+  const char *out = opt.save_program.c_str();
+  if (!writable_as_regular_file(out) || write_file_replacing(out, file.data(), file.size())) {
+    std::fprintf(stderr, "vemix-run: Cannot write to %s\n", out);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   options_t opt;
   const int parsed = parse_options(argc, argv, &opt);
   if (parsed) return parsed == 2 ? 0 : 1;
+  if (!opt.from_text.empty() || !opt.save_program.empty()) {
+    if (opt.from_text.empty()) {
+      std::fprintf(stderr, "vemix-run: --save-p and --save-o write what --from-text reads\n");
+      return 1;
+    }
+    return convert_listing(opt);
+  }
 
   typing_t typing;
   std::string bad_name;
@@ -311,6 +393,8 @@ int main(int argc, char **argv) {
   if (!opt.pbm.empty() && !write_pbm(opt.pbm)) return 1;
   for (const auto &[address, length] : opt.dumps) debug_print_dump(stdout, address, length);
   for (const auto &[address, length] : opt.disassemblies) debug_print_disassembly(stdout, address, length);
+  if (opt.list)
+    for (const std::string &line : basic_list(opt.is_zx80)) std::printf("%s\n", line.c_str());
   if (opt.bench) {
     const double rate = seconds > 0 ? frames / seconds : 0;
     std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, rate,
