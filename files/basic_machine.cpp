@@ -11,7 +11,7 @@ constexpr int DEC_TO_FP = 0x14D9;      // the ZX81 ROM's number reader
 constexpr int ERROR_RESTART = 0x0008;  // RST 08, the ROM's error report
 constexpr int RETURN_MARK = 0x0000;    // the call returns here, never reached from DEC-TO-FP itself
 constexpr int STEP_LIMIT = 1000000;
-constexpr int CH_ADD = 0x4016, STKEND = 0x401C, SYSTEM_IY = 0x4000;
+constexpr int CH_ADD = 0x4016, STKEND = 0x401C, MEM = 0x401F, MEMBOT = 0x405D, SYSTEM_IY = 0x4000;
 constexpr int FORM_BYTES = 5;
 // Room left between the number's text and the calculator stack, and below
 // the machine stack, for the calculator's own work.
@@ -73,6 +73,10 @@ int basic_zx81_number(const std::vector<unsigned char> &codes, unsigned char for
   const registers_t registers = save_registers();
 
   for (std::size_t n = 0; n < codes.size(); n++) storefunc(static_cast<unsigned short>(text + n), codes[n]);
+  // The calculator's memory area (its decimal places are counted there),
+  // which the ROM points at only once it has calculated.
+  storefunc(MEM, MEMBOT & 0xFF);
+  storefunc(MEM + 1, MEMBOT >> 8);
   storefunc(CH_ADD, static_cast<unsigned char>(text & 0xFF));
   storefunc(CH_ADD + 1, static_cast<unsigned char>(text >> 8));
   h = static_cast<unsigned char>(text >> 8);

@@ -14,7 +14,7 @@ struct keyword_t {
 };
 
 // The keywords as the ROMs' own tables spell them (ZX81 at 0111, ZX80 at
-// 00BA); codes the tables mark "?" are not keywords.
+// 00BB); codes the tables mark "?" are not keywords.
 constexpr keyword_t ZX81_KEYWORDS[] = {
     {0x40, "RND"},    {0x41, "INKEY$"}, {0x42, "PI"},     {0xC0, "\"\""},   {0xC1, "AT"},     {0xC2, "TAB"},
     {0xC4, "CODE"},   {0xC5, "VAL"},    {0xC6, "LEN"},    {0xC7, "SIN"},    {0xC8, "COS"},    {0xC9, "TAN"},
@@ -196,6 +196,8 @@ struct tokeniser_t {
       if (model.hidden_numbers && !code_context() && !is_letter(k.text[0])) continue;
       std::string form = (space_before(model, k) && !suppress ? " " : "") + std::string(k.text);
       if (space_after(model, k)) form += ' ';
+      // A listing may drop the space after a keyword at the line's end.
+      if (!starts(form, at) && form.back() == ' ' && at + form.size() - 1 == text.size()) form.pop_back();
       if (!starts(form, at) || (best && form.size() <= *length)) continue;
       // In the program's own code a keyword is no part of a name: PIE is a
       // variable, not PI and E.

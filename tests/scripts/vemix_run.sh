@@ -2,22 +2,7 @@
 # vemix-run: boots the real ROMs headless, types commands and checks the
 # screen text, the PBM picture and the refusal of bad options.
 set -u
-build_dir=$1
-source_dir=$2
-runner="$build_dir/vemix-run"
-roms="${VEMIX_ROM_DIR:-$source_dir/../shared/roms}"
-
-[ -x "$runner" ] || { echo "vemix-run not built"; exit 1; }
-if [ ! -f "$roms/zx81.rom" ] || [ ! -f "$roms/zx80.rom" ]; then
-  if [ "${CI:-}" = "true" ]; then echo "ROM images missing in $roms (CI=true)"; exit 1; fi
-  echo "skipped: ROM images not found in $roms"
-  exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+source "$(dirname "$0")/lib/runner.sh" "$@"
 
 # expect_rows NAME ROW TEXT [ROW TEXT ...] -- vemix-run arguments
 # Runs vemix-run --screen and compares the given 1-based rows, trailing

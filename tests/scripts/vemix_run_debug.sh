@@ -4,22 +4,7 @@
 # ZX81's start-up against a golden file, pokes seen by a dump, the dump's
 # and the disassembly's lines, and the refusal of bad numbers.
 set -u
-build_dir=$1
-source_dir=$2
-runner="$build_dir/vemix-run"
-roms="${VEMIX_ROM_DIR:-$source_dir/../shared/roms}"
-
-[ -x "$runner" ] || { echo "vemix-run not built"; exit 1; }
-if [ ! -f "$roms/zx81.rom" ] || [ ! -f "$roms/zx80.rom" ]; then
-  if [ "${CI:-}" = "true" ]; then echo "ROM images missing in $roms (CI=true)"; exit 1; fi
-  echo "skipped: ROM images not found in $roms"
-  exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+source "$(dirname "$0")/lib/runner.sh" "$@"
 run() { "$runner" --rom-dir "$roms" "$@" >"$work/out.txt" 2>"$work/err.txt"; }
 
 # The ZX81's keyboard scan (KEYBOARD at 02BB) is first reached once the

@@ -1,0 +1,300 @@
+// BASIC as text: the listings of the real programs against their reference
+// listings, tokenising a listing back (the same text, the ROM's own number
+// forms), the ROM's keyword tables, and the lines the tokeniser refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/headless.h"
+#include "files/basic_machine.h"
+#include "files/basic_text.h"
+#include "machine/common.h"
+#include "machine/emulator.h"
+#include "machine/rom_images.h"
+#include "machine/screen.h"
+#include "machine/z80.h"
+#include "support/listing.h"
+#include "support/rom_files.h"
+#include "support/roms.h"
+
+namespace {
+
+const std::string PROGRAMS = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/";
+constexpr int BOOT_FRAMES = 200;
+
+std::vector<unsigned char> read_bytes(const std::string &path) {
+  std::vector<unsigned char> bytes;
+  if (std::FILE *fp = std::fopen(path.c_str(), "rb")) {
+    for (int ch; (ch = std::fgetc(fp)) != EOF;) bytes.push_back(static_cast<unsigned char>(ch));
+    std::fclose(fp);
+  }
+  return bytes;
+}
+
+std::string joined(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines) text += line + "\n";
+  return text;
+}
+
+class BasicText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_zx81_ = sdl_zx81rom;
+    saved_zx80_ = sdl_zx80rom;
+    saved_model_ = zx80;
+    saved_ram_ = sdl_emulator.ramsize;
+    VEMIX_REQUIRE_ROM("zx81.rom");
+    VEMIX_REQUIRE_ROM("zx80.rom");
+    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), sizeof sdl_zx81rom.data);
+    ASSERT_EQ(vemix_test::read_rom("zx80.rom", sdl_zx80rom.data, sizeof sdl_zx80rom.data), sizeof sdl_zx80rom.data);
+    sdl_zx81rom.state = sdl_zx80rom.state = 1;
+    sdl_emulator.autoload = 0;
+    headless_enable();
+  }
+  void TearDown() override {
+    headless_disable();
+    sdl_zx81rom = saved_zx81_;
+    sdl_zx80rom = saved_zx80_;
+    zx80 = saved_model_;
+    sdl_emulator.ramsize = saved_ram_;
+  }
+
+  // A started machine of the model, the program file's bytes in its memory.
+  void boot(int is_zx80, const std::vector<unsigned char> &file = {}) {
+    zx80 = is_zx80;
+    sdl_emulator.model = &zx80;
+    sdl_emulator.ramsize = 16;
+    headless_run_frames(BOOT_FRAMES);
+    const int start = is_zx80 ? 0x4000 : 0x4009;
+    for (std::size_t n = 0; n < file.size() && start + n < 0x8000; n++) mem[start + n] = file[n];
+  }
+
+  // The program part of a file image: from its start to D_FILE (ZX81) or
+  // VARS (ZX80).
+  static std::vector<unsigned char> program_of(const std::vector<unsigned char> &file, int is_zx80) {
+    const int start = is_zx80 ? 0x4000 : 0x4009, begin = is_zx80 ? 0x4028 : 0x407D;
+    const int pointer = (is_zx80 ? 0x4008 : 0x400C) - start;
+    const int end = file[static_cast<std::size_t>(pointer)] | file[static_cast<std::size_t>(pointer + 1)] << 8;
+    return std::vector<unsigned char>(file.begin() + (begin - start), file.begin() + (end - start));
+  }
+
+ private:
+  decltype(sdl_zx81rom) saved_zx81_;
+  decltype(sdl_zx80rom) saved_zx80_;
+  int saved_model_ = 0, saved_ram_ = 16;
+};
+
+TEST_F(BasicText, ListsTheReferenceListings) {
+  struct Case {
+    const char *program;
+    // Lines of the reference that read otherwise, with the reason.
+    std::map<int, const char *> differ;
+  };
+  const Case cases[] = {
+      {"TEST1", {{1, "the ROM prints INKEY$ without a space after it; the reference adds one"}}},
+      {"TEST2",
+       {{1, "another revision: \\' and \\{201} where the file has ▘ and TAN"},
+        {11, "another revision of the text"},
+        {20, "another revision of the text"},
+        {21, "another revision of the text"},
+        {30, "the ROM prints a space after CLS; the reference drops it at the line's end"},
+        {40, "the same after FAST"},
+        {50, "another revision: t i l e z where the file has [A] [B] [C] [D] [E] [F]"},
+        {60, "the same after SCROLL"},
+        {70, "another revision: escapes \\!. \\|: that the file's chequers are not"},
+        {71, "another revision of the text"},
+        {100, "INKEY$ without a space after it"},
+        {120, "the reference writes the quote image as `"},
+        {170, "the same after STOP"},
+        {200, "the reference writes the inverse 2 as \\2"}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.program);
+    boot(0, read_bytes(PROGRAMS + "zx81/" + c.program + ".p"));
+    const std::vector<std::string> listed = basic_list(0);
+    const std::vector<std::string> reference = vemix_test::read_lines(PROGRAMS + "zx81/" + c.program + ".listing.txt");
+    ASSERT_EQ(listed.size(), reference.size());
+    for (std::size_t n = 0; n < listed.size(); n++) {
+      const int number = std::atoi(reference[n].substr(0, 4).c_str());
+      if (c.differ.count(number)) EXPECT_NE(listed[n], reference[n]) << "listed as the reference now: " << number;
+      else EXPECT_EQ(listed[n], reference[n]);
+    }
+  }
+}
+
+// Every real program listed, tokenised and listed again reads the same; on
+// the ZX81 every number gets the five bytes the ROM stored when it was typed.
+TEST_F(BasicText, TokenisedListingsListTheSame) {
+  struct Case {
+    int is_zx80;
+    const char *file;
+  };
+  const Case cases[] = {{0, "zx81/TEST1.p"},   {0, "zx81/TEST2.p"},    {0, "zx81/hello.p"}, {0, "zx81/clock.p"},
+                        {0, "zx81/tetris16K.p"}, {1, "zx80/zeller.o"}, {1, "zx80/hampson.o"},
+                        {1, "zx80/life.o"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<unsigned char> file = read_bytes(PROGRAMS + c.file);
+    ASSERT_FALSE(file.empty());
+    boot(c.is_zx80, file);
+    const std::vector<std::string> listed = basic_list(c.is_zx80);
+    ASSERT_FALSE(listed.empty());
+    boot(c.is_zx80);
+    std::vector<unsigned char> program;
+    std::string reason;
+    ASSERT_EQ(basic_tokenise(joined(listed), c.is_zx80, basic_zx81_number, &program, &reason), 0) << reason;
+    std::vector<unsigned char> image;
+    ASSERT_EQ(basic_program_file(program, c.is_zx80, &image, &reason), 0) << reason;
+    boot(c.is_zx80, image);
+    EXPECT_EQ(basic_list(c.is_zx80), listed);
+    if (!c.is_zx80) {
+      // The hidden forms, in order, with the digits before each.
+      auto numbers = [](const std::vector<unsigned char> &bytes) {
+        std::vector<std::vector<unsigned char>> found;
+        for (std::size_t n = 0; n + 5 < bytes.size(); n++)
+          if (bytes[n] == 0x7E && n >= 1 && bytes[n - 1] >= 0x1C && bytes[n - 1] <= 0x25)
+            found.emplace_back(bytes.begin() + static_cast<long>(n) - 1, bytes.begin() + static_cast<long>(n) + 6);
+        return found;
+      };
+      EXPECT_EQ(numbers(program), numbers(program_of(file, 0)));
+    }
+  }
+}
+
+TEST_F(BasicText, NumbersTakeTheRomsForms) {
+  boot(0);
+  struct Case {
+    const char *text;
+    int count;
+    std::vector<unsigned char> form;
+  };
+  // As the ROM stores them: exponent byte, then the mantissa with its sign
+  // bit in place of the leading 1. Its decimal places come out a little low:
+  // a typed 10 PRINT 0.5 holds 7F 7F FF FF FF too.
+  const Case cases[] = {
+      {"0", 1, {0, 0, 0, 0, 0}},
+      {"10", 2, {0x84, 0x20, 0, 0, 0}},
+      {"65535", 5, {0x90, 0x7F, 0xFF, 0, 0}},
+      {"0.5", 3, {0x7F, 0x7F, 0xFF, 0xFF, 0xFF}},
+      {".25", 3, {0x7E, 0x7F, 0xFF, 0xFF, 0xFF}},
+      {"1E3", 3, {0x8A, 0x7A, 0, 0, 0}},
+      {"2**3", 1, {0x82, 0, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int> codes = vemix_test::listing_codes(c.text);
+    std::vector<unsigned char> bytes(codes.begin(), codes.end());
+    bytes.push_back(0x76);
+    unsigned char form[5] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    std::string reason;
+    EXPECT_EQ(basic_zx81_number(bytes, form, &reason), c.count) << reason;
+    EXPECT_EQ(std::vector<unsigned char>(form, form + 5), c.form);
+  }
+  // Too big for the ROM: refused with its report, the machine as it was.
+  const unsigned char kept_sp_low = static_cast<unsigned char>(sp);
+  std::vector<int> codes = vemix_test::listing_codes("1E99");
+  std::vector<unsigned char> bytes(codes.begin(), codes.end());
+  bytes.push_back(0x76);
+  unsigned char form[5];
+  std::string reason;
+  EXPECT_EQ(basic_zx81_number(bytes, form, &reason), 0);
+  EXPECT_NE(reason.find("report 6"), std::string::npos) << reason;
+  EXPECT_EQ(static_cast<unsigned char>(sp), kept_sp_low);
+}
+
+TEST_F(BasicText, KeywordsAreTheRomsOwn) {
+  // The ROMs' tables: words of the model's characters, the last one with
+  // bit 7 set; the first entry and those spelled "?" are no keywords.
+  struct Case {
+    int is_zx80;
+    int table;
+    std::vector<int> codes;  // in the table's order, after its first entry
+  };
+  std::vector<int> zx81_codes, zx80_codes;
+  for (int code = 0xC0; code <= 0xFF; code++) zx81_codes.push_back(code);
+  zx81_codes.insert(zx81_codes.end(), {0x40, 0x41, 0x42});
+  for (int code = 0xD4; code <= 0xFF; code++) zx80_codes.push_back(code);
+  const Case cases[] = {{0, 0x0111, zx81_codes}, {1, 0x00BB, zx80_codes}};
+  for (const Case &c : cases) {
+    boot(c.is_zx80);
+    int at = c.table;
+    while (!(mem_peek(at++) & 0x80)) {
+    }
+    const int program = c.is_zx80 ? 0x4028 : 0x407D;
+    for (int code : c.codes) {
+      std::string spelled;
+      do spelled += mem_peek(at) & 0x3F ? screen_cell_text(mem_peek(at) & 0x3F, c.is_zx80) : " ";
+      while (!(mem_peek(at++) & 0x80));
+      if (spelled == "?" || (c.is_zx80 && code == 0xD4)) continue;  // no keyword, or the quote's twin
+      // A line of the keyword alone lists as the ROM's word.
+      const std::vector<unsigned char> line =
+          c.is_zx80 ? std::vector<unsigned char>{0, 10, static_cast<unsigned char>(code), 0x76}
+                    : std::vector<unsigned char>{0, 10, 2, 0, static_cast<unsigned char>(code), 0x76};
+      for (std::size_t n = 0; n < line.size(); n++) mem[program + n] = line[n];
+      const int end = program + static_cast<int>(line.size());
+      const int pointer = c.is_zx80 ? 0x4008 : 0x400C;
+      mem[pointer] = static_cast<unsigned char>(end & 0xFF);
+      mem[pointer + 1] = static_cast<unsigned char>(end >> 8);
+      std::string listed = basic_list(c.is_zx80).at(0).substr(4);
+      while (!listed.empty() && listed[0] == ' ') listed.erase(0, 1);
+      while (!listed.empty() && listed.back() == ' ') listed.pop_back();
+      EXPECT_EQ(listed, spelled) << std::hex << code;
+    }
+  }
+}
+
+TEST_F(BasicText, RefusesLinesWithTheReason) {
+  boot(0);
+  struct Case {
+    const char *text;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"PRINT 1", "line 1: no line number"},
+      {"10 PRINT 1\n\n99999 STOP", "line 3: line number above 9999"},
+      {"20 CLS\n10 CLS", "line 2: line number 10 is not above the line before"},
+      {"10 PRINT \"ABC", "line 1: a string is not closed"},
+      {"10 REM [AB", "line 1: no ']' closes the inverse characters"},
+      {"10 REM \\{256}", "line 1: bad code escape"},
+      {"10 REM \\!.", "line 1: unknown escape \\!."},
+      {"10 REM ☺", "line 1: no such character '☺'"},
+      {"10 REM {", "line 1: no such character '{'"},
+      {"10 LET X=1E99", "line 1: number 1E99: too big for the ROM's numbers (report 6)"},
+  };
+  for (const Case &c : cases) {
+    std::vector<unsigned char> program;
+    std::string reason;
+    EXPECT_EQ(basic_tokenise(c.text, 0, basic_zx81_number, &program, &reason), 1) << c.text;
+    EXPECT_EQ(reason.substr(0, std::strlen(c.reason)), c.reason) << c.text;
+  }
+}
+
+TEST_F(BasicText, TakesTheOtherEscapesOfListings) {
+  boot(0);
+  struct Case {
+    const char *text;
+    std::vector<unsigned char> body;
+  };
+  const Case cases[] = {
+      {"1 REM \\' \\ '\\::\\.:", {0xEA, 0x01, 0x02, 0x80, 0x81, 0x76}},  // halves: ▘ ▝ █ ▟
+      {"1 REM [ABC]a", {0xEA, 0xA6, 0xA7, 0xA8, 0xA6, 0x76}},           // a run, and lower case, inverse
+      {"1 REM \\~~[~~]\\,,[,,][▒]", {0xEA, 0x0A, 0x8A, 0x09, 0x89, 0x88, 0x76}},
+      {"1 CLS", {0xFB, 0x76}},                                            // no space after at the line's end
+      {"1 PRINT \"**<>\";2**3", {0xF5, 0x0B, 0x17, 0x17, 0x13, 0x12, 0x0B, 0x19, 0x1E, 0x7E, 0x82, 0, 0, 0, 0, 0xD8,
+                                 0x1F, 0x7E, 0x82, 0x40, 0, 0, 0, 0x76}},  // characters in strings, keywords outside
+      {"1 LET PIE=PI", {0xF1, 0x35, 0x2E, 0x2A, 0x14, 0x42, 0x76}},       // a name is no keyword
+  };
+  for (const Case &c : cases) {
+    int number = 0;
+    std::vector<unsigned char> body;
+    std::string reason;
+    EXPECT_EQ(basic_tokenise_line(c.text, 0, basic_zx81_number, &number, &body, &reason), 0) << c.text << ": " << reason;
+    EXPECT_EQ(body, c.body) << c.text;
+  }
+}
+
+}  // namespace

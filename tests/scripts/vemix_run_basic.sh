@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# vemix-run's BASIC as text: --list of the real programs, --from-text of
+# their listings into program files that list the same and run to the same
+# screen as the originals, and a refused listing that writes nothing.
+set -u
+source "$(dirname "$0")/lib/runner.sh" "$@"
+run() { "$runner" --rom-dir "$roms" "$@"; }
+
+# The listing printed for TEST1 is its reference but for the space the
+# reference puts after INKEY$ (the ROM prints none).
+run --load "$programs/zx81/TEST1.p" --frames 50 --list >"$work/test1.txt" || fail "--list TEST1"
+sed '1s/INKEY\$ /INKEY$/' "$programs/zx81/TEST1.listing.txt" | cmp -s - "$work/test1.txt" ||
+  fail "TEST1 listing: $(sed '1s/INKEY\$ /INKEY$/' "$programs/zx81/TEST1.listing.txt" | diff - "$work/test1.txt" | head -4)"
+
+# A poke lands after the load: the first letter of line 1's REM, Z, becomes A.
+run --load "$programs/zx81/TEST1.p" --poke 0x4082=0x26 --frames 50 --list | head -1 | grep -q '^   1 REM A80 CODE:' ||
+  fail "the poke after the load is not in the listing"
+
+# listing, model option, load option, program file, keys that RUN it
+check_round_trip() {
+  local listing=$1 save=$2 model=$3 original=$4 keys=$5 name out
+  name=$(basename "$listing")
+  out="$work/out.${save#--save-}"
+  run --from-text "$listing" "$save" "$out" || { fail "$name: --from-text refused"; return; }
+  run --model "$model" --load "$out" --frames 50 --list >"$work/relisted.txt"
+  cmp -s "$listing" "$work/relisted.txt" || fail "$name: listed again: $(diff "$listing" "$work/relisted.txt" | head -4)"
+  run --model "$model" --load "$original" --key-start 100 --keys "$keys" --frames 700 --screen >"$work/want.txt"
+  run --model "$model" --load "$out" --key-start 100 --keys "$keys" --frames 700 --screen >"$work/got.txt"
+  cmp -s "$work/want.txt" "$work/got.txt" || fail "$name: runs to another screen: $(diff "$work/want.txt" "$work/got.txt" | head -4)"
+  grep -q '[^ ]' "$work/got.txt" || fail "$name: the run shows nothing"
+}
+check_round_trip "$programs/zx81/TEST1.listing.txt" --save-p zx81 "$programs/zx81/TEST1.p" "R NEWLINE"
+# TEST2's reference is of another revision (and has escapes of its own):
+# its file's own listing is taken.
+run --load "$programs/zx81/TEST2.p" --frames 50 --list >"$work/test2.txt"
+check_round_trip "$work/test2.txt" --save-p zx81 "$programs/zx81/TEST2.p" "R NEWLINE"
+run --model zx80 --load "$programs/zx80/zeller.o" --frames 50 --list >"$work/zeller.txt"
+check_round_trip "$work/zeller.txt" --save-o zx80 "$programs/zx80/zeller.o" "R NEWLINE WAIT 0 1 SHIFT+V 0 1 SHIFT+V 2 0 2 0 NEWLINE"
+
+# A line that cannot be tokenised: its line and reason, and the file that
+# was there is left alone.
+printf '10 PRINT "A"\n20 PRINT "B\n' >"$work/bad.txt"
+echo kept >"$work/kept.p"
+run --from-text "$work/bad.txt" --save-p "$work/kept.p" 2>"$work/err.txt"
+[ $? -eq 1 ] || fail "a bad listing is not refused"
+grep -q "bad.txt: line 2: a string is not closed" "$work/err.txt" || fail "refusal: $(cat "$work/err.txt")"
+[ "$(cat "$work/kept.p")" = kept ] || fail "the refused listing touched the file"
+[ "$(ls "$work" | grep -c '^kept')" -eq 1 ] || fail "the refused listing left a file behind"
+run --from-text "$work/bad.txt" 2>"$work/err.txt"; [ $? -eq 1 ] || fail "--from-text without a save option"
+run --model zx80 --from-text "$work/test1.txt" --save-p "$work/x.p" 2>"$work/err.txt"; [ $? -eq 1 ] || fail "--model zx80 with --save-p"
+exit $status
