@@ -15,6 +15,11 @@
 
 namespace vemix_test {
 
+// An RGB565 pixel as 0xRRGGBB, each channel's bits at the top.
+inline uint32_t rgb565_to_rgb(uint16_t p) {
+  return ((p >> 11 & 0x1Fu) << 19) | ((p >> 5 & 0x3Fu) << 10) | ((p & 0x1Fu) << 3);
+}
+
 class CoreFrontend {
  public:
   // The core's entry points.
@@ -208,7 +213,7 @@ class CoreFrontend {
         if (f.format == RETRO_PIXEL_FORMAT_RGB565) {
           uint16_t p;
           std::memcpy(&p, row + 2 * x, 2);
-          rgb = ((p >> 11 & 0x1F) << 19) | ((p >> 5 & 0x3F) << 10) | ((p & 0x1F) << 3);
+          rgb = rgb565_to_rgb(p);
         } else {
           std::memcpy(&rgb, row + 4 * x, 4);
           rgb &= 0xFFFFFF;

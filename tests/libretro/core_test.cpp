@@ -6,14 +6,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "hotspots/sdl_hotspots.h"
+#include "input/sdl_input.h"
 #include "libretro/core_frontend.h"
 #include "sound/signal.h"
 #include "support/roms.h"
 #include "tools/screen_text.h"
+#include "video/video_fixture.h"
 
 namespace {
 
@@ -28,21 +34,33 @@ std::string temp_dir(void) {
   return tmpl;
 }
 
+// One frontend for every test, as a frontend keeps a core loaded across
+// games: each test loads its game and unloads it again.
+CoreFrontend *shared_frontend(void) {
+  static CoreFrontend *front = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    front = new CoreFrontend;
+    if (!front->open(VEMIX_LIBRETRO_CORE)) front = nullptr;
+  }
+  return front;
+}
+
+// The option values the core announced, before any test changed one.
+const std::map<std::string, std::string> &option_defaults(void) {
+  static const std::map<std::string, std::string> defaults = shared_frontend()->variables;
+  return defaults;
+}
+
 class Core : public ::testing::Test {
  protected:
-  static CoreFrontend *front;
+  CoreFrontend *front = nullptr;
   std::string save_dir, empty_dir;
 
-  static void SetUpTestSuite() {
-    front = new CoreFrontend;
-    if (!front->open(VEMIX_LIBRETRO_CORE)) {
-      delete front;
-      front = nullptr;
-    }
-  }
-
   void SetUp() override {
-    ASSERT_NE(front, nullptr) << "cannot open " << VEMIX_LIBRETRO_CORE << ": " << dlerror();
+    front = shared_frontend();
+    ASSERT_NE(front, nullptr) << "cannot open " << VEMIX_LIBRETRO_CORE;
     save_dir = temp_dir();
     empty_dir = temp_dir();
     front->system_dir = vemix_test::rom_dir();
@@ -51,8 +69,7 @@ class Core : public ::testing::Test {
     front->buttons = 0;
     front->samples.clear();
     front->frame_pairs.clear();
-    for (const std::string &key : front->option_keys) front->variables.erase(key);
-    front->variables = defaults;
+    front->variables = option_defaults();
   }
 
   void TearDown() override {
@@ -60,8 +77,6 @@ class Core : public ::testing::Test {
     std::string cmd = "rm -rf '" + save_dir + "' '" + empty_dir + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << cmd;
   }
-
-  static std::map<std::string, std::string> defaults;
 
   // The screen as text, read with the ROM's character patterns.
   std::vector<std::string> screen_lines(void) {
@@ -98,8 +113,6 @@ class Core : public ::testing::Test {
   }
 };
 
-CoreFrontend *Core::front = nullptr;
-std::map<std::string, std::string> Core::defaults;
 
 TEST_F(Core, TellsTheFrontendWhatItIs) {
   retro_system_info info;
@@ -179,6 +192,206 @@ TEST_F(Core, TypingOnTheKeyboardCallbackGivesTheAnswer) {
   }
   front->frames(50);
   EXPECT_EQ(shown_lines(), (std::vector<std::string>{"2", "0/0"})) << screen_dump();
+}
+
+// The program as `vemix hello.p` runs it here, headless on a 320 x 240
+// screen, and the core: the same picture, pixel for pixel.
+class CoreAgainstProgram : public vemix_test::VideoFixture {};
+
+TEST_F(CoreAgainstProgram, HelloShowsWhatTheProgramShows) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  CoreFrontend *front = shared_frontend();
+  ASSERT_NE(front, nullptr);
+  const std::string hello = PROGRAMS + "/zx81/hello.p";
+  constexpr int FRAMES = 250;
+
+  for (const char *image : {"zx80font.bmp", "zx81font.bmp", "zx82font.bmp", "vemixicons.bmp", "zx80kybd.bmp",
+                            "zx81kybd.bmp"})
+    std::filesystem::copy_file(std::string(VEMIX_BINARY_DIR) + "/data/" + image, data + "/" + image,
+                               std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, ZX81_ROM_SIZE), (size_t)ZX81_ROM_SIZE);
+  set_mode(320, 240);
+  sdl_keyboard_init();
+  sdl_hotspots_init();
+  ASSERT_EQ(sdl_com_line_set_filename(hello.c_str()), 0);
+  sdl_com_line_queue_load();
+  sdl_component_executive();
+  interrupted = 0;
+  headless_enable();
+  headless.draw = 1;
+  headless_run_frames(FRAMES);
+  headless_disable();
+  std::vector<uint32_t> program(320 * 240);
+  for (int y = 0; y < 240; y++)
+    for (int x = 0; x < 320; x++) {
+      uint16_t p;
+      std::memcpy(&p, static_cast<unsigned char *>(video.screen->pixels) + y * video.screen->pitch + 2 * x, 2);
+      program[y * 320 + x] = vemix_test::rgb565_to_rgb(p);
+    }
+
+  std::string save_dir = temp_dir();
+  front->system_dir = vemix_test::rom_dir();
+  front->save_dir = save_dir;
+  front->accepts_rgb565 = true;
+  front->variables = option_defaults();
+  ASSERT_TRUE(front->load(hello));
+  front->frames(FRAMES);
+  front->unload_game();
+  std::filesystem::remove_all(save_dir);
+  ASSERT_EQ(front->picture.size(), program.size());
+  EXPECT_NE(std::count(program.begin(), program.end(), program[0]), (long)program.size()) << "a blank screen";
+  size_t differing = 0;
+  for (size_t n = 0; n < program.size(); n++) differing += front->picture[n] != program[n];
+  EXPECT_EQ(differing, 0u) << "pixels differ";
+}
+
+// The pad types through the handheld's default table: A is 0, B 9, L 1,
+// R 2 and START 4 in the emulator.
+TEST_F(Core, ThePadTypesTheHandheldsKeys) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  ASSERT_TRUE(front->load(""));
+  front->frames(BOOT_FRAMES);
+  for (unsigned button : {RETRO_DEVICE_ID_JOYPAD_A, RETRO_DEVICE_ID_JOYPAD_B, RETRO_DEVICE_ID_JOYPAD_L,
+                          RETRO_DEVICE_ID_JOYPAD_R, RETRO_DEVICE_ID_JOYPAD_START})
+    front->press_button(button);
+  front->frames(10);
+  EXPECT_EQ(shown_lines(), std::vector<std::string>{"09124K"}) << screen_dump();
+}
+
+// SELECT shows the product's virtual keyboard over the picture; the D-pad
+// moves its selection and B presses the key selected.
+TEST_F(Core, SelectShowsTheVirtualKeyboardAndBPressesItsKeys) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  ASSERT_TRUE(front->load(""));
+  front->frames(BOOT_FRAMES);
+  std::vector<uint32_t> plain = front->picture;
+  front->press_button(RETRO_DEVICE_ID_JOYPAD_SELECT);
+  EXPECT_NE(front->picture, plain) << "no keyboard shown";
+  front->press_button(RETRO_DEVICE_ID_JOYPAD_B);
+  front->press_button(RETRO_DEVICE_ID_JOYPAD_RIGHT);
+  front->press_button(RETRO_DEVICE_ID_JOYPAD_B);
+  front->press_button(RETRO_DEVICE_ID_JOYPAD_SELECT);
+  front->frames(10);
+  EXPECT_EQ(front->picture.size(), plain.size());
+  // The keyboard opens on J, LOAD in the keyword cursor; RIGHT moves to K.
+  EXPECT_EQ(shown_lines(), std::vector<std::string>{"LOAD KL"}) << screen_dump();
+}
+
+// A frontend that takes no RGB565 gets the same picture as XRGB8888.
+TEST_F(Core, ThePictureComesAsXrgb8888WhenRgb565IsRefused) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  ASSERT_TRUE(front->load(PROGRAMS + "/zx81/hello.p"));
+  front->frames(BOOT_FRAMES);
+  std::vector<uint32_t> rgb565 = front->picture;
+  front->unload_game();
+  front->accepts_rgb565 = false;
+  ASSERT_TRUE(front->load(PROGRAMS + "/zx81/hello.p"));
+  EXPECT_EQ(front->format, RETRO_PIXEL_FORMAT_XRGB8888);
+  front->frames(BOOT_FRAMES);
+  ASSERT_EQ(front->picture.size(), rgb565.size());
+  size_t differing = 0;
+  for (size_t n = 0; n < rgb565.size(); n++) differing += (front->picture[n] & 0xF8FCF8) != rgb565[n];
+  EXPECT_EQ(differing, 0u);
+  EXPECT_TRUE(screen_shows("HELLO")) << screen_dump();
+}
+
+// The Quicksilva board's tone through the audio callback, every frame's
+// samples in that frame.
+TEST_F(Core, TheQuicksilvaToneReachesTheAudioCallback) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  const std::string tune = std::string(VEMIX_SOUND_PROGRAMS_DIR) + "/tune.p";
+  if (access(tune.c_str(), R_OK) != 0) GTEST_SKIP() << tune << " was not assembled: install pasmo";
+  front->variables["vemix_sound"] = "quicksilva";
+  ASSERT_TRUE(front->load(tune));
+  front->frames(100);
+  for (size_t pairs : front->frame_pairs) ASSERT_EQ(pairs, 640u);
+  std::vector<int> left;
+  for (size_t n = 0; n < front->samples.size(); n += 2) left.push_back(front->samples[n]);
+  std::vector<vemix_test::note_t> notes = vemix_test::notes_of(left, 640);
+  std::vector<double> heard;
+  for (const vemix_test::note_t &note : notes)
+    if (note.hz > 0 && note.windows >= 20) heard.push_back(note.hz);
+  ASSERT_FALSE(heard.empty()) << "no tone heard";
+  const double expected = 812500.0 / (16.0 * 97);  // the board's clock, tune.asm's first period
+  EXPECT_TRUE(vemix_test::within_percent(heard[0], expected, 1)) << heard[0] << " Hz, expected " << expected;
+}
+
+// A state saved, the machine run on and the state restored: the frames
+// after it show the same picture and leave the same machine.
+TEST_F(Core, ARestoredStateGivesTheSamePictureAndMemory) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  ASSERT_TRUE(front->load(PROGRAMS + "/zx81/clock.p"));
+  front->frames(BOOT_FRAMES);
+  const size_t size = front->serialize_size();
+  std::vector<unsigned char> saved(size), after(size), again(size);
+  ASSERT_TRUE(front->serialize(saved.data(), size));
+  // A picture is completed at each VSYNC: two frames draw one wholly after the restore.
+  front->frames(2);
+  std::vector<uint32_t> picture = front->picture;
+  ASSERT_TRUE(front->serialize(after.data(), size));
+  front->frames(300);
+  ASSERT_TRUE(front->unserialize(saved.data(), size));
+  front->frames(2);
+  ASSERT_TRUE(front->serialize(again.data(), size));
+  EXPECT_TRUE(front->picture == picture) << screen_dump();
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + 65536, again.begin())) << "the 64 KiB differ";
+  EXPECT_TRUE(after == again) << "the registers or timing differ";
+}
+
+// A state of another size or with values the machine cannot hold is refused
+// and the machine runs on as it was.
+TEST_F(Core, ABadStateIsRefused) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  ASSERT_TRUE(front->load(PROGRAMS + "/zx81/hello.p"));
+  front->frames(BOOT_FRAMES);
+  const size_t size = front->serialize_size();
+  std::vector<unsigned char> good(size);
+  ASSERT_TRUE(front->serialize(good.data(), size));
+  constexpr size_t FIELDS = 65536;  // the registers and timing follow the 64 KiB
+  struct {
+    const char *what;
+    size_t size;
+    size_t at;  // a byte set to value, or size for none
+    unsigned char value;
+  } cases[] = {
+      {"one byte short", size - 1, size, 0},
+      {"one byte long", size + 1, size, 0},
+      {"empty", 0, size, 0},
+      {"prefix mode 5", size, FIELDS + 70, 5},
+      {"character line 9", size, FIELDS + 74, 9},
+      {"line length 0", size, FIELDS + 62, 0},
+      {"a reset request pending", size, FIELDS + 102, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> bad(good);
+    bad.resize(std::max(c.size, size));
+    if (c.at < size) bad[c.at] = c.value;
+    if (c.at == FIELDS + 62) bad[c.at + 1] = bad[c.at + 2] = bad[c.at + 3] = 0;
+    EXPECT_FALSE(front->unserialize(bad.data(), c.size));
+    std::vector<unsigned char> now(size);
+    ASSERT_TRUE(front->serialize(now.data(), size));
+    EXPECT_TRUE(now == good) << "the machine changed";
+  }
+  front->frames(10);
+  EXPECT_TRUE(screen_shows("HELLO")) << screen_dump();
+}
+
+// Options that only a new machine can take rebuild it, as Save on the
+// option pages does: a ZX80 without a program, and 1 KiB of RAM.
+TEST_F(Core, MachineOptionsRebuildTheMachine) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  VEMIX_REQUIRE_ROM("zx80.rom");
+  ASSERT_TRUE(front->load(""));
+  front->frames(BOOT_FRAMES);
+  front->variables["vemix_ram"] = "1";
+  front->variables_changed = true;
+  front->frames(BOOT_FRAMES);
+  EXPECT_EQ(front->get_memory_size(RETRO_MEMORY_SYSTEM_RAM), 1024u);
+  // RAMTOP as the ROM found it at start-up: one KiB above 0x4000.
+  const unsigned char *ram = static_cast<const unsigned char *>(front->get_memory_data(RETRO_MEMORY_SYSTEM_RAM));
+  EXPECT_EQ(ram[0x4004 - 0x4000] | ram[0x4005 - 0x4000] << 8, 0x4400);
+  EXPECT_EQ(shown_lines(), std::vector<std::string>{"K"}) << screen_dump();
 }
 
 }  // namespace
