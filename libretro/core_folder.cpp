@@ -1,5 +1,6 @@
 // The core's own folder: data/ with the images, local/ with what the
 // machine writes (printer output, saved programs).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,12 @@
 namespace {
 
 char core_folder[PATH_BUFFER_SIZE];
-char frontend_folder[PATH_BUFFER_SIZE];
+// Open folders, so that moving between them takes no path lookups.
+int core_folder_fd = -1;
+int frontend_folder_fd = -1;
 int depth;  // nested core_in_folder scopes
+
+int open_folder(const char *path) { return open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 constexpr char CORE_FOLDER_NAME[] = "vemix";
 
@@ -45,6 +50,8 @@ int core_folder_prepare(const char *parent) {
   }
   mkdir(core_folder, 0755);
   mkdir(data_dir, 0755);
+  if (core_folder_fd >= 0) close(core_folder_fd);
+  core_folder_fd = open_folder(core_folder);
   for (int n = 0; n < CORE_IMAGE_COUNT; n++) {
     const core_image_t &image = CORE_IMAGES[n];
     char path[PATH_BUFFER_SIZE];
@@ -65,13 +72,15 @@ core_in_folder::core_in_folder() : entered(false) {
     entered = true;
     return;
   }
-  if (!getcwd(frontend_folder, sizeof frontend_folder)) frontend_folder[0] = '\0';
-  entered = core_folder[0] && chdir(core_folder) == 0;
+  frontend_folder_fd = open_folder(".");
+  entered = core_folder_fd >= 0 && fchdir(core_folder_fd) == 0;
   if (!entered) core_message("vemix: cannot enter the core's folder");
 }
 
 core_in_folder::~core_in_folder() {
   if (--depth > 0) return;
-  if (entered && frontend_folder[0] && chdir(frontend_folder) != 0)
-    core_host.log(RETRO_LOG_ERROR, "vemix: cannot return to %s\n", frontend_folder);
+  if (frontend_folder_fd < 0) return;
+  if (entered && fchdir(frontend_folder_fd) != 0) core_host.log(RETRO_LOG_ERROR, "vemix: cannot return to the frontend's folder\n");
+  close(frontend_folder_fd);
+  frontend_folder_fd = -1;
 }

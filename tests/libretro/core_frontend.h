@@ -66,6 +66,7 @@ class CoreFrontend {
   std::vector<int16_t> samples;
   std::vector<size_t> frame_pairs;  // pairs delivered in each retro_run
   uint16_t buttons = 0;             // RetroPad bits, 1 << RETRO_DEVICE_ID_JOYPAD_*
+  bool keep_picture = true;         // false: the pictures are taken and not looked at
 
   bool open(const char *path) {
     handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -202,7 +203,7 @@ class CoreFrontend {
 
   static void video_cb(const void *data, unsigned w, unsigned h, size_t pitch) {
     CoreFrontend &f = *current_;
-    if (!data) return;  // the same picture again
+    if (!data || !f.keep_picture) return;  // the same picture again, or a benchmark's
     f.width = static_cast<int>(w);
     f.height = static_cast<int>(h);
     f.picture.resize(static_cast<size_t>(w) * h);

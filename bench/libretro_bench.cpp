@@ -1,0 +1,65 @@
+// The libretro core against the program, one frame each at the ZX81's K
+// cursor with nothing typed:
+//
+// BM_CoreRunAtCursor: one retro_run of the core (the frame's input, the
+// machine, the composition, the picture and sound handed to the frontend).
+// BM_ProgramFrameAtCursor: one frame of the SDL program's machine and
+// composition at scale 1, composed every frame as the core does.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/headless.h"
+#include "libretro/core_frontend.h"
+#include "program_start.h"
+#include "support/rom_files.h"
+
+namespace {
+
+constexpr int BOOT_FRAMES = 200;  // the ROM waits at its cursor by then
+
+void BM_CoreRunAtCursor(benchmark::State &state) {
+  static vemix_test::CoreFrontend front;
+  static bool opened = front.open(VEMIX_LIBRETRO_CORE);
+  if (!opened) {
+    state.SkipWithError("cannot open " VEMIX_LIBRETRO_CORE);
+    return;
+  }
+  char tmpl[] = "/tmp/vemix-bench-core-XXXXXX";
+  if (!mkdtemp(tmpl)) {
+    state.SkipWithError("cannot make a folder for the core");
+    return;
+  }
+  front.system_dir = vemix_test::rom_dir();
+  front.save_dir = tmpl;
+  if (!front.load("")) {
+    state.SkipWithError(("the core did not start: ZX81 ROM at " + vemix_test::rom_path("zx81.rom") + "?").c_str());
+    return;
+  }
+  front.frames(BOOT_FRAMES);
+  // A frontend copies the picture to the screen in its own time.
+  front.keep_picture = false;
+  for (auto _ : state) front.run();
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  front.unload_game();
+  std::string remove = std::string("rm -rf '") + tmpl + "'";
+  if (std::system(remove.c_str()) != 0) state.SkipWithError("cannot remove the core's folder");
+}
+
+void BM_ProgramFrameAtCursor(benchmark::State &state) {
+  if (!vemix_bench::start_program(state, 1)) return;
+  sdl_emulator.frameskip = 0;
+  headless_enable();
+  headless.draw = 1;
+  headless_run_frames(BOOT_FRAMES);
+  for (auto _ : state) headless_continue_frames(1);
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  headless_disable();
+  vemix_bench::stop_program();
+}
+
+}  // namespace
+
+BENCHMARK(BM_CoreRunAtCursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProgramFrameAtCursor)->Unit(benchmark::kMicrosecond);
