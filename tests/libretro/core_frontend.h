@@ -13,12 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "tools/screen_text.h"
+
 namespace vemix_test {
 
 // An RGB565 pixel as 0xRRGGBB, each channel's bits at the top.
 inline uint32_t rgb565_to_rgb(uint16_t p) {
   return ((p >> 11 & 0x1Fu) << 19) | ((p >> 5 & 0x3Fu) << 10) | ((p & 0x1Fu) << 3);
 }
+
+// PRINT 1+1 and NEWLINE: P is PRINT in the keyword cursor, + is SHIFT K.
+// The left shift key arrives as the machine's SHIFT too.
+inline const std::vector<std::vector<unsigned>> PRINT_ONE_PLUS_ONE = {
+    {RETROK_p}, {RETROK_1}, {RETROK_LSHIFT, RETROK_k}, {RETROK_1}, {RETROK_RETURN}};
 
 class CoreFrontend {
  public:
@@ -129,7 +136,28 @@ class CoreFrontend {
     frames(held_frames);
   }
 
+  // Keys typed one chord after another through the keyboard callback, each
+  // held long enough for the ROM's debounced scan; a modifier is held
+  // around its key.
+  void type(const std::vector<std::vector<unsigned>> &chords) {
+    for (const auto &chord : chords) {
+      for (unsigned k : chord) key(k, true), frames(2);
+      frames(6);
+      for (unsigned k : chord) key(k, false), frames(2);
+      frames(6);
+    }
+  }
+
   uint32_t pixel(int x, int y) const { return picture[static_cast<size_t>(y) * width + x]; }
+
+  // The picture as text, read with the ZX81 ROM's character patterns.
+  std::vector<std::string> screen_lines(const unsigned char *zx81_rom) const {
+    auto ink = [this](int x, int y) {
+      uint32_t p = pixel(x, y);
+      return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 384;
+    };
+    return screen_text::decode(ink, width, height, 1, zx81_rom + screen_text::ZX81_CHARSET_ADDRESS);
+  }
 
  private:
   void *handle_ = nullptr;

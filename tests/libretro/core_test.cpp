@@ -18,7 +18,6 @@
 #include "libretro/core_frontend.h"
 #include "sound/signal.h"
 #include "support/roms.h"
-#include "tools/screen_text.h"
 #include "video/video_fixture.h"
 
 namespace {
@@ -82,12 +81,7 @@ class Core : public ::testing::Test {
   std::vector<std::string> screen_lines(void) {
     unsigned char rom[8192];
     EXPECT_EQ(vemix_test::read_rom("zx81.rom", rom, sizeof rom), sizeof rom);
-    CoreFrontend &f = *front;
-    auto ink = [&f](int x, int y) {
-      uint32_t p = f.pixel(x, y);
-      return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 384;
-    };
-    return screen_text::decode(ink, f.width, f.height, 1, rom + screen_text::ZX81_CHARSET_ADDRESS);
+    return front->screen_lines(rom);
   }
 
   bool screen_shows(const std::string &text) {
@@ -181,15 +175,7 @@ TEST_F(Core, TypingOnTheKeyboardCallbackGivesTheAnswer) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   ASSERT_TRUE(front->load(""));
   front->frames(BOOT_FRAMES);
-  // P is PRINT in K mode; + is SHIFT K.
-  const std::vector<std::vector<unsigned>> chords = {
-      {RETROK_p}, {RETROK_1}, {RETROK_LSHIFT, RETROK_k}, {RETROK_1}, {RETROK_RETURN}};
-  for (const auto &chord : chords) {
-    for (unsigned key : chord) front->key(key, true), front->frames(2);
-    front->frames(6);
-    for (unsigned key : chord) front->key(key, false), front->frames(2);
-    front->frames(6);
-  }
+  front->type(vemix_test::PRINT_ONE_PLUS_ONE);
   front->frames(50);
   EXPECT_EQ(shown_lines(), (std::vector<std::string>{"2", "0/0"})) << screen_dump();
 }
