@@ -9,6 +9,7 @@
 #include "base/dirs.h"
 #include "base/paths.h"
 #include "base/replace_file.h"
+#include "files/tape.h"
 #include "input/sdl_file_dialogs.h"
 #include "machine/common.h"
 #include "machine/z80.h"
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 load_file_dialog_t load_file_dialog;
@@ -62,6 +64,13 @@ int loadable_kib() {
 
 bool has_model_extension(const char *name, const program_layout &layout) {
   return sdl_filetype_casecmp(name, layout.ext_a) == 0 || sdl_filetype_casecmp(name, layout.ext_b) == 0;
+}
+
+// A file the model's loader takes: its program files, and on the ZX81 its
+// tapes (.tzx images and .wav recordings).
+bool loads_as_program(const char *name, const program_layout &layout) {
+  tape_kind_t kind;
+  return has_model_extension(name, layout) || (&layout == &ZX81_LAYOUT && tape_kind_of_name(name, &kind) == 0);
 }
 
 int peek16(int address) { return mem_peek(address) | (mem_peek(address + 1) << 8); }
@@ -171,16 +180,34 @@ void set_start_state(int kib) {
   std::memcpy(mem + 0x4000, sysvars, sizeof sysvars);
 }
 
-// Opens the file that the named ZX81 LOAD asks for: the converted name,
-// then the same name in upper case.
-FILE *open_named(int address, char *path) {
-  char name[LOADSAVE_BUFFER_SIZE];
-  convert_name(ZX81_CHARSET, address, NAME_MAX_CHARS, name);
-  if (add_default_extension(name, ZX81_LAYOUT)) return nullptr;
+// Opens name in the selector's directory, or else the same name in upper
+// case; path holds the one tried last.
+FILE *open_in_either_case(const char *name, char *path) {
   FILE *fp = selector_path(path, name) ? nullptr : open_regular_file(path);
   if (fp) return fp;
   if (selector_path(path, strtoupper(name))) return nullptr;
   return open_regular_file(path);
+}
+
+// Opens the file that the named ZX81 LOAD asks for: the converted name
+// with the program file's extension, then (for a name without one) the
+// tapes of that name.
+FILE *open_named(int address, char *path) {
+  char name[LOADSAVE_BUFFER_SIZE];
+  convert_name(ZX81_CHARSET, address, NAME_MAX_CHARS, name);
+  const bool typed_extension = loads_as_program(name, ZX81_LAYOUT);
+  char program[LOADSAVE_BUFFER_SIZE];
+  std::memcpy(program, name, sizeof program);
+  tape_kind_t kind;
+  if (tape_kind_of_name(name, &kind) != 0 && add_default_extension(program, ZX81_LAYOUT)) return nullptr;
+  FILE *fp = open_in_either_case(program, path);
+  for (const char *ext : {".tzx", ".wav"}) {
+    if (fp || typed_extension) break;
+    char tape[LOADSAVE_BUFFER_SIZE];
+    std::memcpy(tape, name, sizeof tape);
+    if (path_append(tape, sizeof tape, ext) == 0) fp = open_in_either_case(tape, path);
+  }
+  return fp;
 }
 
 // The selector's chosen entry, or null when there is none.
@@ -209,7 +236,7 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
     case LOAD_VIA_COMMAND_LINE:
       std::snprintf(path, PATH_BUFFER_SIZE, "%.*s", static_cast<int>(sizeof sdl_com_line.filename - 1),
                     sdl_com_line.filename);
-      if (!has_model_extension(path, layout)) {
+      if (!loads_as_program(path, layout)) {
         std::fprintf(stderr, "%s: File type is incompatible with machine model.\n", "sdl_load_file");
         return nullptr;
       }
@@ -231,6 +258,35 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
   }
 }
 
+// The program of a tape: the one whose name the named LOAD gives, or the
+// first. Its bytes, or 1 with the reason on standard error (and, for a
+// load the user started in the machine, a notification).
+int read_tape_program(int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
+  std::vector<unsigned char> name;
+  for (int at = parameter; method == LOAD_VIA_ROM_NAMED && name.size() < TAPE_NAME_MAX; at++) {
+    name.push_back(mem_peek(at));
+    if (name.back() & 0x80) break;
+  }
+  // LOAD "GAME.TZX" asks for the program GAME.
+  tape_kind_t kind;
+  const std::size_t ext_size = 4;
+  if (name.size() > ext_size && tape_kind_of_name(strzx81_to_ascii(parameter), &kind) == 0) {
+    name.resize(name.size() - ext_size);
+    name.back() |= 0x80;
+  }
+  tape_t tape;
+  std::string error;
+  const tape_program_t *program = nullptr;
+  if (tape_read_file(path, &tape, &error) == 0) program = tape_find_program(tape, name.data(), name.size(), &error);
+  if (!program) {
+    std::fprintf(stderr, "%s: %s %s\n", "sdl_load_file", path, error.c_str());
+    if (method != LOAD_VIA_COMMAND_LINE) notify_failed("Load");
+    return 1;
+  }
+  *bytes = program->data;
+  return 0;
+}
+
 int load_program(int parameter, int method) {
   const program_layout *layout = layout_of_model();
   if (!layout) {
@@ -241,14 +297,29 @@ int load_program(int parameter, int method) {
   char path[PATH_BUFFER_SIZE];
   FILE *fp = open_for_method(parameter, method, *layout, path);
   if (!fp) return 1;
+  // A tape is decoded whole before anything changes; a program file is
+  // read straight into memory.
+  std::vector<unsigned char> tape_bytes;
+  tape_kind_t kind;
+  const bool tape = layout == &ZX81_LAYOUT && tape_kind_of_name(path, &kind) == 0;
+  if (tape) {
+    std::fclose(fp);
+    fp = nullptr;
+    if (read_tape_program(parameter, method, path, &tape_bytes)) return 1;
+  }
 
   int kib = loadable_kib();
   if (method == LOAD_VIA_COMMAND_LINE || method == LOAD_VIA_SELECTOR) set_start_state(kib);
-  // The limit keeps the copy inside the RAM, well inside mem.
+  // The limit keeps the copy inside the RAM, well inside mem; a shorter
+  // file fills only its own length.
   std::size_t limit = static_cast<std::size_t>(0x4000 + kib * 1024 - layout->first);
-  std::size_t got = std::fread(mem + layout->first, 1, limit, fp);
-  (void)got;  // a short file fills only its own length
-  std::fclose(fp);
+  if (fp) {
+    std::size_t got = std::fread(mem + layout->first, 1, limit, fp);
+    (void)got;
+    std::fclose(fp);
+  } else {
+    std::memcpy(mem + layout->first, tape_bytes.data(), tape_bytes.size() < limit ? tape_bytes.size() : limit);
+  }
   remember_program(path);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "files/basic_machine.h"
 #include "files/basic_text.h"
 #include "files/sdl_loadsave.h"
+#include "files/tape.h"
 #include "input/sdl_input.h"
 #include "input/sdl_typing.h"
 #include "machine/common.h"
@@ -58,7 +59,15 @@ const char HELP_TEXT[] =
     "  --key-start N      frame at which typing begins (default 200)\n"
     "  --hold N           frames each chord is held (default 5)\n"
     "  --gap N            frames between chords (default 5)\n"
-    "  --load FILE        program file (.p .81 .o .80) loaded at the start\n"
+    "  --load FILE        program file (.p .81 .o .80) or ZX81 tape (.tzx .wav)\n"
+    "                     loaded at the start\n"
+    "  --save-wav FILE    write the program loaded by --load as a ZX81 SAVE sends\n"
+    "                     it (5 s of silence, the name, the data), 16-bit mono\n"
+    "                     at 44.1 kHz; the name is the loaded file's, without\n"
+    "                     its extension\n"
+    "  --save-tzx FILE    the same as a .tzx image (one generalised-data block)\n"
+    "  --tape-info FILE   list a tape's blocks, or a recording's programs: name,\n"
+    "                     length, start and the bits decided by their length\n"
     "  --screen           print the 24 x 32 character grid at the end\n"
     "  --codes            print the grid's character codes in hexadecimal\n"
     "  --pbm FILE         write the 320 x 200 picture as a raw PBM (P4) file\n"
@@ -100,6 +109,7 @@ struct options_t {
   int hold = DEFAULT_HOLD_FRAMES;
   int gap = DEFAULT_GAP_FRAMES;
   std::string load;
+  std::string save_wav, save_tzx, tape_info;
   bool screen = false;
   bool codes = false;
   std::string pbm;
@@ -205,6 +215,8 @@ int parse_options(int argc, char **argv, options_t *opt) {
       opt->keys = value();
     } else if (arg == "--load") {
       opt->load = value();
+    } else if (arg == "--save-wav" || arg == "--save-tzx" || arg == "--tape-info") {
+      (arg == "--save-wav" ? opt->save_wav : arg == "--save-tzx" ? opt->save_tzx : opt->tape_info) = value();
     } else if (arg == "--pbm") {
       opt->pbm = value();
     } else {
@@ -270,10 +282,53 @@ void print_screen(const options_t &opt) {
 // machine starts: -1 until then.
 int queued_load_result = -1;
 
+// The program as it stood right after the load: the bytes SAVE sends.
+std::vector<unsigned char> loaded_program;
+
 int load_and_note(int parameter, int method) {
   const int result = sdl_load_file(parameter, method);
-  if (method == LOAD_VIA_PENDING && queued_load_result < 0) queued_load_result = result;
+  if (method == LOAD_VIA_PENDING && queued_load_result < 0) {
+    queued_load_result = result;
+    const int e_line = mem_peek(TAPE_E_LINE_ADDRESS) | (mem_peek(TAPE_E_LINE_ADDRESS + 1) << 8);
+    for (int at = TAPE_DATA_START; result == 0 && at < e_line; at++) loaded_program.push_back(mem_peek(at));
+  }
   return result;
+}
+
+// Prints what --tape-info shows. 0, or 1 when the file is no tape.
+int print_tape_info(const std::string &path) {
+  tape_t tape;
+  std::string error;
+  if (tape_read_file(path.c_str(), &tape, &error)) {
+    std::fprintf(stderr, "vemix-run: %s %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  std::printf("%s", tape_info_text(tape).c_str());
+  return 0;
+}
+
+// Writes the loaded program as a recording or an image (each path given),
+// named after the loaded file. false when one cannot be written.
+bool write_tapes(const options_t &opt) {
+  std::string name = file_dialog_basename(opt.load.c_str());
+  if (name.find('.') != std::string::npos) name.erase(name.rfind('.'));
+  const std::vector<unsigned char> codes = tape_name_from_text(name.empty() ? "PROGRAM" : name);
+  const std::size_t e_line_end = TAPE_E_LINE_ADDRESS - TAPE_DATA_START + 2;
+  if (loaded_program.size() < e_line_end) {
+    std::fprintf(stderr, "vemix-run: The loaded program ends before its system variables; no tape written\n");
+    return false;
+  }
+  for (const std::string *path : {&opt.save_wav, &opt.save_tzx}) {
+    if (path->empty()) continue;
+    const std::vector<unsigned char> bytes =
+        path == &opt.save_wav ? tape_encode_wav(codes, loaded_program.data(), loaded_program.size())
+                              : tape_encode_tzx(codes, loaded_program.data(), loaded_program.size());
+    if (!writable_as_regular_file(path->c_str()) || write_file_replacing(path->c_str(), bytes.data(), bytes.size())) {
+      std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path->c_str());
+      return false;
+    }
+  }
+  return true;
 }
 
 bool queue_load(const std::string &file) {
@@ -355,6 +410,12 @@ int main(int argc, char **argv) {
     }
     return convert_listing(opt);
   }
+  if (!opt.tape_info.empty()) return print_tape_info(opt.tape_info);
+  const bool save_tape = !opt.save_wav.empty() || !opt.save_tzx.empty();
+  if (save_tape && (opt.load.empty() || opt.is_zx80)) {
+    std::fprintf(stderr, "vemix-run: --save-wav and --save-tzx write the ZX81 program given by --load\n");
+    return 1;
+  }
 
   typing_t typing;
   std::string bad_name;
@@ -403,6 +464,7 @@ int main(int argc, char **argv) {
   // The machine ran (empty) and its screen was reported; the failed load,
   // which the loader named on standard error, still fails the run.
   if (!opt.load.empty() && queued_load_result != 0) return 1;
+  if (save_tape && !write_tapes(opt)) return 1;
   if (!opt.debug.breaks.empty() && !debugger_break_hit()) return 3;
   return 0;
 }

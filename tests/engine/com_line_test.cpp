@@ -16,7 +16,7 @@ const char USAGE[] =
     "vemix " VEMIX_VERSION "\n"
     "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
     "\n"
-    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81}]\n\n"
+    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81|tzx|wav}]\n\n"
     "  -f  run the program fullscreen\n"
     "  -h  this usage help\n"
     "  -w  run the program in a window\n"
@@ -78,6 +78,7 @@ const std::vector<ComLineCase> &cases() {
       {"TrailingTextIsUsage", {"-800x480abc"}, 1, USAGE, false, expect_untouched_video},
       {"UpperCaseExtension", {"prog.P"}, 0, "", false, [] { expect_program("prog.P"); }},
       {"ZX80Extensions", {"game.O", "game.80"}, 0, "", false, [] { expect_program("game.80"); }},
+      {"TapeExtensions", {"side1.TZX", "side2.wav"}, 0, "", false, [] { expect_program("side2.wav"); }},
       {"OtherExtensionIsUsage", {"prog.txt"}, 1, USAGE, false, expect_no_program},
       {"BareExtensionLettersAreUsage", {"prog81"}, 1, USAGE, false, expect_no_program},
       {"LaterFileReplacesEarlier", {"first.p", "second.81"}, 0, "", false,

@@ -182,6 +182,8 @@ TEST(Tape, DegradedRecordingStillDecodes) {
       {"resampled to 8 kHz", 0, 0, false, -200, 8000},
       {"8% fast", 0, 0, false, -200, 0, 1.08},
       {"8% slow", 0, 0, false, -200, 0, 0.92},
+      {"10% fast", 0, 0, false, -200, 0, 1.10},
+      {"10% slow", 0, 0, false, -200, 0, 0.90},
       {"8-bit stereo", 0, 0, false, -200, 0, 1, 8, 2},
       {"all at once, fast", -20, 0.05, true, -20, 22050, 1.08},
       {"all at once, slow", -20, -0.05, true, -20, 22050, 0.92},
