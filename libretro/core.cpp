@@ -1,5 +1,6 @@
 // The libretro entry points: the machine built and run one frame per
 // retro_run, the picture and the sound handed to the frontend.
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "machine/frontend.h"
 #include "machine/z80.h"
 #include "printer/zxprinter.h"
+#include "resources/sdl_images.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "video/sdl_video.h"
@@ -96,6 +98,7 @@ void one_frame_budget(void) {
 }
 
 void run_one_frame(void) {
+  if (interrupted == INTERRUPT_RESET) machine_build();
   one_frame_budget();
   interrupted = 0;
   mainloop_run();
@@ -129,21 +132,42 @@ void present_picture(void) {
   core_host.video(xrgb_frame, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH * sizeof(uint32_t));
 }
 
+// The 8-bit samples' level of silence.
+constexpr int SAMPLE_MIDDLE = 128;
+
 // The frame's samples, 8-bit unsigned mono or stereo, as signed 16-bit
-// stereo pairs.
+// stereo pairs. Without a sound device the frame is silence, so that a
+// frontend pacing itself by the sound still gets a frame's worth.
 void present_sound(void) {
+  if (!core_host.audio_batch) return;
+  int channels = sound_enabled && sound_stereo ? 2 : 1;
   int bytes = sdl_sound_queued();
-  if (bytes <= 0 || !core_host.audio_batch) return;
-  sdl_sound_callback(nullptr, frame_bytes, bytes);
-  int channels = sound_stereo ? 2 : 1;
+  if (bytes > 0) {
+    sdl_sound_callback(nullptr, frame_bytes, bytes);
+  } else {
+    bytes = sound_freq * sdl_emulator.speed / 1000 * channels;
+    std::memset(frame_bytes, SAMPLE_MIDDLE, static_cast<size_t>(bytes));
+  }
   int pairs = bytes / channels;
   for (int n = 0; n < pairs; n++) {
     for (int side = 0; side < 2; side++) {
       int byte = frame_bytes[n * channels + (channels == 2 ? side : 0)];
-      frame_samples[2 * n + side] = static_cast<int16_t>((byte - 128) * 256);
+      frame_samples[2 * n + side] = static_cast<int16_t>((byte - SAMPLE_MIDDLE) * 256);
     }
   }
   core_host.audio_batch(frame_samples, static_cast<size_t>(pairs));
+}
+
+// The model's ROM image when it was not found in the system folder: the
+// frontend says which file is missing from which folder.
+bool model_rom_missing(int model) {
+  bool missing = model ? !sdl_zx80rom.state : !sdl_zx81rom.state;
+  if (missing) {
+    char text[PATH_BUFFER_SIZE + 64];
+    std::snprintf(text, sizeof text, "vemix: %s is missing from %s", model ? "zx80.rom" : "zx81.rom", system_dir);
+    core_message(text);
+  }
+  return missing;
 }
 
 bool set_pixel_format(void) {
@@ -203,13 +227,24 @@ int front_end_start(void) {
 
 // The folder a content file lies in, for the machine's LOAD "name".
 void file_selector_shows(const char *path) {
-  char dir[LOADSAVE_BUFFER_SIZE];
+  char dir[PATH_MAX];
   if (!realpath(path, dir)) return;
   char *slash = std::strrchr(dir, '/');
   if (!slash) return;
   slash[slash == dir ? 1 : 0] = '\0';
+  if (std::strlen(dir) >= sizeof load_file_dialog.dir) return;
   std::strcpy(load_file_dialog.dir, dir);
   load_file_dialog_dirlist_populate(0);
+}
+
+// New option values. The executive rebuilds the machine for a new model,
+// RAM size or sound device in this frame; the RAM at 8-16 KiB asks for it
+// here. Without a program the model option chooses the machine, when its
+// ROM image is there.
+void options_changed(void) {
+  if (core_options_apply()) emulator_reset();
+  int model = core_options_model();
+  if (!content_path[0] && model >= 0 && model != zx80 && !model_rom_missing(model)) zx80 = model;
 }
 
 void queue_content(void) {
@@ -305,13 +340,12 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
   if (front_end_start()) return false;
 
   // Both images when present; the model's own is required.
-  int zx80_missing = rom_from_system_dir("zx80.rom", &sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE);
-  int zx81_missing = rom_from_system_dir("zx81.rom", &sdl_zx81rom.state, sdl_zx81rom.data, ZX81_ROM_SIZE);
-  if (model ? zx80_missing : zx81_missing) {
-    char text[PATH_BUFFER_SIZE + 64];
-    std::snprintf(text, sizeof text, "vemix: %s is missing from %s", model ? "zx80.rom" : "zx81.rom", system_dir);
-    core_message(text);
+  rom_from_system_dir("zx80.rom", &sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE);
+  rom_from_system_dir("zx81.rom", &sdl_zx81rom.state, sdl_zx81rom.data, ZX81_ROM_SIZE);
+  if (model_rom_missing(model)) {
+    images_free_all();
     SDL_VideoQuit();
+    video.screen = nullptr;
     return false;
   }
 
@@ -321,11 +355,11 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
   queue_content();
   core_input_forget();
   core_input_announce();
-  core_state_announce();
   // The first executive call takes the settings, as at the program's start.
   sdl_component_executive();
   machine_built_once = false;
   machine_build();
+  core_state_announce();
   machine_running = true;
   return true;
 }
@@ -343,6 +377,7 @@ RETRO_API void retro_unload_game(void) {
   machine_running = false;
   machine_built_once = false;
   headless_disable();
+  images_free_all();
   SDL_VideoQuit();
   video.screen = nullptr;
 }
@@ -351,9 +386,7 @@ RETRO_API void retro_run(void) {
   if (!machine_running) return;
   core_in_folder folder;
   bool updated = false;
-  // A changed model, RAM size or sound device makes the executive rebuild
-  // the machine in this frame.
-  if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) core_options_apply();
+  if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) options_changed();
   core_input_poll();
   run_one_frame();
   present_picture();

@@ -56,7 +56,12 @@ void apply_device(const char *value) {
   for (int device = DEVICE_NONE; device <= DEVICE_VSYNC; device++)
     if (std::strcmp(value, DEVICES[device]) == 0) set_rebuilding(sdl_sound.device, device);
 }
-void apply_acb(const char *value) { set_rebuilding(sdl_sound.stereo, std::strcmp(value, "enabled") == 0 ? 1 : 0); }
+bool enabled(const char *value) { return std::strcmp(value, "enabled") == 0; }
+// The boards the machine reads as it runs, and the low RAM its map is built with.
+void apply_wrx(const char *value) { sdl_emulator.wrx = enabled(value); }
+void apply_chr128(const char *value) { sdl_emulator.chr128 = enabled(value); }
+void apply_lowram(const char *value) { set_rebuilding(sdl_emulator.lowram, enabled(value) ? 1 : 0); }
+void apply_acb(const char *value) { set_rebuilding(sdl_sound.stereo, enabled(value) ? 1 : 0); }
 void apply_volume(const char *value) {
   int volume = std::atoi(value);
   if (volume < 0 || volume > SOUND_VOLUME_MAX || volume == sdl_sound.volume) return;
@@ -83,6 +88,12 @@ option_t OPTIONS[] = {
     {"vemix_model", "Model (without a program)", "The machine started with no program file; a program's extension decides otherwise.",
      {{"ZX81", "ZX81"}, {"ZX80", "ZX80"}}, "ZX81", apply_model},
     {"vemix_ram", "RAM size (KiB)", "Resets the machine.", {}, ram_default, apply_ram},
+    {"vemix_lowram", "RAM at 8-16 KiB", "With 16 or 32 KiB (56 KiB always has it). Resets the machine.",
+     {{"disabled", "Off"}, {"enabled", "On"}}, "disabled", apply_lowram},
+    {"vemix_wrx", "WRX hi-res", "RAM answers the refresh address, for true hi-res pictures.",
+     {{"enabled", "On"}, {"disabled", "Off"}}, "enabled", apply_wrx},
+    {"vemix_chr128", "CHR$128", "A 128-character set in the RAM at 8-16 KiB.",
+     {{"disabled", "Off"}, {"enabled", "On"}}, "disabled", apply_chr128},
     {"vemix_sound", "Sound device", "Resets the machine.",
      {{"none", "None"}, {"quicksilva", "Quicksilva sound board"}, {"zonx", "BI-PAK ZON X-81"}, {"tv", "TV speaker"}},
      "none", apply_device},

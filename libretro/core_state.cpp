@@ -13,6 +13,7 @@ namespace {
 
 constexpr int RAM_START = 0x4000;
 constexpr int ROM_START = 0x0000;
+constexpr int LOW_RAM_START = LOW_RAM_FIRST_PAGE * PAGE_SIZE;
 
 // The state the machine had before a refused state was tried on it.
 unsigned char state_before[SAVE_STATE_FILE_SIZE];
@@ -59,8 +60,9 @@ RETRO_API size_t retro_get_memory_size(unsigned id) {
   return id == RETRO_MEMORY_SYSTEM_RAM ? static_cast<size_t>(ram_bytes()) : 0;
 }
 
+// Called with the machine built, so that the RAM at 8-16 KiB is known.
 void core_state_announce(void) {
-  static struct retro_memory_descriptor descriptors[2];
+  static struct retro_memory_descriptor descriptors[3];
   std::memset(descriptors, 0, sizeof descriptors);
   descriptors[0].flags = RETRO_MEMDESC_CONST;
   descriptors[0].ptr = mem;
@@ -71,8 +73,17 @@ void core_state_announce(void) {
   descriptors[1].offset = RAM_START;
   descriptors[1].start = RAM_START;
   descriptors[1].len = static_cast<size_t>(ram_bytes());
+  unsigned count = 2;
+  if (mem_low_ram()) {
+    descriptors[count].flags = RETRO_MEMDESC_SYSTEM_RAM;
+    descriptors[count].ptr = mem;
+    descriptors[count].offset = LOW_RAM_START;
+    descriptors[count].start = LOW_RAM_START;
+    descriptors[count].len = RAM_START - LOW_RAM_START;
+    count++;
+  }
   static struct retro_memory_map map;
   map.descriptors = descriptors;
-  map.num_descriptors = 2;
+  map.num_descriptors = count;
   core_host.environment(RETRO_ENVIRONMENT_SET_MEMORY_MAPS, &map);
 }

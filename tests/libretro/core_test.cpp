@@ -148,6 +148,9 @@ TEST_F(Core, BootsWithoutAProgram) {
   ASSERT_EQ(front->width, 320);
   // The K cursor alone at the bottom.
   EXPECT_EQ(shown_lines(), std::vector<std::string>{"K"}) << screen_dump();
+  // Without a sound device every frame still brings a frame of silence.
+  for (size_t pairs : front->frame_pairs) ASSERT_EQ(pairs, 640u);
+  EXPECT_TRUE(std::all_of(front->samples.begin(), front->samples.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST_F(Core, AMissingRomIsRefusedWithItsNameAndFolder) {
@@ -377,6 +380,43 @@ TEST_F(Core, MachineOptionsRebuildTheMachine) {
   // RAMTOP as the ROM found it at start-up: one KiB above 0x4000.
   const unsigned char *ram = static_cast<const unsigned char *>(front->get_memory_data(RETRO_MEMORY_SYSTEM_RAM));
   EXPECT_EQ(ram[0x4004 - 0x4000] | ram[0x4005 - 0x4000] << 8, 0x4400);
+  EXPECT_EQ(shown_lines(), std::vector<std::string>{"K"}) << screen_dump();
+
+  // The model option chooses the ZX80 when there is no program.
+  front->variables["vemix_model"] = "ZX80";
+  front->variables_changed = true;
+  front->frames(BOOT_FRAMES);
+  unsigned char zx80_rom[4096];
+  ASSERT_EQ(vemix_test::read_rom("zx80.rom", zx80_rom, sizeof zx80_rom), sizeof zx80_rom);
+  ASSERT_FALSE(front->memory.empty());
+  // Its start: the copy in memory carries the LOAD and SAVE patches further on.
+  EXPECT_EQ(std::memcmp(front->memory[0].ptr, zx80_rom, 64), 0) << "not the ZX80's ROM";
+}
+
+// The RAM at 8-16 KiB, asked for at the start, is in the memory map.
+TEST_F(Core, TheMemoryMapHasTheLowRamWhenFitted) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  front->variables["vemix_lowram"] = "enabled";
+  ASSERT_TRUE(front->load(""));
+  ASSERT_EQ(front->memory.size(), 3u);
+  EXPECT_EQ(front->memory[2].start, 0x2000u);
+  EXPECT_EQ(front->memory[2].len, 0x2000u);
+}
+
+// Asking for the ZX80 without its ROM image keeps the ZX81 running and says
+// which file is missing.
+TEST_F(Core, AModelWithoutItsRomIsNotTaken) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  const std::string only_zx81 = empty_dir + "/zx81.rom";
+  std::filesystem::copy_file(vemix_test::rom_path("zx81.rom"), only_zx81);
+  front->system_dir = empty_dir;
+  ASSERT_TRUE(front->load(""));
+  front->frames(BOOT_FRAMES);
+  front->variables["vemix_model"] = "ZX80";
+  front->variables_changed = true;
+  front->frames(BOOT_FRAMES);
+  ASSERT_EQ(front->messages.size(), 1u);
+  EXPECT_NE(front->messages[0].find("zx80.rom"), std::string::npos) << front->messages[0];
   EXPECT_EQ(shown_lines(), std::vector<std::string>{"K"}) << screen_dump();
 }
 
