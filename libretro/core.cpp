@@ -76,7 +76,7 @@ void machine_build(void) {
     common_reset();
   }
   machine_built_once = true;
-  interrupted = 0;
+  interrupted = INTERRUPT_NONE;
   sdl_zxprinter_init();
   initmem();
   if (sound) {
@@ -100,16 +100,16 @@ void one_frame_budget(void) {
 void run_one_frame(void) {
   if (interrupted == INTERRUPT_RESET) machine_build();
   one_frame_budget();
-  interrupted = 0;
+  interrupted = INTERRUPT_NONE;
   mainloop_run();
-  if (interrupted == 3) machine_build();
+  if (interrupted == INTERRUPT_RESET) machine_build();
   // The picture and the frame's input, as do_interrupt has them.
   one_frame_budget();
-  interrupted = 0;
+  interrupted = INTERRUPT_NONE;
   update_scrn();
   check_events();
-  if (interrupted == 3) machine_build();
-  interrupted = 0;
+  if (interrupted == INTERRUPT_RESET) machine_build();
+  interrupted = INTERRUPT_NONE;
 }
 
 void present_picture(void) {
