@@ -173,7 +173,7 @@ static const char USAGE_TEXT[] =
     "vemix " VEMIX_VERSION "\n"
     "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
     "\n"
-    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81|tzx|wav}]\n\n"
+    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81|p81|tzx|wav}]\n\n"
     "  -f  run the program fullscreen\n"
     "  -h  this usage help\n"
     "  -w  run the program in a window\n"
@@ -184,7 +184,7 @@ static constexpr int MIN_RESOLUTION = 240;
 // int: a wider or taller mode overflows inside SDL and writes past the
 // screen it allocated. 16383 x 16383 at 4 bytes a pixel stays inside both.
 static constexpr long MAX_RESOLUTION = 16383;
-static constexpr const char *PROGRAM_EXTENSIONS[] = {".o", ".80", ".p", ".81", ".tzx", ".wav"};
+static constexpr const char *PROGRAM_EXTENSIONS[] = {".o", ".80", ".p", ".81", ".p81", ".tzx", ".wav"};
 
 static int is_program_file_name(const char *arg) {
   for (const char *ext : PROGRAM_EXTENSIONS) {

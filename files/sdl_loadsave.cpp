@@ -1,7 +1,8 @@
 // Program files in and out of the emulated memory.
 //
 // A program file is a raw copy of the RAM from a fixed address (0x4009 on
-// the ZX81, 0x4000 on the ZX80) with no header. Files come from the ROM's
+// the ZX81, 0x4000 on the ZX80) with no header; a ZX81 .p81 file puts the
+// program's name before it and may hold several. Files come from the ROM's
 // LOAD and SAVE traps, the command line and the file selector.
 #include "files/sdl_loadsave.h"
 
@@ -9,6 +10,7 @@
 #include "base/dirs.h"
 #include "base/paths.h"
 #include "base/replace_file.h"
+#include "files/p81.h"
 #include "files/tape.h"
 #include "input/sdl_file_dialogs.h"
 #include "machine/common.h"
@@ -66,11 +68,22 @@ bool has_model_extension(const char *name, const program_layout &layout) {
   return sdl_filetype_casecmp(name, layout.ext_a) == 0 || sdl_filetype_casecmp(name, layout.ext_b) == 0;
 }
 
-// A file the model's loader takes: its program files, and on the ZX81 its
-// tapes (.tzx images and .wav recordings).
-bool loads_as_program(const char *name, const program_layout &layout) {
+// Named programs, ZX81 only: .p81 files hold programs with their names.
+constexpr char P81_EXTENSION[] = ".p81";
+// Bytes read of a .p81 file: many programs of the largest RAM.
+constexpr std::size_t P81_FILE_MAX = 1 << 20;
+
+bool is_p81(const char *name) { return sdl_filetype_casecmp(name, P81_EXTENSION) == 0; }
+
+bool is_tape(const char *name) {
   tape_kind_t kind;
-  return has_model_extension(name, layout) || (&layout == &ZX81_LAYOUT && tape_kind_of_name(name, &kind) == 0);
+  return tape_kind_of_name(name, &kind) == 0;
+}
+
+// A file the model's loader takes: its program files, and on the ZX81 its
+// .p81 files and tapes (.tzx images and .wav recordings).
+bool loads_as_program(const char *name, const program_layout &layout) {
+  return has_model_extension(name, layout) || (&layout == &ZX81_LAYOUT && (is_p81(name) || is_tape(name)));
 }
 
 int peek16(int address) { return mem_peek(address) | (mem_peek(address + 1) << 8); }
@@ -191,17 +204,16 @@ FILE *open_in_either_case(const char *name, char *path) {
 
 // Opens the file that the named ZX81 LOAD asks for: the converted name
 // with the program file's extension, then (for a name without one) the
-// tapes of that name.
+// .p81 file and the tapes of that name.
 FILE *open_named(int address, char *path) {
   char name[LOADSAVE_BUFFER_SIZE];
   convert_name(ZX81_CHARSET, address, NAME_MAX_CHARS, name);
   const bool typed_extension = loads_as_program(name, ZX81_LAYOUT);
   char program[LOADSAVE_BUFFER_SIZE];
   std::memcpy(program, name, sizeof program);
-  tape_kind_t kind;
-  if (tape_kind_of_name(name, &kind) != 0 && add_default_extension(program, ZX81_LAYOUT)) return nullptr;
+  if (!typed_extension && add_default_extension(program, ZX81_LAYOUT)) return nullptr;
   FILE *fp = open_in_either_case(program, path);
-  for (const char *ext : {".tzx", ".wav"}) {
+  for (const char *ext : {P81_EXTENSION, ".tzx", ".wav"}) {
     if (fp || typed_extension) break;
     char tape[LOADSAVE_BUFFER_SIZE];
     std::memcpy(tape, name, sizeof tape);
@@ -258,22 +270,47 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
   }
 }
 
+// The program name a load asks for in a file of named programs: the named
+// LOAD's name (at most max characters), else none (the first program).
+std::vector<unsigned char> asked_name(int parameter, int method, std::size_t max) {
+  std::vector<unsigned char> name;
+  for (int at = parameter; method == LOAD_VIA_ROM_NAMED && name.size() < max; at++) {
+    name.push_back(mem_peek(at));
+    if (name.back() & 0x80) break;
+  }
+  // LOAD "GAME.TZX" or "GAME.P81" asks for the program GAME.
+  const std::size_t ext_size = 4;
+  const char *typed = strzx81_to_ascii(parameter);
+  if (name.size() > ext_size && (is_tape(typed) || is_p81(typed))) {
+    name.resize(name.size() - ext_size);
+    name.back() |= 0x80;
+  }
+  return name;
+}
+
+// The program of a .p81 file open in fp (closed here), as read_tape_program.
+int read_p81_program(FILE *fp, int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
+  std::vector<unsigned char> file(P81_FILE_MAX);
+  file.resize(std::fread(file.data(), 1, file.size(), fp));
+  std::fclose(fp);
+  const std::vector<unsigned char> name = asked_name(parameter, method, P81_NAME_MAX);
+  p81_program_t program;
+  const p81_result_t result = p81_find(file.data(), file.size(), name.empty() ? nullptr : name.data(), name.size(), &program);
+  if (result != P81_FOUND) {
+    std::fprintf(stderr, "%s: Cannot load %s: %s\n", "sdl_load_file", path, p81_result_text(result));
+    if (method != LOAD_VIA_COMMAND_LINE) notification_show("Load", p81_result_text(result), NOTIFY_MS);
+    return 1;
+  }
+  bytes->assign(file.begin() + static_cast<long>(program.data_at),
+                file.begin() + static_cast<long>(program.data_at + program.data_length));
+  return 0;
+}
+
 // The program of a tape: the one whose name the named LOAD gives, or the
 // first. Its bytes, or 1 with the reason on standard error (and, for a
 // load the user started in the machine, a notification).
 int read_tape_program(int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
-  std::vector<unsigned char> name;
-  for (int at = parameter; method == LOAD_VIA_ROM_NAMED && name.size() < TAPE_NAME_MAX; at++) {
-    name.push_back(mem_peek(at));
-    if (name.back() & 0x80) break;
-  }
-  // LOAD "GAME.TZX" asks for the program GAME.
-  tape_kind_t kind;
-  const std::size_t ext_size = 4;
-  if (name.size() > ext_size && tape_kind_of_name(strzx81_to_ascii(parameter), &kind) == 0) {
-    name.resize(name.size() - ext_size);
-    name.back() |= 0x80;
-  }
+  const std::vector<unsigned char> name = asked_name(parameter, method, TAPE_NAME_MAX);
   tape_t tape;
   std::string error;
   const tape_program_t *program = nullptr;
@@ -297,15 +334,19 @@ int load_program(int parameter, int method) {
   char path[PATH_BUFFER_SIZE];
   FILE *fp = open_for_method(parameter, method, *layout, path);
   if (!fp) return 1;
-  // A tape is decoded whole before anything changes; a program file is
-  // read straight into memory.
-  std::vector<unsigned char> tape_bytes;
-  tape_kind_t kind;
-  const bool tape = layout == &ZX81_LAYOUT && tape_kind_of_name(path, &kind) == 0;
-  if (tape) {
-    std::fclose(fp);
+  // A tape or a .p81 file is read whole and its program chosen before
+  // anything changes; a program file is read straight into memory.
+  std::vector<unsigned char> named_bytes;
+  if (layout == &ZX81_LAYOUT && (is_tape(path) || is_p81(path))) {
+    int refused;
+    if (is_p81(path)) {
+      refused = read_p81_program(fp, parameter, method, path, &named_bytes);
+    } else {
+      std::fclose(fp);
+      refused = read_tape_program(parameter, method, path, &named_bytes);
+    }
     fp = nullptr;
-    if (read_tape_program(parameter, method, path, &tape_bytes)) return 1;
+    if (refused) return 1;
   }
 
   int kib = loadable_kib();
@@ -318,7 +359,7 @@ int load_program(int parameter, int method) {
     (void)got;
     std::fclose(fp);
   } else {
-    std::memcpy(mem + layout->first, tape_bytes.data(), tape_bytes.size() < limit ? tape_bytes.size() : limit);
+    std::memcpy(mem + layout->first, named_bytes.data(), named_bytes.size() < limit ? named_bytes.size() : limit);
   }
   remember_program(path);
   return 0;

@@ -12,7 +12,7 @@
 
 // Filter bits of the directory listing.
 constexpr int FILETYPE_ZX80 = 2;  // .o and .80
-constexpr int FILETYPE_ZX81 = 4;  // .p and .81, and the tapes .tzx and .wav
+constexpr int FILETYPE_ZX81 = 4;  // .p, .81 and .p81, and the tapes .tzx and .wav
 
 // Size of every path and name buffer of this module (NUL included).
 constexpr int LOADSAVE_BUFFER_SIZE = static_cast<int>(PATH_BUFFER_SIZE);

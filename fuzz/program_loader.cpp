@@ -39,6 +39,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   return 0;
 }
 
+// Writes the input to name in the scratch directory as the command line's file.
+static void write_command_line_file(const char *name, const uint8_t *data, size_t size) {
+  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s/%s", scratch_dir.c_str(), name);
+  FILE *fp = std::fopen(sdl_com_line.filename, "wb");
+  if (!fp) std::abort();
+  if (size && std::fwrite(data, 1, size, fp) != size) std::abort();
+  std::fclose(fp);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", scratch_dir.c_str());
 
@@ -52,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     sdl_emulator.ramsize = cfg.ramsize;
     initmem();
 
-    const char *name = cfg.is_zx80 ? "input.o" : "input.p";
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s/%s", scratch_dir.c_str(), name);
-    FILE *fp = std::fopen(sdl_com_line.filename, "wb");
-    if (!fp) std::abort();
-    if (size && std::fwrite(data, 1, size, fp) != size) std::abort();
-    std::fclose(fp);
+    // The same bytes as a file of named programs, which may be refused.
+    if (!cfg.is_zx80) {
+      write_command_line_file("input.p81", data, size);
+      sdl_load_file(0, LOAD_VIA_COMMAND_LINE);
+    }
+    write_command_line_file(cfg.is_zx80 ? "input.o" : "input.p", data, size);
     if (sdl_load_file(0, LOAD_VIA_COMMAND_LINE) != 0) std::abort();
 
     // The loaded bytes now hold the names and pointers the savers follow.

@@ -16,7 +16,7 @@ const char USAGE[] =
     "vemix " VEMIX_VERSION "\n"
     "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
     "\n"
-    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81|tzx|wav}]\n\n"
+    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81|p81|tzx|wav}]\n\n"
     "  -f  run the program fullscreen\n"
     "  -h  this usage help\n"
     "  -w  run the program in a window\n"
