@@ -101,6 +101,9 @@ int *speed_field() { return &sdl_emulator.speed; }
 int *frameskip_field() { return &sdl_emulator.frameskip; }
 int *ramsize_field() { return &sdl_emulator.ramsize; }
 int *invert_field() { return &sdl_emulator.invert; }
+int *wrx_field() { return &sdl_emulator.wrx; }
+int *chr128_field() { return &sdl_emulator.chr128; }
+int *lowram_field() { return &sdl_emulator.lowram; }
 int *volume_field() { return &sdl_sound.volume; }
 int *sound_device_field() { return &sdl_sound.device; }
 int *stereo_field() { return &sdl_sound.stereo; }
@@ -134,6 +137,9 @@ const setting SETTINGS[] = {
     {"emulator.model", SETTING_CHOICE, model_field, choices_of(MODEL_TEXTS), 0, 0, nullptr, nullptr},
     {"emulator.ramsize", SETTING_INTEGER, ramsize_field, NO_TEXTS, 0, 0, ramsize_accepted, RAM_SIZES_TEXT},
     {"emulator.invert", SETTING_BOOLEAN, invert_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.wrx", SETTING_BOOLEAN, wrx_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.chr128", SETTING_BOOLEAN, chr128_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.lowram", SETTING_BOOLEAN, lowram_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
     {"sound.volume", SETTING_INTEGER, volume_field, NO_TEXTS, 0, 128, nullptr, "0 to 128"},
     {"sound.device", SETTING_CHOICE, sound_device_field, choices_of(SOUND_DEVICE_TEXTS), 0, 0, nullptr, nullptr},
     {"sound.stereo", SETTING_BOOLEAN, stereo_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},

@@ -145,6 +145,9 @@ TEST_F(RcfileTest, WrittenFileHasTheExactLayout) {
             "emulator.model=MODEL_ZX80\n"
             "emulator.ramsize=16\n"
             "emulator.invert=FALSE\n"
+            "emulator.wrx=TRUE\n"
+            "emulator.chr128=FALSE\n"
+            "emulator.lowram=FALSE\n"
             "sound.volume=30\n"
             "sound.device=DEVICE_VSYNC\n"
             "sound.stereo=FALSE\n"
@@ -210,6 +213,9 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   zx80 = 1;
   sdl_emulator.ramsize = 56;
   sdl_emulator.invert = 1;
+  sdl_emulator.wrx = 0;
+  sdl_emulator.chr128 = 1;
+  sdl_emulator.lowram = 1;
   sdl_sound.volume = 0;
   sdl_sound.device = DEVICE_ZONX;
   sdl_sound.stereo = 1;
@@ -251,6 +257,9 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   EXPECT_EQ(zx80, 1);
   EXPECT_EQ(sdl_emulator.ramsize, emulator_written.ramsize);
   EXPECT_EQ(sdl_emulator.invert, emulator_written.invert);
+  EXPECT_EQ(sdl_emulator.wrx, 0);
+  EXPECT_EQ(sdl_emulator.chr128, 1);
+  EXPECT_EQ(sdl_emulator.lowram, 1);
   EXPECT_EQ(sdl_sound.volume, sound_written.volume);
   EXPECT_EQ(sdl_sound.device, sound_written.device);
   EXPECT_EQ(sdl_sound.stereo, sound_written.stereo);
@@ -381,6 +390,22 @@ TEST_F(RcfileTest, LaterLineOfTheSameKeyWinsAndBadOneKeepsTheEarlier) {
 
 // ---------------------------------------------------------------------------
 // Missing file and other versions
+
+// Files written before the memory and video board settings existed read as
+// before, and those settings keep their defaults.
+TEST_F(RcfileTest, FileWithoutTheBoardSettingsReadsAsBeforeWithTheirDefaults) {
+  write_rc("\nversion=" VEMIX_VERSION "\nemulator.ramsize=32\nemulator.invert=TRUE\nsound.volume=99\n");
+  int result = -1;
+  EXPECT_EQ(read_rc(&result), "");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(rcfile.rewrite, 0);
+  EXPECT_EQ(sdl_emulator.ramsize, 32);
+  EXPECT_EQ(sdl_emulator.invert, 1);
+  EXPECT_EQ(sdl_sound.volume, 99);
+  EXPECT_EQ(sdl_emulator.wrx, 1);
+  EXPECT_EQ(sdl_emulator.chr128, 0);
+  EXPECT_EQ(sdl_emulator.lowram, 0);
+}
 
 TEST_F(RcfileTest, MissingFileKeepsDefaultsAndAsksForARewrite) {
   int result = -1;
