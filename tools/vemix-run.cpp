@@ -50,6 +50,9 @@ const char HELP_TEXT_HEAD[] =
 const char HELP_TEXT[] =
     " (default 16)\n"
     "  --rom-dir DIR      directory holding zx80.rom and zx81.rom (default ./data)\n"
+    "  --wrx on|off       true hi-res: RAM answers the refresh address (default on)\n"
+    "  --chr128 on|off    128-character sets in RAM at 8-16 KiB (default off)\n"
+    "  --lowram on|off    RAM at 8-16 KiB with 16 or 32 KiB of RAM (default off)\n"
     "  --frames N         emulated frames to run, at least (default 200); the run is\n"
     "                     extended until the keys are typed and 150 frames more\n"
     "  --keys \"CHORDS\"    keys to type, whitespace-separated chords; a chord is key\n"
@@ -59,7 +62,7 @@ const char HELP_TEXT[] =
     "  --key-start N      frame at which typing begins (default 200)\n"
     "  --hold N           frames each chord is held (default 5)\n"
     "  --gap N            frames between chords (default 5)\n"
-    "  --load FILE        program file (.p .81 .o .80) or ZX81 tape (.tzx .wav)\n"
+    "  --load FILE        program file (.p .81 .p81 .o .80) or ZX81 tape (.tzx .wav)\n"
     "                     loaded at the start\n"
     "  --save-wav FILE    write the program loaded by --load as a ZX81 SAVE sends\n"
     "                     it (5 s of silence, the name, the data), 16-bit mono\n"
@@ -103,6 +106,8 @@ struct options_t {
   int is_zx80 = 0;
   int ramsize = 16;
   std::string rom_dir = "./data";
+  // The board settings; -1 keeps the emulator's default.
+  int wrx = -1, chr128 = -1, lowram = -1;
   int frames = DEFAULT_FRAMES;
   std::string keys;
   int key_start = DEFAULT_KEY_START;
@@ -167,6 +172,14 @@ int parse_options(int argc, char **argv, options_t *opt) {
         std::fprintf(stderr, "vemix-run: Invalid RAM size \"%s\" (%s)\n", text, RAM_SIZES_TEXT);
         return 1;
       }
+    } else if (arg == "--wrx" || arg == "--chr128" || arg == "--lowram") {
+      int *target = arg == "--wrx" ? &opt->wrx : arg == "--chr128" ? &opt->chr128 : &opt->lowram;
+      const std::string text = value();
+      if (text != "on" && text != "off") {
+        std::fprintf(stderr, "vemix-run: Invalid value \"%s\" for %s (on or off)\n", text.c_str(), arg.c_str());
+        return 1;
+      }
+      *target = text == "on";
     } else if (arg == "--frames" || arg == "--key-start" || arg == "--hold" || arg == "--gap") {
       int *target = arg == "--frames" ? &opt->frames
                     : arg == "--key-start" ? &opt->key_start
@@ -431,6 +444,9 @@ int main(int argc, char **argv) {
   zx80 = opt.is_zx80;
   sdl_emulator.model = &zx80;
   sdl_emulator.ramsize = opt.ramsize;
+  for (auto [given, field] : {std::pair{opt.wrx, &sdl_emulator.wrx}, std::pair{opt.chr128, &sdl_emulator.chr128},
+                              std::pair{opt.lowram, &sdl_emulator.lowram}})
+    if (given >= 0) *field = given;
   sdl_emulator.state = 1;
   sdl_emulator.paused = 0;
   if (!opt.load.empty() && !queue_load(opt.load)) return 1;

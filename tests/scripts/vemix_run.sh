@@ -44,6 +44,15 @@ fi
 "$runner" --rom-dir "$roms" --frames 100 --bench >"$work/bench.txt" || fail "--bench run failed"
 grep -q "frames/s" "$work/bench.txt" && grep -q "real time" "$work/bench.txt" || fail "--bench report: $(cat "$work/bench.txt")"
 
+# The board options reach the machine: a byte stored at 0x2000 stays there
+# only with RAM at 8-16 KiB.
+for lowram in on off; do
+  "$runner" --rom-dir "$roms" --frames 10 --wrx off --chr128 on --lowram $lowram --poke 0x2000=0x5A \
+    --dump 0x2000:1 >"$work/dump.txt" || fail "--lowram $lowram run failed"
+  stored=$(grep -c '^2000: 5a' "$work/dump.txt")
+  [ "$stored" = "$([ $lowram = on ] && echo 1 || echo 0)" ] || fail "--lowram $lowram: $(cat "$work/dump.txt")"
+done
+
 "$runner" --help >"$work/help.txt" || fail "--help status"
 grep -q -- "--keys" "$work/help.txt" && grep -q "lower case" "$work/help.txt" || fail "--help text"
 
@@ -65,6 +74,7 @@ refuse "model zx82" --rom-dir "$roms" --model zx82
 refuse "frames not a number" --rom-dir "$roms" --frames 12x
 refuse "missing ROM directory" --rom-dir "$work/none"
 refuse "unknown option" --rom-dir "$roms" --colour
+refuse "WRX neither on nor off" --rom-dir "$roms" --wrx yes
 refuse "unwritable PBM" --rom-dir "$roms" --frames 10 --pbm "$work/none/x.pbm"
 refuse "PBM to a pipe" --rom-dir "$roms" --frames 10 --pbm "$work/pipe.pbm"
 refuse "PBM to a directory" --rom-dir "$roms" --frames 10 --pbm "$work/dir.pbm"
