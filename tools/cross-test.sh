@@ -16,7 +16,7 @@ build() {  # build DIR [cmake options]
   cmake --build "$dir" -j "$jobs" >/dev/null
 }
 build build-machine
-build build-mipsel -DCMAKE_TOOLCHAIN_FILE=tools/machine-only/mipsel-linux-gnu.cmake
+build build-mipsel -DCMAKE_TOOLCHAIN_FILE=tools/mipsel-linux-gnu.cmake
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,41 +1,42 @@
 // The handheld display wrapper. It defines SDL_SetVideoMode, SDL_Flip,
 // SDL_UpdateRects and SDL_FreeSurface under SDL's own names, so that every call of them, from
 // the program and from inside SDL alike, comes here first; SDL's own
-// definitions are reached through the dynamic linker's next definition.
+// definitions are reached through the dynamic linker's next definition, or
+// the linker's renaming in a static build (video/sdl_interpose.h).
 // The program gets an off-screen surface of exactly the size and depth it
 // asked for, and each flip shows it centred on the 400 x 240 physical screen;
 // an update of some rectangles copies only those.
-#include <dlfcn.h>
-
 #include <cstdio>
 
 #include <SDL/SDL.h>
 
+#include "video/sdl_interpose.h"
 #include "video/sdlwrapper.h"
 
-typedef SDL_Surface *(*setvideomode_fn)(int, int, int, Uint32);
-typedef int (*flip_fn)(SDL_Surface *);
-typedef void (*freesurface_fn)(SDL_Surface *);
-typedef void (*updaterects_fn)(SDL_Surface *, int, SDL_Rect *);
-
-static setvideomode_fn setvideomode;
-static flip_fn flip;
-static freesurface_fn freesurface;
-static updaterects_fn updaterects;
+// SDL's own definitions.
+static decltype(&SDL_SetVideoMode) setvideomode;
+static decltype(&SDL_Flip) flip;
+static decltype(&SDL_FreeSurface) freesurface;
+static decltype(&SDL_UpdateRects) updaterects;
 static SDL_Surface *real;
 static SDL_Surface *virtual_sf;
 
+SDL_OWN_DECLARE(SDL_SetVideoMode)
+SDL_OWN_DECLARE(SDL_Flip)
+SDL_OWN_DECLARE(SDL_FreeSurface)
+SDL_OWN_DECLARE(SDL_UpdateRects)
+
 static void look_up_sdl(void) {
   if (setvideomode) return;
-  setvideomode = (setvideomode_fn)dlsym(RTLD_NEXT, "SDL_SetVideoMode");
-  flip = (flip_fn)dlsym(RTLD_NEXT, "SDL_Flip");
-  freesurface = (freesurface_fn)dlsym(RTLD_NEXT, "SDL_FreeSurface");
-  updaterects = (updaterects_fn)dlsym(RTLD_NEXT, "SDL_UpdateRects");
+  setvideomode = SDL_OWN(SDL_SetVideoMode);
+  flip = SDL_OWN(SDL_Flip);
+  freesurface = SDL_OWN(SDL_FreeSurface);
+  updaterects = SDL_OWN(SDL_UpdateRects);
 }
 
 extern "C" {
 
-SDL_Surface *SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+SDL_Surface *SDL_INTERPOSED(SDL_SetVideoMode)(int width, int height, int bpp, Uint32 flags) {
   (void)flags;  // the physical display is fixed; full screen changes nothing
   printf("Wrapper SDL_SetVideoMode!\n");
   look_up_sdl();
@@ -59,7 +60,7 @@ SDL_Surface *SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
   return virtual_sf;
 }
 
-int SDL_Flip(SDL_Surface *surface) {
+int SDL_INTERPOSED(SDL_Flip)(SDL_Surface *surface) {
   look_up_sdl();
   if (!flip || !real) return -1;  // no mode has been set
   sdlwrapper_present(surface, real);
@@ -68,7 +69,7 @@ int SDL_Flip(SDL_Surface *surface) {
 
 // SDL's own flip of the physical screen updates it through here as well:
 // only the drawing surface is copied, anything else goes straight to SDL.
-void SDL_UpdateRects(SDL_Surface *surface, int count, SDL_Rect *rects) {
+void SDL_INTERPOSED(SDL_UpdateRects)(SDL_Surface *surface, int count, SDL_Rect *rects) {
   look_up_sdl();
   if (!updaterects) return;
   if (!real || surface != virtual_sf) {
@@ -87,7 +88,7 @@ void SDL_UpdateRects(SDL_Surface *surface, int count, SDL_Rect *rects) {
   }
 }
 
-void SDL_FreeSurface(SDL_Surface *surface) {
+void SDL_INTERPOSED(SDL_FreeSurface)(SDL_Surface *surface) {
   look_up_sdl();
   if (!freesurface) return;
   freesurface(surface);

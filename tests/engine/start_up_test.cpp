@@ -22,7 +22,9 @@ bool listed(const char *name) {
 // sdl_init starts SDL and registers the exit handler, so it runs in a child
 // process of its own, which reports by its exit status.
 TEST(StartUp, FirstListingOfTheFileSelectorShowsTheLocalDirectory) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A binary that runs through an emulator (a cross build) cannot execute
+  // itself again: its child is forked instead.
+  GTEST_FLAG_SET(death_test_style, VEMIX_EMULATOR[0] ? "fast" : "threadsafe");
   EXPECT_EXIT(
       {
         vemix_test::ScratchDir scratch;

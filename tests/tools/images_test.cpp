@@ -297,7 +297,8 @@ const std::string kGenerator = std::string(VEMIX_BINARY_DIR) + "/vemix-images";
 const std::string kAssets = std::string(VEMIX_SOURCE_DIR) + "/assets";
 
 int run_generator(const std::string &assets, const std::string &out) {
-  return std::system(("'" + kGenerator + "' '" + assets + "' '" + out + "' 2>/dev/null").c_str());
+  // A cross build's generator runs through the build's emulator.
+  return std::system((std::string(VEMIX_EMULATOR) + " '" + kGenerator + "' '" + assets + "' '" + out + "' 2>/dev/null").c_str());
 }
 
 TEST(ImageGenerator, RebuildsTheSameBytes) {

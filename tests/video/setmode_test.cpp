@@ -2,12 +2,11 @@
 // the end of the program when that fails too. SDL's own SDL_SetVideoMode is
 // wrapped here so that chosen widths can be refused; all other requests go
 // through unchanged.
-#include <dlfcn.h>
-
 #include <set>
 #include <string>
 #include <vector>
 
+#include "video/sdl_interpose.h"
 #include "video/video_fixture.h"
 
 namespace {
@@ -17,9 +16,10 @@ std::vector<std::pair<int, int>> requests;
 
 }  // namespace
 
-extern "C" SDL_Surface *SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
-  typedef SDL_Surface *(*set_mode_fn)(int, int, int, Uint32);
-  static set_mode_fn sdl_own = (set_mode_fn)dlsym(RTLD_NEXT, "SDL_SetVideoMode");
+SDL_OWN_DECLARE(SDL_SetVideoMode)
+
+extern "C" SDL_Surface *SDL_INTERPOSED(SDL_SetVideoMode)(int width, int height, int bpp, Uint32 flags) {
+  static auto sdl_own = SDL_OWN(SDL_SetVideoMode);
   requests.push_back({width, height});
   if (refused_widths.count(width)) {
     SDL_SetError("refused by the test");
