@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a normal build,
 # an AddressSanitizer + UndefinedBehaviorSanitizer build, and the fuzzers
-# for a bounded time, and the machine layer cross-built for the handheld's
-# processor and run under qemu.
+# for a bounded time, the machine layer cross-built for the handheld's
+# processor and run under qemu, and the handheld program and its tests
+# cross-built for it and run under qemu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
@@ -17,6 +18,7 @@ cmake --build build-handheld -j "$jobs" --target vemix
 (cd build && ctest --output-on-failure -j "$jobs")
 
 bash tools/cross-test.sh
+bash tools/mipsel-test.sh
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEMIX_SANITIZE=ON -DVEMIX_TESTS=ON -DVEMIX_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
