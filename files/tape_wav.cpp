@@ -32,10 +32,19 @@ constexpr std::uint32_t WINDOWS_PER_SECOND = 2000;
 constexpr std::uint32_t QUIET_WINDOWS_PERMILLE = 50;
 constexpr std::uint32_t LOUD_WINDOWS_PERMILLE = 999;
 // A pulse must rise this many times above the noise's mean level (more
-// than six standard deviations of white noise), but no more than half the
-// loud windows' peak.
+// than six standard deviations of white noise), and at least a fifth of
+// the loud windows' peak (the ringing a sound card's filters add before
+// and after each pulse stays below that), but no more than half of it.
 constexpr std::int32_t NOISE_MARGIN = 8;
 constexpr std::int32_t PEAK_SHARE = 2;
+constexpr std::int32_t RINGING_SHARE = 5;
+// Below this rate the pulses' tone has under five samples a cycle, and the
+// samples of one crest can fall on both sides of zero: the recording is
+// first interpolated to at least UPSAMPLED_RATE.
+constexpr std::uint32_t UPSAMPLE_BELOW_RATE = 16000;
+constexpr std::uint32_t UPSAMPLED_RATE = 32000;
+constexpr int INTERPOLATION_TAPS = 32;
+constexpr int COEFFICIENT_ONE = 1 << 14;
 constexpr std::int32_t LEVEL_FLOOR = 64;  // about -54 dB of full scale
 // The pulses' tone: one high and one low half of 150 us.
 constexpr double PULSE_TONE_HZ = 1e6 / 300;
@@ -138,13 +147,62 @@ std::int32_t histogram_level(const std::vector<std::uint32_t> &bins, std::uint32
   return static_cast<std::int32_t>(bins.size() * 16);
 }
 
+// The recording's frames as they are.
 template <class Reader>
-void play_samples(const wav_format &fmt, tape_run_sink &sink) {
-  const std::uint32_t window = fmt.rate / WINDOWS_PER_SECOND;
-  const int dc_shift = shift_for(fmt.rate / DC_PER_SECOND);
+struct direct_source {
+  const wav_format &fmt;
+  std::uint32_t count() const { return fmt.frames; }
+  std::uint32_t rate() const { return fmt.rate; }
+  std::uint32_t per_frame() const { return 1; }
+  std::int32_t operator()(std::uint32_t n) const { return Reader::at(fmt.data, n); }
+};
+
+// The recording interpolated by an integer factor with a windowed sinc,
+// each phase's coefficients summing to one.
+template <class Reader>
+struct interpolated_source {
+  const wav_format &fmt;
+  std::uint32_t factor;
+  std::vector<std::int32_t> taps;  // factor phases of INTERPOLATION_TAPS
+  interpolated_source(const wav_format &f, std::uint32_t l) : fmt(f), factor(l), taps(l * INTERPOLATION_TAPS) {
+    const double pi = 3.14159265358979;
+    for (std::uint32_t p = 0; p < factor; p++) {
+      double h[INTERPOLATION_TAPS], sum = 0;
+      for (int k = 0; k < INTERPOLATION_TAPS; k++) {
+        const double x = k - INTERPOLATION_TAPS / 2 + 1 - static_cast<double>(p) / factor;
+        const double sinc = x == 0 ? 1 : std::sin(pi * x) / (pi * x);
+        const double window = 0.5 + 0.5 * std::cos(pi * x / (INTERPOLATION_TAPS / 2));
+        h[k] = sinc * window;
+        sum += h[k];
+      }
+      for (int k = 0; k < INTERPOLATION_TAPS; k++)
+        taps[p * INTERPOLATION_TAPS + k] = static_cast<std::int32_t>(std::lround(h[k] / sum * COEFFICIENT_ONE));
+    }
+  }
+  std::uint32_t count() const { return fmt.frames * factor; }
+  std::uint32_t rate() const { return fmt.rate * factor; }
+  std::uint32_t per_frame() const { return factor; }
+  std::int32_t operator()(std::uint32_t m) const {
+    const std::int64_t at = m / factor;
+    const std::int32_t *h = &taps[(m % factor) * INTERPOLATION_TAPS];
+    std::int64_t sum = 0;
+    for (int k = 0; k < INTERPOLATION_TAPS; k++) {
+      std::int64_t n = at + k - INTERPOLATION_TAPS / 2 + 1;
+      n = n < 0 ? 0 : n >= fmt.frames ? fmt.frames - 1 : n;
+      sum += static_cast<std::int64_t>(h[k]) * Reader::at(fmt.data, static_cast<std::uint32_t>(n));
+    }
+    return static_cast<std::int32_t>(sum / COEFFICIENT_ONE);
+  }
+};
+
+template <class Source>
+void play_samples(const Source &source, tape_run_sink &sink) {
+  const std::uint32_t frames = source.count(), rate = source.rate();
+  const std::uint32_t window = rate / WINDOWS_PER_SECOND;
+  const int dc_shift = shift_for(rate / DC_PER_SECOND);
   // The offset starts at the first sample's, so a recording that begins
   // away from zero does not begin with a pulse.
-  const std::int32_t first = fmt.frames ? Reader::at(fmt.data, 0) * 256 : 0;
+  const std::int32_t first = frames ? source(0) * 256 : 0;
 
   // First pass: the noise between pulses and the loudness of the pulses.
   std::vector<std::uint32_t> quiet(4096), loud(4096);
@@ -154,8 +212,8 @@ void play_samples(const wav_format &fmt, tape_run_sink &sink) {
     std::int64_t sum = 0;
     std::int32_t peak = 0;
     std::uint32_t in_window = 0;
-    for (std::uint32_t n = 0; n < fmt.frames; n++) {
-      std::int32_t y = offset.step(Reader::at(fmt.data, n));
+    for (std::uint32_t n = 0; n < frames; n++) {
+      std::int32_t y = offset.step(source(n));
       if (y < 0) y = -y;
       sum += y;
       if (y > peak) peak = y;
@@ -172,22 +230,24 @@ void play_samples(const wav_format &fmt, tape_run_sink &sink) {
   }
   std::int32_t floor = NOISE_MARGIN * histogram_level(quiet, windows, QUIET_WINDOWS_PERMILLE);
   const std::int32_t loudest = histogram_level(loud, windows, LOUD_WINDOWS_PERMILLE);
+  if (floor < loudest / RINGING_SHARE) floor = loudest / RINGING_SHARE;
   if (floor > loudest / PEAK_SHARE) floor = loudest / PEAK_SHARE;
   if (floor < LEVEL_FLOOR) floor = LEVEL_FLOOR;
 
   // Second pass: the pulses.
   offset_follower offset{dc_shift, first};
-  const int peak_shift = shift_for(fmt.rate / PEAK_PER_SECOND);
+  const int peak_shift = shift_for(rate / PEAK_PER_SECOND);
   // Half the least a crest's best sample reaches, in 1/256ths of the peak.
-  const double crest = std::cos(3.14159265358979 * PULSE_TONE_HZ / fmt.rate);
+  const double crest = std::cos(3.14159265358979 * PULSE_TONE_HZ / rate);
   const std::int32_t rise_share = static_cast<std::int32_t>(128 * (crest > 0.2 ? crest : 0.2));
   std::int32_t peak = 0;  // in 1/256ths
   int level = 0;
   std::uint32_t run_start = 0;
   std::uint64_t run_start_t = 0;
-  auto t_of = [&fmt](std::uint32_t frame) { return static_cast<std::uint64_t>(frame) * TAPE_CLOCK_HZ / fmt.rate; };
-  for (std::uint32_t n = 0; n < fmt.frames; n++) {
-    const std::int32_t y = offset.step(Reader::at(fmt.data, n));
+  auto t_of = [rate](std::uint32_t n) { return static_cast<std::uint64_t>(n) * TAPE_CLOCK_HZ / rate; };
+  const std::uint32_t per_frame = source.per_frame();
+  for (std::uint32_t n = 0; n < frames; n++) {
+    const std::int32_t y = offset.step(source(n));
     const std::int32_t size = (y < 0 ? -y : y) * 256;
     peak -= peak >> peak_shift;
     if (size > peak) peak = size;
@@ -196,13 +256,25 @@ void play_samples(const wav_format &fmt, tape_run_sink &sink) {
     const int now = level ? y > rise / 2 : y > rise;
     if (now != level) {
       const std::uint64_t t = t_of(n);
-      sink.run(level, static_cast<std::uint32_t>(t - run_start_t), run_start);
+      sink.run(level, static_cast<std::uint32_t>(t - run_start_t), run_start / per_frame);
       level = now;
       run_start = n;
       run_start_t = t;
     }
   }
-  sink.run(level, static_cast<std::uint32_t>(t_of(fmt.frames) - run_start_t), run_start);
+  sink.run(level, static_cast<std::uint32_t>(t_of(frames) - run_start_t), run_start / per_frame);
+}
+
+// The interpolation factor a recording is played with (1: none).
+std::uint32_t interpolation_factor(const wav_format &fmt) {
+  return fmt.rate >= UPSAMPLE_BELOW_RATE ? 1 : (UPSAMPLED_RATE + fmt.rate - 1) / fmt.rate;
+}
+
+template <class Reader>
+void play_frames(const wav_format &fmt, tape_run_sink &sink) {
+  const std::uint32_t factor = interpolation_factor(fmt);
+  if (factor == 1) play_samples(direct_source<Reader>{fmt}, sink);
+  else play_samples(interpolated_source<Reader>(fmt, factor), sink);
 }
 
 }  // namespace
@@ -210,14 +282,18 @@ void play_samples(const wav_format &fmt, tape_run_sink &sink) {
 int wav_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, tape_t *tape, std::string *error) {
   wav_format fmt;
   if (parse_wav(bytes, size, &fmt, error)) return 1;
+  if (static_cast<std::uint64_t>(fmt.frames) * interpolation_factor(fmt) > 0xFFFFFFFFu) {
+    *error = "is too long to play";
+    return 1;
+  }
   tape->sample_rate = fmt.rate;
   tape->end = fmt.frames;
   if (fmt.bits == 8) {
-    if (fmt.channels == 1) play_samples<frame_reader<1, 1>>(fmt, sink);
-    else play_samples<frame_reader<1, 2>>(fmt, sink);
+    if (fmt.channels == 1) play_frames<frame_reader<1, 1>>(fmt, sink);
+    else play_frames<frame_reader<1, 2>>(fmt, sink);
   } else {
-    if (fmt.channels == 1) play_samples<frame_reader<2, 1>>(fmt, sink);
-    else play_samples<frame_reader<2, 2>>(fmt, sink);
+    if (fmt.channels == 1) play_frames<frame_reader<2, 1>>(fmt, sink);
+    else play_frames<frame_reader<2, 2>>(fmt, sink);
   }
   return 0;
 }

@@ -91,27 +91,39 @@ struct degradation {
 // The pulse level of the writer's recordings, in full-scale units.
 constexpr double RECORDING_PULSE_LEVEL = 24000 / 32768.0;
 
-// Resampling is linear interpolation after a short moving average at the
-// source rate (a sound card's band limit in miniature).
+// Resampling as a sound card does it: a windowed sinc whose cutoff lies
+// below the lower of the two Nyquist frequencies.
 inline recording degrade(const recording &in, const degradation &d) {
   recording out;
   out.rate = d.rate ? d.rate : in.rate;
   const double step = d.speed * in.rate / out.rate;  // source samples per output sample
-  std::vector<double> smooth(in.samples.size());
-  const int width = out.rate < in.rate ? static_cast<int>(in.rate / out.rate) : 1;
-  for (std::size_t n = 0; n < in.samples.size(); n++) {
-    double sum = 0;
-    int count = 0;
-    for (int k = 0; k < width && n + k < in.samples.size(); k++, count++) sum += in.samples[n + k];
-    smooth[n] = sum / count;
-  }
+  const double cutoff = 0.9 * (step > 1 ? 1 / step : 1);  // of the source's Nyquist frequency
+  const int half = static_cast<int>(16 / cutoff);
+  const double pi = 3.14159265358979;
   std::mt19937 random(12345);
   const double gain = std::pow(10, d.gain_db / 20) * (d.inverted ? -1 : 1);
   std::normal_distribution<double> noise(0, RECORDING_PULSE_LEVEL * std::abs(gain) * std::pow(10, d.noise_db / 20));
-  for (double at = 0; at + 1 < smooth.size(); at += step) {
-    const std::size_t n = static_cast<std::size_t>(at);
-    const double frac = at - n;
-    const double v = smooth[n] * (1 - frac) + smooth[n + 1] * frac;
+  // The kernel, tabulated at 1/64 of a source sample.
+  constexpr int STEPS = 64;
+  std::vector<double> kernel(2 * (half + 1) * STEPS + 1);
+  for (std::size_t k = 0; k < kernel.size(); k++) {
+    const double t = static_cast<double>(k) / STEPS - (half + 1);
+    const double x = t * cutoff;
+    const double sinc = x == 0 ? 1 : std::sin(pi * x) / (pi * x);
+    kernel[k] = cutoff * sinc * (0.5 + 0.5 * std::cos(pi * t / (half + 1)));
+  }
+  const bool same = step == 1;
+  for (double at = 0; at + 1 < in.samples.size(); at += step) {
+    double v = 0;
+    if (same) {
+      v = in.samples[static_cast<std::size_t>(at)];
+    } else {
+      const long centre = static_cast<long>(at);
+      for (long n = centre - half; n <= centre + half; n++) {
+        if (n < 0 || n >= static_cast<long>(in.samples.size())) continue;
+        v += in.samples[n] * kernel[static_cast<std::size_t>(std::lround((n - at + half + 1) * STEPS))];
+      }
+    }
     out.samples.push_back(v * gain + d.offset + noise(random));
   }
   return out;

@@ -179,6 +179,7 @@ TEST(Tape, DegradedRecordingStillDecodes) {
       {"inverted", 0, 0, true},
       {"white noise 20 dB below", 0, 0, false, -20},
       {"resampled to 22.05 kHz", 0, 0, false, -200, 22050},
+      {"resampled to 11.025 kHz", 0, 0, false, -200, 11025},
       {"resampled to 8 kHz", 0, 0, false, -200, 8000},
       {"8% fast", 0, 0, false, -200, 0, 1.08},
       {"8% slow", 0, 0, false, -200, 0, 0.92},
