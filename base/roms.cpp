@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/dirs.h"
 #include "base/paths.h"
 #include "base/regular_file.h"
 #include "machine/common.h"
-#include "base/dirs.h"
 
 sdl_zx80rom_t sdl_zx80rom;
 sdl_zx81rom_t sdl_zx81rom;

@@ -5,10 +5,10 @@
 // character fetch.
 #include <benchmark/benchmark.h>
 
+#include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "machine/common.h"
-#include "base/roms.h"
 #include "support/picture_programs.h"
 #include "support/rom_files.h"
 

@@ -16,7 +16,7 @@
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
-#include "resources/sdl_images.h"
+#include "video/images.h"
 #include "support/rom_files.h"
 #include "video/sdl_video.h"
 

@@ -35,18 +35,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "engine/sdl_pacing.h"
 #include "input/sdl_input.h"
-#include "input/sdl_runopts.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "resources/sdl_images.h"
-#include "base/roms.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "program_start.h"
+#include "support/rom_files.h"
+#include "ui/runopts.h"
+#include "video/images.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include <cstdio>
 
+#include "base/dirs.h"
+#include "base/roms.h"
+#include "engine/rcfile.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
-#include "base/dirs.h"
-#include "resources/sdl_rcfile.h"
-#include "base/roms.h"
+#include "ui/hotspots.h"
 #include "video/sdl_video.h"
-#include "hotspots/sdl_hotspots.h"
 
 int main(int argc, char **argv) {
   int result = sdl_init();

@@ -7,25 +7,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/dirs.h"
+#include "base/roms.h"
 #include "engine/headless.h"
+#include "engine/rcfile.h"
 #include "engine/sdl_pacing.h"
 #include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_file_dialogs.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
-#include "input/sdl_runopts.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
 #include "printer/zxprinter.h"
-#include "base/dirs.h"
-#include "resources/sdl_images.h"
-#include "resources/sdl_rcfile.h"
-#include "base/roms.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
+#include "video/images.h"
 #include "video/sdl_video.h"
 
 #include "engine/version.h"
@@ -55,7 +55,6 @@ sdl_com_line_t sdl_com_line = SDL_COM_LINE_DEFAULT;
 // frames later).
 static int frames_since_picture;
 int interrupted;
-int load_selector_state;
 
 /* ------------------------------------------------------------------------ */
 /* Defaults and SDL start-up                                                 */
@@ -98,7 +97,7 @@ static executive_memory_t executive_seen;
 
 static void executive_remember_current(void) {
   executive_seen = {0, ctrl_remapper.state, vkeyb.autohide, vkeyb.toggle_shift, sdl_emulator.invert,
-                    vkeyb.alpha,  *sdl_emulator.model, sdl_emulator.ramsize, sdl_sound.device, sdl_sound.stereo};
+                    vkeyb.alpha,  emulator_model(), sdl_emulator.ramsize, sdl_sound.device, sdl_sound.stereo};
 }
 
 void sdl_init_defaults(void) {
@@ -184,14 +183,6 @@ static constexpr int MIN_RESOLUTION = 240;
 // int: a wider or taller mode overflows inside SDL and writes past the
 // screen it allocated. 16383 x 16383 at 4 bytes a pixel stays inside both.
 static constexpr long MAX_RESOLUTION = 16383;
-static constexpr const char *PROGRAM_EXTENSIONS[] = {".o", ".80", ".p", ".81", ".p81", ".tzx", ".wav"};
-
-static int is_program_file_name(const char *arg) {
-  for (const char *ext : PROGRAM_EXTENSIONS) {
-    if (sdl_filetype_casecmp(arg, ext) == 0) return 1;
-  }
-  return 0;
-}
 
 // "-%ix%i" with nothing left over. The numbers are read as "%i" reads them
 // (sign, decimal, 0x hex or 0 octal), but with strtol, which reports a
@@ -325,58 +316,13 @@ void do_interrupt(void) {
   check_events();
 }
 
-int emulator_hold(int *watched) {
-  int entry_value = *watched;
-  for (;;) {
-    frame_pause();
-    do_interrupt();
-    if (*watched != entry_value) return interrupted == INTERRUPT_EXIT;
-    if (interrupted == INTERRUPT_EXIT) return 1;
-  }
-}
 
 /* ------------------------------------------------------------------------ */
 /* Reset and exit                                                            */
 /* ------------------------------------------------------------------------ */
 
-// Shared by the reset key and the executive's rebuild after a change of
-// model, RAM size or sound device: the remembered program belongs to the
-// machine being thrown away.
-static void request_reset(void) {
-  load_file_dialog.last_loaded[0] = '\0';
-  if (sdl_emulator.paused) toggle_emulator_paused(1);
-  interrupted = INTERRUPT_RESET;
-}
 
-void emulator_reset(void) { request_reset(); }
 
-// Asks whether to write the changed configuration; keeps the front end
-// going meanwhile. No clears the rewrite flag, so the exit handler writes
-// nothing. Returns 1 when a quit request ended the wait instead.
-static int exit_question(void) {
-  dialog.title = "Exit";
-  dialog.lines[0] = "Write to";
-  dialog.lines[1] = "vemixrc.4?";
-  dialog.lines[2] = nullptr;
-  dialog.flags = DIALOG_EXIT_FLAGS;
-  dialog.retval = -1;
-  dialog.state = 1;
-  while (dialog.state == 1 && interrupted != INTERRUPT_EXIT) {
-    frame_pause();
-    do_interrupt();
-  }
-  if (dialog.state) return 1;
-  if (dialog.retval == SDLK_n) rcfile.rewrite = 0;
-  return 0;
-}
-
-void emulator_exit(void) {
-  int quit_while_asking = rcfile.rewrite ? exit_question() : 0;
-  // Unsaved edits on the option pages are put back before the exit handler
-  // writes the configuration.
-  if (!quit_while_asking && runtime_options_which() < RUNTIME_OPTIONS_PAGES) runopts_transit(RUNOPTS_LEAVE);
-  interrupted = INTERRUPT_EXIT;
-}
 
 void clean_up_before_exit(void) {
   if (load_file_dialog.list) {
@@ -419,25 +365,8 @@ void sdl_run_cycle(void) {
 /* Components and the executive                                              */
 /* ------------------------------------------------------------------------ */
 
-int runtime_options_which(void) {
-  int page = 0;
-  while (page < RUNTIME_OPTIONS_PAGES && !runtime_options[page].state) page++;
-  return page;
-}
 
-int get_active_component(void) {
-  if (dialog.state) return COMP_DIALOG;
-  int page = runtime_options_which();
-  if (page < RUNTIME_OPTIONS_PAGES) return COMP_RUNOPTS0 << page;
-  if (save_state_dialog.state) return COMP_SSTATE;
-  if (load_file_dialog.state) return COMP_LDFILE;
-  if (vkeyb.state) return COMP_VKEYB;
-  if (load_selector_state) return COMP_LOAD;
-  if (sdl_emulator.state) return COMP_EMU;
-  return 0;
-}
 
-static int is_ay_device(int device) { return device == DEVICE_QUICKSILVA || device == DEVICE_ZONX; }
 
 
 // Screen updates in about 520 ms: the period of the selection's blink while
@@ -479,8 +408,8 @@ static void executive_alpha(void) {
 // Model, RAM size and sound device: each change rebuilds the machine.
 static int executive_machine(void) {
   int reset = 0;
-  if (*sdl_emulator.model != executive_seen.model) {
-    executive_seen.model = *sdl_emulator.model;
+  if (emulator_model() != executive_seen.model) {
+    executive_seen.model = emulator_model();
     // The other keyboard picture and the other model's program files.
     vkeyb_init();
     load_file_dialog_dirlist_populate(0);
@@ -499,7 +428,7 @@ static int executive_machine(void) {
   if (device_changed || stereo_changed) {
     executive_seen.sound_device = sdl_sound.device;
     executive_seen.sound_stereo = sdl_sound.stereo;
-    if (device_changed || is_ay_device(sdl_sound.device)) {
+    if (device_changed || sound_device_is_ay(sdl_sound.device)) {
       sound_globals_from_device(sdl_sound.device, sdl_sound.stereo);
       reset = 1;
     }
@@ -590,6 +519,20 @@ void sdl_component_executive(void) {
   executive_remapper_blink();
   executive_control_bar();
   executive_alpha();
-  if (executive_machine()) request_reset();
+  if (executive_machine()) emulator_reset();
   executive_components();
+}
+
+/* ------------------------------------------------------------------------ */
+/* The frame step                                                            */
+/* ------------------------------------------------------------------------ */
+
+void sdl_video_update(void) {
+  sdl_component_executive();
+  video_compose();
+}
+
+void update_scrn(void) {
+  picture_buffer_update();
+  sdl_video_update();
 }

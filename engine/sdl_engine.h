@@ -6,24 +6,12 @@
 #include <type_traits>
 
 #include "machine/emulator.h"
+#include "ui/components.h"
+#include "ui/requests.h"
 
 static_assert(std::is_same<decltype(sdl_emulator_t::timer_id), SDL_TimerID>::value,
               "the settings record holds SDL's own timer handle");
 
-// Component bits.
-constexpr int COMP_EMU = 0x001;
-constexpr int COMP_LOAD = 0x002;
-constexpr int COMP_VKEYB = 0x004;
-constexpr int COMP_CTB = 0x008;
-constexpr int COMP_RUNOPTS0 = 0x010;
-constexpr int COMP_RUNOPTS1 = 0x020;
-constexpr int COMP_RUNOPTS2 = 0x040;
-constexpr int COMP_RUNOPTS3 = 0x080;
-constexpr int COMP_RUNOPTS_ALL = 0x0F0;
-constexpr int COMP_LDFILE = 0x100;
-constexpr int COMP_SSTATE = 0x200;
-constexpr int COMP_DIALOG = 0x400;
-constexpr int COMP_ALL = 0x7FF;
 
 int sdl_init(void);
 int sdl_com_line_process(int argc, char **argv);
@@ -34,17 +22,16 @@ void sdl_com_line_queue_load(void);
 // Starts the frame pacing (engine/sdl_pacing.h): the first frame's deadline
 // is one period after the first frame end.
 void sdl_timer_init(void);
-int emulator_hold(int *watched);
-void emulator_reset(void);
-void emulator_exit(void);
 void clean_up_before_exit(void);
-int get_active_component(void);
-// Index 0 ... 3 of the first shown runtime-options page, 4 when none is shown.
-int runtime_options_which(void);
 void sdl_component_executive(void);
 
-// Shown word of the load selector under the picture (COMP_LOAD).
-extern int load_selector_state;
+// The frame step of a displayed frame: the picture buffer from the completed
+// picture, then the component executive, then the composition of the
+// screen, in that order, so that drawing never calls back into the engine.
+void update_scrn(void);
+// The executive and the composition alone, for a frame whose picture
+// buffer is already up to date.
+void sdl_video_update(void);
 
 // Every start-up default of the front-end records, and the executive's
 // memory of them, without starting SDL.

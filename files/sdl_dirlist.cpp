@@ -21,13 +21,7 @@ namespace {
 
 constexpr char PARENT_ENTRY[] = "(..)";
 
-bool filter_admits(const char *name, int filetypes) {
-  auto ends = [name](const char *ext) { return sdl_filetype_casecmp(name, ext) == 0; };
-  if ((filetypes & FILETYPE_ZX80) && (ends(".o") || ends(".80"))) return true;
-  if ((filetypes & FILETYPE_ZX81) && (ends(".p") || ends(".81") || ends(".p81") || ends(".tzx") || ends(".wav")))
-    return true;
-  return false;
-}
+bool filter_admits(const char *name, int filetypes) { return program_file_admitted(name, filetypes) != 0; }
 
 // The listing text of a directory entry, or an empty string when it is not
 // listed. Names are examined relative to the open directory, so the

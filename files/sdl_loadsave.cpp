@@ -6,16 +6,15 @@
 // LOAD and SAVE traps, the command line and the file selector.
 #include "files/sdl_loadsave.h"
 
-#include "engine/sdl_engine.h"
 #include "base/dirs.h"
+#include "base/notification.h"
 #include "base/paths.h"
 #include "base/replace_file.h"
 #include "files/p81.h"
 #include "files/tape.h"
-#include "input/sdl_file_dialogs.h"
 #include "machine/common.h"
+#include "machine/emulator.h"
 #include "machine/z80.h"
-#include "resources/sdl_notification.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,7 +30,11 @@
 load_file_dialog_t load_file_dialog;
 save_state_dialog_t save_state_dialog;
 
-int loadsave_current_model(void) { return sdl_emulator.model ? *sdl_emulator.model : zx80; }
+int loadsave_current_model(void) { return emulator_model(); }
+
+int program_file_has_extension(const char *name, const program_extensions_t &extensions) {
+  return sdl_filetype_casecmp(name, extensions.saved) == 0 || sdl_filetype_casecmp(name, extensions.other) == 0;
+}
 
 namespace {
 
@@ -43,11 +46,10 @@ constexpr int ZX80_AUTO_NUMBER_MAX = 9999;  // "%04i" names read back by "%4d"
 struct program_layout {
   int first;        // address of the file's first byte
   int eline_var;    // address of E_LINE, the end of the program and variables
-  const char *ext_a, *ext_b;  // the model's file extensions
-  const char *default_ext;
+  const program_extensions_t &extensions;
 };
-constexpr program_layout ZX81_LAYOUT = {0x4009, 0x4014, ".p", ".81", ".p"};
-constexpr program_layout ZX80_LAYOUT = {0x4000, 0x400A, ".o", ".80", ".o"};
+constexpr program_layout ZX81_LAYOUT = {0x4009, 0x4014, ZX81_PROGRAM_EXTENSIONS};
+constexpr program_layout ZX80_LAYOUT = {0x4000, 0x400A, ZX80_PROGRAM_EXTENSIONS};
 
 const program_layout *layout_of_model() {
   switch (loadsave_current_model()) {
@@ -65,7 +67,7 @@ int loadable_kib() {
 }
 
 bool has_model_extension(const char *name, const program_layout &layout) {
-  return sdl_filetype_casecmp(name, layout.ext_a) == 0 || sdl_filetype_casecmp(name, layout.ext_b) == 0;
+  return program_file_has_extension(name, layout.extensions);
 }
 
 // Named programs, ZX81 only: .p81 files hold programs with their names.
@@ -88,7 +90,11 @@ bool loads_as_program(const char *name, const program_layout &layout) {
 
 int peek16(int address) { return mem_peek(address) | (mem_peek(address + 1) << 8); }
 
+}  // namespace
+
 void notify_failed(const char *title) { notification_show(title, "Failed", NOTIFY_MS); }
+
+namespace {
 
 // The save-state slots belong to the program last loaded or saved.
 void remember_program(const char *path) {
@@ -147,7 +153,7 @@ int selector_path(char *out, const char *name) {
 // the model's extensions. Returns 0, or 1 when the result does not fit.
 int add_default_extension(char *name, const program_layout &layout) {
   if (has_model_extension(name, layout)) return 0;
-  return path_append(name, LOADSAVE_BUFFER_SIZE, layout.default_ext);
+  return path_append(name, LOADSAVE_BUFFER_SIZE, layout.extensions.saved);
 }
 
 // ---------------------------------------------------------------------------
@@ -262,8 +268,7 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
       if (!fp) notify_failed("Load");
       return fp;
     case LOAD_VIA_ROM_UNNAMED:
-      // The selector is shown and the machine stands still until it closes.
-      if (ldfile_wait_for_choice() != 0) return nullptr;
+      // The selector has been shown and its entry chosen (ui/traps.cpp).
       return open_selected(path);
     default:
       return nullptr;
@@ -324,7 +329,9 @@ int read_tape_program(int parameter, int method, const char *path, std::vector<u
   return 0;
 }
 
-int load_program(int parameter, int method) {
+}  // namespace
+
+int program_file_load(int parameter, int method) {
   const program_layout *layout = layout_of_model();
   if (!layout) {
     if (method == LOAD_VIA_COMMAND_LINE)
@@ -364,6 +371,8 @@ int load_program(int parameter, int method) {
   remember_program(path);
   return 0;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // Saving.
@@ -409,10 +418,12 @@ int save_path(int parameter, int method, char *path) {
   }
   if (selector_path(path, name)) return 1;
   if (has_model_extension(path, ZX80_LAYOUT)) return 0;
-  return path_append(path, PATH_BUFFER_SIZE, ZX80_LAYOUT.default_ext);
+  return path_append(path, PATH_BUFFER_SIZE, ZX80_LAYOUT.extensions.saved);
 }
 
-int save_program(int parameter, int method) {
+}  // namespace
+
+int program_file_save(int parameter, int method) {
   const program_layout *layout = layout_of_model();
   char path[PATH_BUFFER_SIZE];
   if (!layout || save_path(parameter, method, path)) return 1;
@@ -426,27 +437,7 @@ int save_program(int parameter, int method) {
   return 0;
 }
 
-}  // namespace
 
-int sdl_load_file(int parameter, int method) {
-  if (method == LOAD_VIA_PENDING) {
-    method = load_file_dialog.method;
-    load_file_dialog.method = LOAD_VIA_NONE;
-  }
-  // A state load leaves the pending method as it was.
-  if (method == LOAD_VIA_STATE_SLOT) return save_state_read(parameter);
-  int result = load_program(parameter, method);
-  load_file_dialog.method = LOAD_VIA_NONE;
-  return result;
-}
-
-int sdl_save_file(int parameter, int method) {
-  if (method == SAVE_VIA_STATE_SLOT) return save_state_write(parameter);
-  if (method != SAVE_VIA_ROM_NAMED && method != SAVE_VIA_ROM_ZX80) return 1;
-  if (save_program(parameter, method) == 0) return 0;
-  notify_failed("Save");
-  return 1;
-}
 
 char *strzx81_to_ascii(int address) {
   static char name[LOADSAVE_BUFFER_SIZE];
@@ -457,3 +448,10 @@ char *strzx80_to_ascii(int address) {
   static char name[LOADSAVE_BUFFER_SIZE];
   return convert_name(ZX80_CHARSET, address, NAME_MAX_CHARS, name);
 }
+
+int program_file_admitted(const char *name, int filetypes) {
+  return ((filetypes & FILETYPE_ZX80) && loads_as_program(name, ZX80_LAYOUT)) ||
+         ((filetypes & FILETYPE_ZX81) && loads_as_program(name, ZX81_LAYOUT));
+}
+
+int is_program_file_name(const char *name) { return program_file_admitted(name, FILETYPE_ZX80 | FILETYPE_ZX81); }

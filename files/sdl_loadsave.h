@@ -5,14 +5,32 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "machine/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_*
 #include "base/paths.h"             // PATH_BUFFER_SIZE
 #include "base/regular_file.h"      // open_regular_file
 #include "base/strings.h"           // sdl_filetype_casecmp, file_dialog_basename, strtoupper
+#include "machine/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_*
 
+// The program file extensions of each model: the one a saved file gets,
+// and the other one it is known by.
+struct program_extensions_t {
+  const char *saved;
+  const char *other;
+};
+constexpr program_extensions_t ZX80_PROGRAM_EXTENSIONS = {".o", ".80"};
+constexpr program_extensions_t ZX81_PROGRAM_EXTENSIONS = {".p", ".81"};
+
+// 1 when name ends in one of the extensions, in any letter case.
+int program_file_has_extension(const char *name, const program_extensions_t &extensions);
 // Filter bits of the directory listing.
 constexpr int FILETYPE_ZX80 = 2;  // .o and .80
 constexpr int FILETYPE_ZX81 = 4;  // .p, .81 and .p81, and the tapes .tzx and .wav
+
+// 1 when the loader of a model that filetypes (FILETYPE_* bits) admits takes
+// name: by the model's program file extensions, on the ZX81 also .p81 files
+// and tapes.
+int program_file_admitted(const char *name, int filetypes);
+// 1 when name is a file the loader of either model takes.
+int is_program_file_name(const char *name);
 
 // Size of every path and name buffer of this module (NUL included).
 constexpr int LOADSAVE_BUFFER_SIZE = static_cast<int>(PATH_BUFFER_SIZE);
@@ -48,17 +66,20 @@ extern save_state_dialog_t save_state_dialog;
 // The emulated model: 1 for the ZX80, 0 for the ZX81, anything else unknown.
 int loadsave_current_model(void);
 
-// Reads a program file into memory. parameter is the emulated address of
-// the name for LOAD_VIA_ROM_NAMED, the slot index 0 ... 8 for
-// LOAD_VIA_STATE_SLOT, and is ignored otherwise. Returns 0 when a
-// file was read, 1 when nothing was loaded.
-int sdl_load_file(int parameter, int method);
+// Reads a program file into memory for a load method other than a state
+// slot; for LOAD_VIA_ROM_UNNAMED the selector's entry has been chosen.
+// parameter is the emulated address of the name for LOAD_VIA_ROM_NAMED and
+// is ignored otherwise. Returns 0 when a file was read, 1 when nothing was
+// loaded.
+int program_file_load(int parameter, int method);
 
-// Writes the BASIC program to a program file, or the machine to a state
-// slot. parameter is the emulated address of the name for
-// SAVE_VIA_ROM_NAMED, the slot index 0 ... 8 for SAVE_VIA_STATE_SLOT. Returns 0 when written, 1 on
-// failure.
-int sdl_save_file(int parameter, int method);
+// Writes the BASIC program to a program file (SAVE_VIA_ROM_NAMED, with the
+// emulated address of the name, or SAVE_VIA_ROM_ZX80). Returns 0 when
+// written, 1 on failure (nothing is shown).
+int program_file_save(int parameter, int method);
+
+// Shows "Failed" under title for a moment.
+void notify_failed(const char *title);
 
 // Lists path into *list (entry_count entries of entry_size bytes, the old
 // block released first): "(..)" first, then the directories as "(name)"

@@ -8,11 +8,11 @@
 #include "base/replace_file.h"
 #include "files/sdl_loadsave.h"
 
-#include "machine/emulator.h"
-#include "machine/common.h"
-#include "machine/z80.h"
 #include "base/dirs.h"
-#include "resources/sdl_notification.h"
+#include "base/notification.h"
+#include "machine/common.h"
+#include "machine/emulator.h"
+#include "machine/z80.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -19,22 +19,22 @@
 #include <filesystem>
 #include <string>
 
+#include "base/dirs.h"
+#include "base/notification.h"
+#include "base/roms.h"
 #include "engine/headless.h"
+#include "engine/rcfile.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
-#include "input/sdl_runopts.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
-#include "base/dirs.h"
-#include "resources/sdl_images.h"
-#include "resources/sdl_notification.h"
-#include "resources/sdl_rcfile.h"
-#include "base/roms.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
+#include "video/images.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
+#include "ui/traps.h"
 
 namespace {
 

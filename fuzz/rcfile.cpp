@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "engine/rcfile.h"
 #include "engine/sdl_engine.h"
-#include "input/sdl_remap.h"
 #include "machine/common.h"
-#include "resources/sdl_rcfile.h"
+#include "ui/remap.h"
 
 namespace {
 

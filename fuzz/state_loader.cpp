@@ -17,6 +17,7 @@
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/z80.h"
+#include "ui/traps.h"
 
 namespace {
 

@@ -6,20 +6,24 @@
 
 #include <cstdio>
 
-#include "engine/sdl_engine.h"
-#include "hotspots/sdl_hotspots.h"
+#include "base/notification.h"
 #include "input/sdl_cursor.h"
 #include "input/sdl_input.h"
-#include "resources/sdl_images.h"
-#include "resources/sdl_notification.h"
-#include "resources/sdl_rcfile.h"
+#include "input/volume.h"
+#include "machine/emulator.h"
 #include "sound/sdl_sound.h"
+#include "ui/components.h"
+#include "ui/config.h"
+#include "ui/dialog.h"
+#include "ui/hotspots.h"
+#include "ui/requests.h"
+#include "ui/vkeyb.h"
 #include "video/sdl_screenshot.h"
 #include "video/sdl_video.h"
 
 namespace {
 
-bool keyboard_press(void) { return device == DEVICE_KEYBOARD && state == 1; }
+bool keyboard_press(void) { return input.device == DEVICE_KEYBOARD && input.state == 1; }
 
 // ---------------------------------------------------------------------------
 // Virtual keyboard translucency: 16 steps between opaque and clear, with
@@ -47,14 +51,14 @@ constexpr int QUEUED_EVENTS_MAX = 128;
 }  // namespace
 
 void manage_vkeyb_input(void) {
-  if (device != DEVICE_KEYBOARD) return;
-  bool repeats = id == SDLK_HOME || id == SDLK_END;
-  if (repeats && state == 0) {
-    key_repeat_manager(KEY_REPEAT_RESET, nullptr, id * VKEYB_REPEAT_FACTOR);
+  if (input.device != DEVICE_KEYBOARD) return;
+  bool repeats = input.id == SDLK_HOME || input.id == SDLK_END;
+  if (repeats && input.state == 0) {
+    key_repeat_manager(KEY_REPEAT_RESET, nullptr, input.id * VKEYB_REPEAT_FACTOR);
     return;
   }
-  if (state != 1) return;
-  switch (id) {
+  if (input.state != 1) return;
+  switch (input.id) {
     case SDLK_F6:
       vkeyb.autohide = !vkeyb.autohide;
       break;
@@ -64,8 +68,8 @@ void manage_vkeyb_input(void) {
       break;
     case SDLK_HOME:
     case SDLK_END:
-      key_repeat_manager(KEY_REPEAT_ARM, &event, id * VKEYB_REPEAT_FACTOR);
-      vkeyb.alpha = id == SDLK_HOME ? alpha_down(vkeyb.alpha) : alpha_up(vkeyb.alpha);
+      key_repeat_manager(KEY_REPEAT_ARM, &event, input.id * VKEYB_REPEAT_FACTOR);
+      vkeyb.alpha = input.id == SDLK_HOME ? alpha_down(vkeyb.alpha) : alpha_up(vkeyb.alpha);
       break;
     default:
       return;
@@ -74,13 +78,13 @@ void manage_vkeyb_input(void) {
 }
 
 void manage_dialog_input(void) {
-  if (device != DEVICE_KEYBOARD) return;
+  if (input.device != DEVICE_KEYBOARD) return;
   for (int button = HS_DIALOG_BUTTON0; button <= HS_DIALOG_BUTTON2; button++) {
     int key = hotspots[button].key_id;
-    if (key == -1 || key != id) continue;
+    if (key == -1 || key != input.id) continue;
     // The press or the release of a button's key answers the dialog.
     dialog.state = 0;
-    dialog.retval = id;
+    dialog.retval = input.id;
     return;
   }
 }
@@ -89,7 +93,6 @@ void manage_dialog_input(void) {
 // The controls that work everywhere
 
 namespace {
-
 
 // SELECT held with another handheld button: the first of these held decides.
 // SDL's key-state array is already up to date with every queued event. A
@@ -139,19 +142,19 @@ void close_active_component(void) {
 }
 
 void change_volume(int direction) {
-  key_repeat_manager(KEY_REPEAT_ARM, &event, id * VOLUME_REPEAT_FACTOR);
-  sdl_sound_volume_step(direction);
+  key_repeat_manager(KEY_REPEAT_ARM, &event, input.id * VOLUME_REPEAT_FACTOR);
+  sound_volume_step(direction);
 }
 
 }  // namespace
 
 void manage_all_input(void) {
-  if (device != DEVICE_KEYBOARD) return;
+  if (input.device != DEVICE_KEYBOARD) return;
   int active = get_active_component();
   bool dialog_active = active == COMP_DIALOG;
-  bool volume_key = id == SDLK_MINUS || id == SDLK_EQUALS;
-  if (state == 0 && volume_key && !dialog_active) {
-    key_repeat_manager(KEY_REPEAT_RESET, nullptr, id * VOLUME_REPEAT_FACTOR);
+  bool volume_key = input.id == SDLK_MINUS || input.id == SDLK_EQUALS;
+  if (input.state == 0 && volume_key && !dialog_active) {
+    key_repeat_manager(KEY_REPEAT_RESET, nullptr, input.id * VOLUME_REPEAT_FACTOR);
     return;
   }
   if (!keyboard_press()) return;
@@ -159,7 +162,7 @@ void manage_all_input(void) {
   // A combination may have opened or closed a component.
   active = get_active_component();
   dialog_active = active == COMP_DIALOG;
-  switch (id) {
+  switch (input.id) {
     case SDLK_PAUSE:
       if (!dialog_active) toggle_emulator_paused(0);
       break;
@@ -195,8 +198,8 @@ void manage_all_input(void) {
     case SDLK_F9:
       // Arms the remapper through cursor navigation, like page 4's buttons.
       if (active & (COMP_RUNOPTS3 | COMP_VKEYB | COMP_CTB)) {
-        device = DEVICE_CURSOR;
-        id = CURSOR_REMAP;
+        input.device = DEVICE_CURSOR;
+        input.id = CURSOR_REMAP;
         manage_cursor_input();
       }
       break;

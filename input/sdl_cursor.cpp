@@ -5,11 +5,14 @@
 
 #include <cstring>
 
-#include "engine/sdl_engine.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
-#include "input/sdl_runopts.h"
+#include "machine/emulator.h"
+#include "ui/components.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
+#include "ui/vkeyb.h"
 
 namespace {
 
@@ -31,36 +34,84 @@ struct move_rule {
   int to[DIRECTIONS];
 };
 
+// The button mapper's drawn ZX keyboard: rows joined end to end, the top
+// row under SELECT and START, the bottom row above Back, Save and Exit.
+constexpr int ZX_KEY_FIRST = HS_RUNOPTS3_ZXKEY0;
+constexpr int ZX_KEY_LAST = HS_RUNOPTS3_ZXKEY0 + HS_RUNOPTS3_ZXKEY_COUNT - 1;
+constexpr int ZX_ROW = 10;
+// Page 3's colour controls, in order.
+constexpr int COLOUR0 = HS_RUNOPTS2_FIRST_COLOUR;
+// The save-state dialog's three rows of three slots.
+constexpr int SLOT_FIRST = HS_SSTATE_SLOT0;
+
 // The runtime-options pages and the button mapper's own buttons. Page 1's
-// records 68 and 69 have no function: vertical moves step over them.
+// spare records (HS_RUNOPTS0_SPARE0, SPARE1) have no function: vertical
+// moves step over them.
 constexpr move_rule PAGE1_RULES[] = {
-    {62, {70, 64, 63, 63}}, {63, {71, 65, 62, 62}}, {64, {62, 66, 65, 65}},
-    {65, {63, 67, 64, 64}}, {66, {64, 70, 67, 67}}, {67, {65, 71, 66, 66}},
-    {70, {66, 62, 72, 71}}, {71, {67, 63, 70, 72}}, {72, {67, 63, 71, 70}},
+    {HS_RUNOPTS0_ZX80, {HS_RUNOPTS0_SAVE, HS_RUNOPTS0_RAM_DN, HS_RUNOPTS0_ZX81, HS_RUNOPTS0_ZX81}},
+    {HS_RUNOPTS0_ZX81, {HS_RUNOPTS0_EXIT, HS_RUNOPTS0_RAM_UP, HS_RUNOPTS0_ZX80, HS_RUNOPTS0_ZX80}},
+    {HS_RUNOPTS0_RAM_DN, {HS_RUNOPTS0_ZX80, HS_RUNOPTS0_FRAMESKIP_DN, HS_RUNOPTS0_RAM_UP, HS_RUNOPTS0_RAM_UP}},
+    {HS_RUNOPTS0_RAM_UP, {HS_RUNOPTS0_ZX81, HS_RUNOPTS0_FRAMESKIP_UP, HS_RUNOPTS0_RAM_DN, HS_RUNOPTS0_RAM_DN}},
+    {HS_RUNOPTS0_FRAMESKIP_DN, {HS_RUNOPTS0_RAM_DN, HS_RUNOPTS0_SAVE, HS_RUNOPTS0_FRAMESKIP_UP, HS_RUNOPTS0_FRAMESKIP_UP}},
+    {HS_RUNOPTS0_FRAMESKIP_UP, {HS_RUNOPTS0_RAM_UP, HS_RUNOPTS0_EXIT, HS_RUNOPTS0_FRAMESKIP_DN, HS_RUNOPTS0_FRAMESKIP_DN}},
+    {HS_RUNOPTS0_SAVE, {HS_RUNOPTS0_FRAMESKIP_DN, HS_RUNOPTS0_ZX80, HS_RUNOPTS0_NEXT, HS_RUNOPTS0_EXIT}},
+    {HS_RUNOPTS0_EXIT, {HS_RUNOPTS0_FRAMESKIP_UP, HS_RUNOPTS0_ZX81, HS_RUNOPTS0_SAVE, HS_RUNOPTS0_NEXT}},
+    {HS_RUNOPTS0_NEXT, {HS_RUNOPTS0_FRAMESKIP_UP, HS_RUNOPTS0_ZX81, HS_RUNOPTS0_EXIT, HS_RUNOPTS0_SAVE}},
 };
 constexpr move_rule PAGE2_RULES[] = {
-    {84, {91, 85, 84, 84}}, {85, {84, 86, 85, 85}}, {86, {85, 87, 86, 86}}, {87, {86, 88, 87, 87}},
-    {88, {87, 89, 88, 88}}, {89, {88, 91, 89, 89}}, {90, {89, 84, 93, 91}}, {91, {89, 84, 90, 92}},
-    {92, {89, 84, 91, 93}}, {93, {89, 84, 92, 90}},
+    {HS_RUNOPTS1_DEVICE_NONE, {HS_RUNOPTS1_SAVE, HS_RUNOPTS1_DEVICE_AY, HS_RUNOPTS1_DEVICE_NONE, HS_RUNOPTS1_DEVICE_NONE}},
+    {HS_RUNOPTS1_DEVICE_AY, {HS_RUNOPTS1_DEVICE_NONE, HS_RUNOPTS1_DEVICE_QS, HS_RUNOPTS1_DEVICE_AY, HS_RUNOPTS1_DEVICE_AY}},
+    {HS_RUNOPTS1_DEVICE_QS, {HS_RUNOPTS1_DEVICE_AY, HS_RUNOPTS1_DEVICE_ZONX, HS_RUNOPTS1_DEVICE_QS, HS_RUNOPTS1_DEVICE_QS}},
+    {HS_RUNOPTS1_DEVICE_ZONX, {HS_RUNOPTS1_DEVICE_QS, HS_RUNOPTS1_ACB_STEREO, HS_RUNOPTS1_DEVICE_ZONX, HS_RUNOPTS1_DEVICE_ZONX}},
+    {HS_RUNOPTS1_ACB_STEREO, {HS_RUNOPTS1_DEVICE_ZONX, HS_RUNOPTS1_DEVICE_VSYNC, HS_RUNOPTS1_ACB_STEREO, HS_RUNOPTS1_ACB_STEREO}},
+    {HS_RUNOPTS1_DEVICE_VSYNC, {HS_RUNOPTS1_ACB_STEREO, HS_RUNOPTS1_SAVE, HS_RUNOPTS1_DEVICE_VSYNC, HS_RUNOPTS1_DEVICE_VSYNC}},
+    {HS_RUNOPTS1_BACK, {HS_RUNOPTS1_DEVICE_VSYNC, HS_RUNOPTS1_DEVICE_NONE, HS_RUNOPTS1_NEXT, HS_RUNOPTS1_SAVE}},
+    {HS_RUNOPTS1_SAVE, {HS_RUNOPTS1_DEVICE_VSYNC, HS_RUNOPTS1_DEVICE_NONE, HS_RUNOPTS1_BACK, HS_RUNOPTS1_EXIT}},
+    {HS_RUNOPTS1_EXIT, {HS_RUNOPTS1_DEVICE_VSYNC, HS_RUNOPTS1_DEVICE_NONE, HS_RUNOPTS1_SAVE, HS_RUNOPTS1_NEXT}},
+    {HS_RUNOPTS1_NEXT, {HS_RUNOPTS1_DEVICE_VSYNC, HS_RUNOPTS1_DEVICE_NONE, HS_RUNOPTS1_EXIT, HS_RUNOPTS1_BACK}},
 };
 constexpr move_rule PAGE3_RULES[] = {
-    {101, {120, 103, 102, 102}}, {102, {122, 104, 101, 101}}, {103, {101, 105, 104, 104}},
-    {104, {102, 106, 103, 103}}, {105, {103, 107, 106, 106}}, {106, {104, 109, 105, 105}},
-    {107, {105, 111, 110, 108}}, {108, {105, 112, 107, 109}}, {109, {106, 113, 108, 110}},
-    {110, {106, 114, 109, 107}}, {111, {107, 115, 114, 112}}, {112, {108, 116, 111, 113}},
-    {113, {109, 117, 112, 114}}, {114, {110, 118, 113, 111}}, {115, {111, 119, 118, 116}},
-    {116, {112, 120, 115, 117}}, {117, {113, 121, 116, 118}}, {118, {114, 122, 117, 115}},
-    {119, {115, 101, 122, 120}}, {120, {116, 101, 119, 121}}, {121, {117, 102, 120, 122}},
-    {122, {118, 102, 121, 119}},
+    {HS_RUNOPTS2_VOLUME_DN, {HS_RUNOPTS2_SAVE, HS_RUNOPTS2_KRDELAY_DN, HS_RUNOPTS2_VOLUME_UP, HS_RUNOPTS2_VOLUME_UP}},
+    {HS_RUNOPTS2_VOLUME_UP, {HS_RUNOPTS2_NEXT, HS_RUNOPTS2_KRDELAY_UP, HS_RUNOPTS2_VOLUME_DN, HS_RUNOPTS2_VOLUME_DN}},
+    {HS_RUNOPTS2_KRDELAY_DN, {HS_RUNOPTS2_VOLUME_DN, HS_RUNOPTS2_KRINTERVAL_DN, HS_RUNOPTS2_KRDELAY_UP, HS_RUNOPTS2_KRDELAY_UP}},
+    {HS_RUNOPTS2_KRDELAY_UP, {HS_RUNOPTS2_VOLUME_UP, HS_RUNOPTS2_KRINTERVAL_UP, HS_RUNOPTS2_KRDELAY_DN, HS_RUNOPTS2_KRDELAY_DN}},
+    {HS_RUNOPTS2_KRINTERVAL_DN, {HS_RUNOPTS2_KRDELAY_DN, COLOUR0, HS_RUNOPTS2_KRINTERVAL_UP, HS_RUNOPTS2_KRINTERVAL_UP}},
+    {HS_RUNOPTS2_KRINTERVAL_UP, {HS_RUNOPTS2_KRDELAY_UP, COLOUR0 + 2, HS_RUNOPTS2_KRINTERVAL_DN, HS_RUNOPTS2_KRINTERVAL_DN}},
+    {COLOUR0, {HS_RUNOPTS2_KRINTERVAL_DN, COLOUR0 + 4, COLOUR0 + 3, COLOUR0 + 1}},
+    {COLOUR0 + 1, {HS_RUNOPTS2_KRINTERVAL_DN, COLOUR0 + 5, COLOUR0, COLOUR0 + 2}},
+    {COLOUR0 + 2, {HS_RUNOPTS2_KRINTERVAL_UP, COLOUR0 + 6, COLOUR0 + 1, COLOUR0 + 3}},
+    {COLOUR0 + 3, {HS_RUNOPTS2_KRINTERVAL_UP, COLOUR0 + 7, COLOUR0 + 2, COLOUR0}},
+    {COLOUR0 + 4, {COLOUR0, COLOUR0 + 8, COLOUR0 + 7, COLOUR0 + 5}},
+    {COLOUR0 + 5, {COLOUR0 + 1, COLOUR0 + 9, COLOUR0 + 4, COLOUR0 + 6}},
+    {COLOUR0 + 6, {COLOUR0 + 2, COLOUR0 + 10, COLOUR0 + 5, COLOUR0 + 7}},
+    {COLOUR0 + 7, {COLOUR0 + 3, COLOUR0 + 11, COLOUR0 + 6, COLOUR0 + 4}},
+    {COLOUR0 + 8, {COLOUR0 + 4, HS_RUNOPTS2_BACK, COLOUR0 + 11, COLOUR0 + 9}},
+    {COLOUR0 + 9, {COLOUR0 + 5, HS_RUNOPTS2_SAVE, COLOUR0 + 8, COLOUR0 + 10}},
+    {COLOUR0 + 10, {COLOUR0 + 6, HS_RUNOPTS2_EXIT, COLOUR0 + 9, COLOUR0 + 11}},
+    {COLOUR0 + 11, {COLOUR0 + 7, HS_RUNOPTS2_NEXT, COLOUR0 + 10, COLOUR0 + 8}},
+    {HS_RUNOPTS2_BACK, {COLOUR0 + 8, HS_RUNOPTS2_VOLUME_DN, HS_RUNOPTS2_NEXT, HS_RUNOPTS2_SAVE}},
+    {HS_RUNOPTS2_SAVE, {COLOUR0 + 9, HS_RUNOPTS2_VOLUME_DN, HS_RUNOPTS2_BACK, HS_RUNOPTS2_EXIT}},
+    {HS_RUNOPTS2_EXIT, {COLOUR0 + 10, HS_RUNOPTS2_VOLUME_UP, HS_RUNOPTS2_SAVE, HS_RUNOPTS2_NEXT}},
+    {HS_RUNOPTS2_NEXT, {COLOUR0 + 11, HS_RUNOPTS2_VOLUME_UP, HS_RUNOPTS2_EXIT, HS_RUNOPTS2_BACK}},
 };
 // Device buttons L, R, LEFT, RIGHT, UP, DOWN, SELECT, START, A, B, Y, X,
 // then Back, Save and Exit.
 constexpr move_rule PAGE4_BUTTON_RULES[] = {
-    {130, {142, 134, 131, 131}}, {131, {144, 140, 130, 130}}, {132, {134, 135, 138, 133}},
-    {133, {134, 135, 132, 140}}, {134, {130, 132, 141, 141}}, {135, {132, 136, 139, 139}},
-    {136, {135, 199, 137, 137}}, {137, {139, 208, 136, 136}}, {138, {141, 139, 140, 132}},
-    {139, {140, 137, 135, 135}}, {140, {141, 139, 133, 138}}, {141, {131, 140, 134, 134}},
-    {142, {229, 130, 144, 143}}, {143, {231, 130, 142, 144}}, {144, {238, 131, 143, 142}},
+    {HS_RUNOPTS3_JDEV_LTRIG, {HS_RUNOPTS3_BACK, HS_RUNOPTS3_JDEV_UP, HS_RUNOPTS3_JDEV_RTRIG, HS_RUNOPTS3_JDEV_RTRIG}},
+    {HS_RUNOPTS3_JDEV_RTRIG, {HS_RUNOPTS3_EXIT, HS_RUNOPTS3_JDEV_Y, HS_RUNOPTS3_JDEV_LTRIG, HS_RUNOPTS3_JDEV_LTRIG}},
+    {HS_RUNOPTS3_JDEV_LEFT, {HS_RUNOPTS3_JDEV_UP, HS_RUNOPTS3_JDEV_DOWN, HS_RUNOPTS3_JDEV_A, HS_RUNOPTS3_JDEV_RIGHT}},
+    {HS_RUNOPTS3_JDEV_RIGHT, {HS_RUNOPTS3_JDEV_UP, HS_RUNOPTS3_JDEV_DOWN, HS_RUNOPTS3_JDEV_LEFT, HS_RUNOPTS3_JDEV_Y}},
+    {HS_RUNOPTS3_JDEV_UP, {HS_RUNOPTS3_JDEV_LTRIG, HS_RUNOPTS3_JDEV_LEFT, HS_RUNOPTS3_JDEV_X, HS_RUNOPTS3_JDEV_X}},
+    {HS_RUNOPTS3_JDEV_DOWN, {HS_RUNOPTS3_JDEV_LEFT, HS_RUNOPTS3_JDEV_SELECT, HS_RUNOPTS3_JDEV_B, HS_RUNOPTS3_JDEV_B}},
+    {HS_RUNOPTS3_JDEV_SELECT, {HS_RUNOPTS3_JDEV_DOWN, ZX_KEY_FIRST, HS_RUNOPTS3_JDEV_START, HS_RUNOPTS3_JDEV_START}},
+    {HS_RUNOPTS3_JDEV_START, {HS_RUNOPTS3_JDEV_B, ZX_KEY_FIRST + 9, HS_RUNOPTS3_JDEV_SELECT, HS_RUNOPTS3_JDEV_SELECT}},
+    {HS_RUNOPTS3_JDEV_A, {HS_RUNOPTS3_JDEV_X, HS_RUNOPTS3_JDEV_B, HS_RUNOPTS3_JDEV_Y, HS_RUNOPTS3_JDEV_LEFT}},
+    {HS_RUNOPTS3_JDEV_B, {HS_RUNOPTS3_JDEV_Y, HS_RUNOPTS3_JDEV_START, HS_RUNOPTS3_JDEV_DOWN, HS_RUNOPTS3_JDEV_DOWN}},
+    {HS_RUNOPTS3_JDEV_Y, {HS_RUNOPTS3_JDEV_X, HS_RUNOPTS3_JDEV_B, HS_RUNOPTS3_JDEV_RIGHT, HS_RUNOPTS3_JDEV_A}},
+    {HS_RUNOPTS3_JDEV_X, {HS_RUNOPTS3_JDEV_RTRIG, HS_RUNOPTS3_JDEV_Y, HS_RUNOPTS3_JDEV_UP, HS_RUNOPTS3_JDEV_UP}},
+    {HS_RUNOPTS3_BACK, {ZX_KEY_FIRST + 30, HS_RUNOPTS3_JDEV_LTRIG, HS_RUNOPTS3_EXIT, HS_RUNOPTS3_SAVE}},
+    {HS_RUNOPTS3_SAVE, {ZX_KEY_FIRST + 32, HS_RUNOPTS3_JDEV_LTRIG, HS_RUNOPTS3_BACK, HS_RUNOPTS3_EXIT}},
+    {HS_RUNOPTS3_EXIT, {ZX_KEY_FIRST + 39, HS_RUNOPTS3_JDEV_RTRIG, HS_RUNOPTS3_SAVE, HS_RUNOPTS3_BACK}},
 };
 
 template <int N>
@@ -100,8 +151,14 @@ constexpr int ICON_FIRST = HS_CTB_EXIT;
 constexpr int ICON_LAST = HS_CTB_RUNOPTS;
 constexpr int ICON_COUNT = ICON_LAST - ICON_FIRST + 1;
 // N from the top row, by column; S from the bottom row, by column.
-constexpr int ICON_ABOVE_TOP_ROW[KEY_COLUMNS] = {47, 48, 49, 50, 51, 52, 53, 55, 56, 57};
-constexpr int ICON_BELOW_BOTTOM_ROW[KEY_COLUMNS] = {47, 48, 49, 50, 51, 52, 53, 54, 56, 57};
+constexpr int ICON_ABOVE_TOP_ROW[KEY_COLUMNS] = {
+    HS_CTB_EXIT, HS_CTB_RESET, HS_CTB_AUTOHIDE, HS_CTB_SHIFT_TYPE, HS_CTB_ALPHA_DN,
+    HS_CTB_ALPHA_UP, HS_CTB_INVERSE, HS_CTB_LOAD_STATE, HS_CTB_LDFILE, HS_CTB_RUNOPTS,
+};
+constexpr int ICON_BELOW_BOTTOM_ROW[KEY_COLUMNS] = {
+    HS_CTB_EXIT, HS_CTB_RESET, HS_CTB_AUTOHIDE, HS_CTB_SHIFT_TYPE, HS_CTB_ALPHA_DN,
+    HS_CTB_ALPHA_UP, HS_CTB_INVERSE, HS_CTB_SAVE_STATE, HS_CTB_LDFILE, HS_CTB_RUNOPTS,
+};
 // The column an icon goes to, N into the bottom row and S into the top row.
 constexpr int ICON_COLUMN[ICON_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9};
 
@@ -123,13 +180,12 @@ int vkeyb_target(int current, int dir) {
   }
 }
 
-// The save-state dialog's three rows of three slots and its Exit button.
-constexpr int SLOT_FIRST = HS_SSTATE_SLOT0;
+// The save-state dialog's slots and its Exit button.
 constexpr int SLOT_SIDE = 3;
 constexpr int SLOT_LAST = SLOT_FIRST + SLOT_SIDE * SLOT_SIDE - 1;
 constexpr int SSTATE_EXIT = HS_SSTATE_EXIT;
-constexpr int SSTATE_EXIT_NORTH = 187;
-constexpr int SSTATE_EXIT_SOUTH = 181;
+constexpr int SSTATE_EXIT_NORTH = SLOT_FIRST + 7;  // the middle slot of the bottom row
+constexpr int SSTATE_EXIT_SOUTH = SLOT_FIRST + 1;  // the middle slot of the top row
 
 int sstate_target(int current, int dir) {
   if (current == SSTATE_EXIT) {
@@ -147,31 +203,26 @@ int sstate_target(int current, int dir) {
   }
 }
 
-// The button mapper's drawn ZX keyboard: rows joined end to end, the top
-// row under SELECT and START, the bottom row above Back, Save and Exit.
-constexpr int ZX_KEY_FIRST = HS_RUNOPTS3_ZXKEY0;
-constexpr int ZX_KEY_LAST = HS_RUNOPTS3_ZXKEY0 + HS_RUNOPTS3_ZXKEY_COUNT - 1;
-constexpr int ZX_ROW = 10;
 
 int button_mapper_target(int current, int dir) {
   if (current < ZX_KEY_FIRST || current > ZX_KEY_LAST) return table_target(PAGE4_BUTTON_RULES, current, dir);
   switch (dir) {
     case NORTH:
-      if (current <= 204) return 136;  // SELECT
-      if (current <= 208) return 137;  // START
+      if (current <= ZX_KEY_FIRST + 5) return HS_RUNOPTS3_JDEV_SELECT;
+      if (current <= ZX_KEY_FIRST + 9) return HS_RUNOPTS3_JDEV_START;
       return current - ZX_ROW;
     case SOUTH:
-      if (current <= 228) return current + ZX_ROW;
-      if (current <= 230) return 142;  // Back
-      if (current <= 233) return 143;  // Save
-      return 144;                      // Exit
-    case WEST: return current == ZX_KEY_FIRST ? 208 : current - 1;
-    default: return current == ZX_KEY_LAST ? 229 : current + 1;
+      if (current < ZX_KEY_FIRST + 3 * ZX_ROW) return current + ZX_ROW;
+      if (current <= ZX_KEY_FIRST + 31) return HS_RUNOPTS3_BACK;
+      if (current <= ZX_KEY_FIRST + 34) return HS_RUNOPTS3_SAVE;
+      return HS_RUNOPTS3_EXIT;
+    case WEST: return current == ZX_KEY_FIRST ? ZX_KEY_FIRST + ZX_ROW - 1 : current - 1;
+    default: return current == ZX_KEY_LAST ? ZX_KEY_FIRST + 3 * ZX_ROW : current + 1;
   }
 }
 
-constexpr int LOAD_FIRST = 1;
-constexpr int LOAD_LAST = 4;
+constexpr int LOAD_FIRST = HS_LOAD_Q;
+constexpr int LOAD_LAST = HS_LOAD_SPACE;
 
 // Key repeat tells controls apart by an id of their own: one per
 // component and direction, above every key's id.
@@ -249,14 +300,14 @@ int cursor_move_target(int component, int current, int code) {
 }
 
 void manage_cursor_input(void) {
-  if (device != DEVICE_CURSOR) return;
+  if (input.device != DEVICE_CURSOR) return;
   int active = get_active_component();
   int current = cursor_current_hotspot(active);
-  if (state == 0) {
-    if (id == CURSOR_HIT) push_virtual_click(0, 0, 0);
+  if (input.state == 0) {
+    if (input.id == CURSOR_HIT) push_virtual_click(0, 0, 0);
     key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
-  } else if (state == 1) {
-    switch (id) {
+  } else if (input.state == 1) {
+    switch (input.id) {
       case CURSOR_HIT:
         cursor_hit(active, current);
         break;
@@ -267,11 +318,11 @@ void manage_cursor_input(void) {
       case CURSOR_S:
       case CURSOR_W:
       case CURSOR_E:
-        cursor_move(active, current, id);
+        cursor_move(active, current, input.id);
         break;
       default:
         break;
     }
   }
-  device = -1;
+  input.device = -1;
 }

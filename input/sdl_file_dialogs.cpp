@@ -5,13 +5,16 @@
 // the listing and sel on screen, and lays the list's hotspots out again.
 #include "input/sdl_file_dialogs.h"
 
-#include "engine/sdl_engine.h"
+#include "base/notification.h"
 #include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
-#include "resources/sdl_notification.h"
+#include "machine/emulator.h"
 #include "machine/refresh.h"
+#include "ui/components.h"
+#include "ui/hotspots.h"
+#include "ui/requests.h"
+#include "ui/traps.h"
 #include "video/sdl_video.h"
 
 #include <cctype>
@@ -130,26 +133,26 @@ void arm_page_repeat(int key) {
 }
 
 void ldfile_press(void) {
-  if (repeats(id)) key_repeat_manager(KEY_REPEAT_ARM, &event, id * LDFILE_REPEAT_FACTOR);
+  if (repeats(input.id)) key_repeat_manager(KEY_REPEAT_ARM, &event, input.id * LDFILE_REPEAT_FACTOR);
   int &sel = fd.selected_row;
   int &top = fd.top_row;
-  if ((id >= SDLK_0 && id <= SDLK_9) || (id >= SDLK_a && id <= SDLK_z)) {
-    if (fd.entry_count >= 1) jump_to_letter(static_cast<char>(id));
+  if ((input.id >= SDLK_0 && input.id <= SDLK_9) || (input.id >= SDLK_a && input.id <= SDLK_z)) {
+    if (fd.entry_count >= 1) jump_to_letter(static_cast<char>(input.id));
     selection_fixup();
     return;
   }
-  if (id >= HSKEY_LIST_LINE0 && id <= HSKEY_LIST_LINE19) {
-    int line = id - HSKEY_LIST_LINE0;
+  if (input.id >= HSKEY_LIST_LINE0 && input.id <= HSKEY_LIST_LINE19) {
+    int line = input.id - HSKEY_LIST_LINE0;
     if (top + line < fd.entry_count) {
       // One click selects and confirms.
       sel = top + line;
       push_key_event(HSKEY_CONFIRM, 1);
       push_key_event(HSKEY_CONFIRM, 0);
-      state = 0;
+      input.state = 0;
     }
     return;
   }
-  switch (id) {
+  switch (input.id) {
     case SDLK_UP: sel -= 1; break;
     case SDLK_DOWN: sel += 1; break;
     case SDLK_PAGEUP: sel -= LDFILE_PAGE_ROWS; break;
@@ -163,9 +166,9 @@ void ldfile_press(void) {
     case HSKEY_SB_LINE_DOWN: top += 1; scroll_fixup(); return;
     case HSKEY_SB_PAGE_UP:
     case HSKEY_SB_PAGE_DOWN:
-      top += id == HSKEY_SB_PAGE_UP ? -LDFILE_PAGE_ROWS : LDFILE_PAGE_ROWS;
+      top += input.id == HSKEY_SB_PAGE_UP ? -LDFILE_PAGE_ROWS : LDFILE_PAGE_ROWS;
       scroll_fixup();
-      arm_page_repeat(id);
+      arm_page_repeat(input.id);
       return;
     case HSKEY_SB_HANDLE: sb_handle_anchor = pointer_y() - handle_highlight_y(); return;
     default: return;
@@ -174,7 +177,7 @@ void ldfile_press(void) {
 }
 
 void ldfile_drag(void) {
-  if (id != HSKEY_SB_HANDLE) return;
+  if (input.id != HSKEY_SB_HANDLE) return;
   int rows = (pointer_y() - sb_handle_anchor - handle_highlight_y()) / (8 * video.scale);
   if (rows == 0) return;
   fd.top_row += LDFILE_PAGE_ROWS * rows;
@@ -186,19 +189,19 @@ void ldfile_drag(void) {
 void file_dialogs_init_defaults(void) { sb_handle_anchor = 0; }
 
 void manage_ldfile_input(void) {
-  if (device != DEVICE_KEYBOARD) return;
-  if (state == 1) {
+  if (input.device != DEVICE_KEYBOARD) return;
+  if (input.state == 1) {
     ldfile_press();
-  } else if (state == 2) {
+  } else if (input.state == 2) {
     ldfile_drag();
-  } else if (state == 0) {
-    if (repeats(id) || id == HSKEY_SB_PAGE_UP || id == HSKEY_SB_PAGE_DOWN) key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
+  } else if (input.state == 0) {
+    if (repeats(input.id) || input.id == HSKEY_SB_PAGE_UP || input.id == HSKEY_SB_PAGE_DOWN) key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
   }
 }
 
 void manage_sstate_input(void) {
-  if (device != DEVICE_KEYBOARD || state != 1 || id < SDLK_1 || id > SDLK_9) return;
-  const int slot = id - SDLK_1;
+  if (input.device != DEVICE_KEYBOARD || input.state != 1 || input.id < SDLK_1 || input.id > SDLK_9) return;
+  const int slot = input.id - SDLK_1;
   if (save_state_dialog.mode) {
     if (!save_state_dialog.slots[slot]) {
       notification_show("Load State", "Empty slot", EMPTY_SLOT_NOTIFY_MS);
@@ -211,15 +214,7 @@ void manage_sstate_input(void) {
     return;
   }
   // The digit chose the slot; it does not reach the machine.
-  device = -1;
+  input.device = -1;
   toggle_sstate_state(0);
 }
 
-int ldfile_wait_for_choice(void) {
-  fd.method = LOAD_VIA_ROM_UNNAMED;
-  // The user may have the selector open already; it is then used as it is.
-  if (!fd.state) toggle_ldfile_state();
-  if (!fd.state) return 1;
-  emulator_hold(&fd.state);
-  return fd.method == LOAD_VIA_ROM_CHOSEN ? 0 : 1;
-}

@@ -12,11 +12,5 @@ void manage_ldfile_input(void);
 // A digit 1 ... 9 loads or saves that slot and closes the dialog.
 void manage_sstate_input(void);
 
-// Shows the file selector for a LOAD of the emulated machine and holds the
-// emulator until it closes. 0 when a file was chosen (the selector's
-// selected entry), 1 when it was closed without a choice, could not be
-// shown, or an exit was requested.
-int ldfile_wait_for_choice(void);
-
 // Puts the handlers' own state to its start-up value.
 void file_dialogs_init_defaults(void);

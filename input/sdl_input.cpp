@@ -4,29 +4,23 @@
 // matrix. Also the automatic key repeat used by the on-screen components.
 #include "input/sdl_input.h"
 
-#include "engine/headless.h"
-
-#include "engine/sdl_engine.h"
-#include "hotspots/sdl_hotspots.h"
+#include "base/headless.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_cursor.h"
 #include "input/sdl_file_dialogs.h"
 #include "input/sdl_remap.h"
 #include "input/sdl_runopts.h"
-#include "resources/sdl_images.h"
+#include "machine/emulator.h"
+#include "ui/components.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
+#include "ui/vkeyb.h"
 
 #include <cstring>
 
-int keyboard_buffer[KEYBOARD_BUFFER_SIZE];
-int device = -1, id = -1, state = -1, mod_id = -1;
 SDL_Event event;
 SDL_Event virtualevent;
-
-sdl_key_repeat_t sdl_key_repeat = SDL_KEY_REPEAT_DEFAULT;
-SDL_Joystick *joystick = nullptr;
-int joystick_dead_zone = JOYSTICK_DEAD_ZONE_DEFAULT;
-int show_input_id = 0;
-int current_input_id = -1;
 
 // Whether the negative (0) and positive (1) pseudo-button of each axis is held.
 static int axisstates[JOYSTICK_AXIS_COUNT][2];
@@ -40,12 +34,6 @@ static int skip_drag = 1;
 // hit with the cursor): it is the key shown on screen, so the remaps of the
 // physical controls do not apply to it.
 static int record_from_hotspot = 0;
-
-void keyboard_buffer_reset(int shift_reset, int exclude_a, int exclude_b) {
-  for (int k = 0; k < KEYBOARD_BUFFER_SIZE; k++)
-    if ((exclude_a == 0 || k != exclude_a) && (exclude_b == 0 || k != exclude_b)) keyboard_buffer[k] = 0;
-  if (shift_reset) keyboard_buffer[SDLK_LSHIFT] = 0;
-}
 
 // ---------------------------------------------------------------------------
 // Key repeat
@@ -180,18 +168,18 @@ static void hotspot_press(int which, int x, int y) {
   int index = hotspot_at(x, y);
   if (index < 0 || hotspots[index].key_id == -1) return;
   hotspot_t &hs = hotspots[index];
-  device = DEVICE_KEYBOARD;
-  state = 1;
+  input.device = DEVICE_KEYBOARD;
+  input.state = 1;
   if (hs.flags & (HS_STICKY | HS_TOGGLE)) {
     if (hs.flags & HS_PRESSED) {
       hs.flags &= ~HS_PRESSED;
-      state = 0;
+      input.state = 0;
     } else {
       hs.flags |= HS_PRESSED;
     }
   }
   last_hs_pressed[which] = index;
-  id = hs.key_id;
+  input.id = hs.key_id;
   record_from_hotspot = 1;
 }
 
@@ -209,18 +197,18 @@ static void hotspot_release(int which) {
       }
     }
   }
-  device = DEVICE_KEYBOARD;
-  state = 0;
-  id = hotspots[index].key_id;
+  input.device = DEVICE_KEYBOARD;
+  input.state = 0;
+  input.id = hotspots[index].key_id;
   last_hs_pressed[which] = -1;
   record_from_hotspot = 1;
 }
 
 static void translate_mouse_button(const SDL_MouseButtonEvent &button) {
   if (button.button == SDL_BUTTON_WHEELUP || button.button == SDL_BUTTON_WHEELDOWN) {
-    device = DEVICE_KEYBOARD;
-    id = button.button == SDL_BUTTON_WHEELUP ? HSKEY_WHEEL_UP : HSKEY_WHEEL_DOWN;
-    state = button.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
+    input.device = DEVICE_KEYBOARD;
+    input.id = button.button == SDL_BUTTON_WHEELUP ? HSKEY_WHEEL_UP : HSKEY_WHEEL_DOWN;
+    input.state = button.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
     return;
   }
   // Bit 7 marks the virtual left button of cursor navigation.
@@ -240,9 +228,9 @@ static void translate_mouse_motion(void) {
   const hotspot_t &hs = hotspots[index];
   if (hs.group == -1 || !(hs.flags & HS_LIVE) || !(hs.flags & HS_DRAGGABLE) || hs.key_id == -1) return;
   if (!keyboard_buffer_index_ok(hs.key_id) || keyboard_buffer[hs.key_id] != 1) return;
-  device = DEVICE_KEYBOARD;
-  id = hs.key_id;
-  state = 2;
+  input.device = DEVICE_KEYBOARD;
+  input.id = hs.key_id;
+  input.state = 2;
 }
 
 // Pushed events may carry any number as the key symbol (the pseudo-keys of
@@ -259,9 +247,9 @@ static void translate_event(void) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      device = DEVICE_KEYBOARD;
-      id = pushed_key_symbol(event.key.keysym);
-      state = event.key.state;
+      input.device = DEVICE_KEYBOARD;
+      input.id = pushed_key_symbol(event.key.keysym);
+      input.state = event.key.state;
       break;
     case SDL_MOUSEMOTION:
       translate_mouse_motion();
@@ -275,15 +263,15 @@ static void translate_event(void) {
       break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-      device = DEVICE_JOYSTICK;
-      id = event.jbutton.button;
-      state = event.jbutton.state;
+      input.device = DEVICE_JOYSTICK;
+      input.id = event.jbutton.button;
+      input.state = event.jbutton.state;
       break;
     case SDL_QUIT:
       // Closing the window is the exit control.
-      device = DEVICE_KEYBOARD;
-      id = SDLK_F10;
-      state = 1;
+      input.device = DEVICE_KEYBOARD;
+      input.id = SDLK_F10;
+      input.state = 1;
       break;
     default:
       break;
@@ -294,22 +282,22 @@ static void translate_event(void) {
 // The steps after translation
 
 static void show_input(void) {
-  if (!show_input_id || device == -1) return;
-  if (state == 1) current_input_id = id;
-  else if (state == 0) current_input_id = -1;
+  if (!show_input_id || input.device == -1) return;
+  if (input.state == 1) current_input_id = input.id;
+  else if (input.state == 0) current_input_id = -1;
 }
 
 // The first record in use for the active component, device and id replaces
 // the control; free records between used ones do not end the search.
 static void apply_remaps(void) {
-  if (device == -1) return;
+  if (input.device == -1) return;
   int active = get_active_component();
   for (const ctrl_remap_t &remap : ctrl_remaps) {
     if (remap.device == -1 || !(remap.components & active)) continue;
-    if (remap.device != device || remap.id != id) continue;
-    device = remap.remap_device;
-    id = remap.remap_id;
-    mod_id = remap.remap_mod_id;
+    if (remap.device != input.device || remap.id != input.id) continue;
+    input.device = remap.remap_device;
+    input.id = remap.remap_id;
+    input.mod_id = remap.remap_mod_id;
     return;
   }
 }
@@ -342,15 +330,15 @@ static bool latched_by_hotspot(int keycode) {
 // Records a keyboard-device record in the key buffer. Returns false when a
 // release was dropped because a latched virtual key holds it down.
 static bool record_key(void) {
-  if (state == 1) {
-    set_key(id, 1);
-    if (mod_id != -1) set_key(mod_id, 1);
-  } else if (state == 0) {
-    if (latched_by_hotspot(id)) return false;
-    set_key(id, 0);
-    if (mod_id != -1 && !latched_by_hotspot(mod_id)) set_key(mod_id, 0);
+  if (input.state == 1) {
+    set_key(input.id, 1);
+    if (input.mod_id != -1) set_key(input.mod_id, 1);
+  } else if (input.state == 0) {
+    if (latched_by_hotspot(input.id)) return false;
+    set_key(input.id, 0);
+    if (input.mod_id != -1 && !latched_by_hotspot(input.mod_id)) set_key(input.mod_id, 0);
     // Releasing RETURN ends a line typed on the virtual keyboard.
-    if (id == SDLK_RETURN && vkeyb.state && vkeyb.autohide && !keyboard_buffer[SDLK_LSHIFT]) vkeyb.state = 0;
+    if (input.id == SDLK_RETURN && vkeyb.state && vkeyb.autohide && !keyboard_buffer[SDLK_LSHIFT]) vkeyb.state = 0;
   }
   return true;
 }
@@ -376,7 +364,7 @@ int keyboard_update(void) {
 
   key_repeat_manager(KEY_REPEAT_TICK, nullptr, 0);
   while (SDL_PollEvent(&event)) {
-    device = id = state = mod_id = -1;
+    input.device = input.id = input.state = input.mod_id = -1;
     record_from_hotspot = 0;
     translate_event();
     show_input();
@@ -389,7 +377,7 @@ int keyboard_update(void) {
     manage_cursor_input();
     manage_active_component();
     manage_all_input();
-    if (device != DEVICE_KEYBOARD) continue;
+    if (input.device != DEVICE_KEYBOARD) continue;
     if (!record_key()) continue;
     // One keyboard change per processing pass, so the machine sees each for
     // at least one frame.

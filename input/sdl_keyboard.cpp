@@ -1,13 +1,13 @@
 // Start-up of the input side: an empty key buffer, the default controls, and
 // the first joystick if one is attached.
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
+#include "ui/remap.h"
 
 #include <cstdio>
 
 void sdl_keyboard_init(void) {
   keyboard_buffer_reset(1, 0, 0);
-  for (ctrl_remap_t &remap : ctrl_remaps) remap = CTRL_REMAP_FREE;
+  ctrl_remaps_free();
 
   SDL_JoystickEventState(SDL_ENABLE);
   joystick = SDL_JoystickOpen(0);

@@ -7,7 +7,7 @@
 #include "core_host.h"
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
+#include "ui/remap.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -32,6 +32,13 @@ extern sdl_emulator_t sdl_emulator;
 // the ZX81. The record's model pointer points at zx80; without it zx80 is
 // read directly.
 inline int emulator_model(void) { return sdl_emulator.model ? *sdl_emulator.model : zx80; }
+inline int model_is_zx80(void) { return emulator_model() == 1; }
+// Sets the model the settings record points at (the executive rebuilds the
+// machine when it changed).
+inline void emulator_set_model(int model) {
+  if (sdl_emulator.model) *sdl_emulator.model = model;
+  else zx80 = model;
+}
 
 struct sdl_com_line_t {
   int fullscreen;

@@ -7,8 +7,8 @@
 
 #include "machine/emulator.h"     // sdl_emulator, interrupted
 #include "machine/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_* of the traps
-#include "machine/rom_images.h"    // sdl_zx80rom, sdl_zx81rom
 #include "machine/refresh.h"       // refresh_screen
+#include "machine/rom_images.h"    // sdl_zx80rom, sdl_zx81rom
 
 void frame_pause(void);
 void do_interrupt(void);

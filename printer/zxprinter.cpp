@@ -13,12 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/dirs.h"
 #include "base/paths.h"
-#include "base/replace_file.h"
-#include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "base/dirs.h"
 
 namespace {
 

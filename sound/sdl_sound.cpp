@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "resources/sdl_notification.h"
-#include "resources/sdl_rcfile.h"
 #include "sound/sound.h"
 
 sdl_sound_t sdl_sound = SDL_SOUND_DEFAULT;
@@ -17,7 +15,6 @@ constexpr int RING_MASK = SDL_SOUND_RING_SIZE - 1;
 constexpr int RING_CAPACITY = SDL_SOUND_RING_SIZE - 1;
 constexpr unsigned long OVERFLOW_MESSAGES = 10;
 constexpr unsigned char SILENCE_U8 = 0x80;
-constexpr int VOLUME_NOTIFICATION_MS = 750;
 
 // Bytes dropped for lack of room since the program started.
 unsigned long ovfcnt;
@@ -149,16 +146,3 @@ int sdl_sound_pad_to(int fill) {
 }
 
 unsigned long sdl_sound_underruns(void) { return underruns; }
-
-void sdl_sound_volume_step(int direction) {
-  int volume = sdl_sound.volume + (direction < 0 ? -SOUND_VOLUME_STEP : SOUND_VOLUME_STEP);
-  if (volume < 0) volume = 0;
-  if (volume > SOUND_VOLUME_MAX) volume = SOUND_VOLUME_MAX;
-  sdl_sound.volume = volume;
-  if (sdl_sound.state && (sdl_sound.device == DEVICE_QUICKSILVA || sdl_sound.device == DEVICE_ZONX))
-    sound_ay_setvol();
-  char text[16];
-  std::snprintf(text, sizeof text, "Volume:%i", sdl_sound.volume);
-  notification_show("Sound", text, VOLUME_NOTIFICATION_MS);
-  rcfile.rewrite = 1;
-}

@@ -8,6 +8,9 @@ constexpr int DEVICE_QUICKSILVA = 1;
 constexpr int DEVICE_ZONX = 2;
 constexpr int DEVICE_VSYNC = 3;
 
+// Whether a sound device is one of the two AY boards.
+constexpr int sound_device_is_ay(int device) { return device == DEVICE_QUICKSILVA || device == DEVICE_ZONX; }
+
 constexpr int SOUND_VOLUME_MAX = 128;
 constexpr int SOUND_VOLUME_STEP = 2;
 
@@ -73,9 +76,3 @@ unsigned long sdl_sound_underruns(void);
 
 // Bytes dropped from the ring since the program started.
 unsigned long sdl_sound_overflows(void);
-
-// The volume keys: one step down (direction < 0) or up, within
-// 0 ... SOUND_VOLUME_MAX; the AY's levels follow at once while a board is
-// playing; the new volume is shown and the configuration marked for
-// rewriting.
-void sdl_sound_volume_step(int direction);

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/debugger.h"
-#include "engine/headless.h"
-#include "engine/sdl_engine.h"
 #include "base/paths.h"
 #include "base/regular_file.h"
 #include "base/replace_file.h"
 #include "files/basic_machine.h"
 #include "files/basic_text.h"
+#include "base/roms.h"
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "files/tape.h"
 #include "input/sdl_input.h"
@@ -22,7 +23,7 @@
 #include "machine/common.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "base/roms.h"
+#include "ui/traps.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/sdl_engine.h"
+#include "machine/emulator.h"
 #include "machine/z80.h"
 #include "video/sdl_text.h"
 
@@ -85,7 +85,7 @@ static constexpr byte_expansion_t make_byte_expansion() {
 }
 static constexpr byte_expansion_t BYTE_EXPANSION = make_byte_expansion();
 
-void update_scrn(void) {
+void picture_buffer_update(void) {
   const unsigned char invert = sdl_emulator.invert ? 0xff : 0x00;
   for (int r = 0; r < PICTURE_HEIGHT; r++) {
     int line = (PICTURE_WINDOW_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE;
@@ -100,7 +100,6 @@ void update_scrn(void) {
   }
   memcpy(scrnbmp_old, scrnbmp, SCRNBMP_SIZE);
   refresh_screen = 0;
-  sdl_video_update();
 }
 
 // ---------------------------------------------------------------------------
@@ -200,7 +199,7 @@ static picture_layout_t current_layout(void) {
   at.bytes = bytes_per_pixel_of(scr);
   at.scale = video.scale;
   at.yoffset = sdl_emulator.yoffset;
-  int is_zx80 = sdl_emulator.model && *sdl_emulator.model == 1;
+  int is_zx80 = model_is_zx80();
   at.columns = video_picture_columns(video.xres, at.scale, sdl_emulator.xoffset, is_zx80);
   // Stay inside the surface actually obtained, whatever the record says.
   if (at.columns.screen_x < 0) at.columns.screen_x = 0;

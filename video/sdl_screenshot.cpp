@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/dirs.h"
+#include "base/notification.h"
 #include "base/replace_file.h"
 #include "files/sdl_loadsave.h"
-#include "base/dirs.h"
-#include "resources/sdl_notification.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -6,33 +6,26 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/sdl_engine.h"
-#include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
-#include "input/sdl_input.h"
-#include "input/sdl_runopts.h"
-#include "machine/z80.h"
-#include "resources/sdl_images.h"
-#include "resources/sdl_notification.h"
 #include "base/roms.h"
+#include "files/sdl_loadsave.h"
+#include "machine/emulator.h"
+#include "machine/z80.h"
+#include "ui/components.h"
+#include "ui/dialog.h"
+#include "ui/hotspots.h"
+#include "ui/keys.h"
+#include "ui/runopts.h"
+#include "video/hotspot_marks.h"
+#include "video/images.h"
+#include "video/notification_box.h"
+#include "video/sdl_panels.h"
 #include "video/sdl_picture.h"
 #include "video/sdl_text.h"
-
-video_t video = VIDEO_DEFAULT;
-
-const colours_t colours_default = {
-    0xff0080, 0xffffff, 0x202018, 0xf0f0e8, 0x00ff00, 0xffc000, 0x00ff00, 0xffff00,
-    0xff4000, 0x00ff00, 0xffc000, 0xff4000, 0x00ff00, 0xffc000, 0x00ff00, 0xffc000,
-};
-colours_t colours = colours_default;
 
 unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
 int refresh_screen = 1;
 video_origins_t video_origins;
 frame_colours_t frame_colours;
-
-
-static int model_is_zx80(void) { return sdl_emulator.model && *sdl_emulator.model == 1; }
 
 void video_fill_or_exit(const char *who, SDL_Surface *dst, SDL_Rect *rect, Uint32 colour) {
   if (SDL_FillRect(dst, rect, colour) < 0) {
@@ -178,7 +171,7 @@ static void draw_input_id(void) {
 }
 
 // Whether anything but the picture is drawn in this frame. Every layer that
-// sdl_video_update draws over the picture is named here: while one is shown,
+// video_compose draws over the picture is named here: while one is shown,
 // and in the frame after it went, the whole picture is drawn again under it.
 static int layers_over_picture(void) {
   return !sdl_emulator.state || sdl_emulator.paused || sdl_zxrom_missing() || save_state_dialog.state ||
@@ -194,8 +187,7 @@ void video_composition_defaults(void) {
   picture_mark_all_rows();
 }
 
-void sdl_video_update(void) {
-  sdl_component_executive();
+void video_compose(void) {
   video_derive_frame_colours();
 
   // A double-buffered screen holds an older frame after each flip, so it
@@ -218,7 +210,7 @@ void sdl_video_update(void) {
   sdl_load_file_dialog_render();
   if (vkeyb.state) draw_vkeyb_and_control_bar();
   int page = runtime_options_which();
-  if (page >= 0 && page < 4) sdl_runtime_options_render(page);
+  if (page >= 0 && page < RUNTIME_OPTIONS_PAGES) sdl_runtime_options_render(page);
   sdl_dialog_render();
   hotspots_render();
   notification_show(NOTIFICATION_SHOW, nullptr);

@@ -3,45 +3,10 @@
 
 #include <SDL/SDL.h>
 
-#include "machine/z80.h"
 #include "machine/refresh.h"
+#include "machine/z80.h"
+#include "ui/display.h"  // video, colours
 
-struct video_t {
-  SDL_Surface *screen;
-  Uint32 flags;
-  int scale;
-  int xres;
-  int yres;
-  int redraw;
-};
-extern video_t video;
-// Full screen at 320 x 240 and scale 1, as the handheld needs; no mode set.
-constexpr video_t VIDEO_DEFAULT = {nullptr, SDL_FULLSCREEN, 1, 320, 240, 1};
-
-// Colour settings, each 0xRRGGBB. The first two are fixed: the transparent
-// colour of every image and text surface, and the glyph colour stored in the
-// font images.
-struct colours_t {
-  int colour_key;
-  int bmf_fg_default;
-  int emu_fg;
-  int emu_bg;
-  int hs_load_selected;
-  int hs_load_pressed;
-  int hs_vkeyb_zx80_selected;
-  int hs_vkeyb_zx80_pressed;
-  int hs_vkeyb_zx80_toggle_pressed;
-  int hs_vkeyb_zx81_selected;
-  int hs_vkeyb_zx81_pressed;
-  int hs_vkeyb_zx81_toggle_pressed;
-  int hs_ctb_selected;
-  int hs_ctb_pressed;
-  int hs_options_selected;
-  int hs_options_pressed;
-};
-extern colours_t colours;
-// The start-up values of every colour setting.
-extern const colours_t colours_default;
 
 // The byte-per-pixel picture buffer of the picture window: 0 ink, 15 paper.
 constexpr int VGA_GRAPHMEM_SIZE = 65536;
@@ -51,8 +16,13 @@ extern unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
 
 int sdl_video_setmode(void);
 void scale_surface(SDL_Surface *original, SDL_Surface *scaled);
-void update_scrn(void);
-void sdl_video_update(void);
+// The picture buffer brought up to date from the completed picture
+// (scrnbmp): only the bytes that changed since the last update, or all of
+// them after a refresh request.
+void picture_buffer_update(void);
+// Composes the screen from the picture buffer and every shown component
+// over it, and presents it.
+void video_compose(void);
 // Forgets what the composition drew before, so the next frame draws the
 // whole picture (start-up state).
 void video_composition_defaults(void);

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/engine_fixture.h"
 #include "base/dirs.h"
+#include "engine/engine_fixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/roms.h"
 #include "engine/engine_fixture.h"
 #include "machine/common.h"
-#include "base/roms.h"
 
 namespace {
 

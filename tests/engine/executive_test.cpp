@@ -8,15 +8,15 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
-#include "input/sdl_remap.h"
 #include "input/sdl_input.h"
-#include "input/sdl_runopts.h"
-#include "video/sdl_video.h"
 #include "machine/common.h"
-#include "resources/sdl_images.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
+#include "video/images.h"
+#include "video/sdl_video.h"
 
 namespace {
 

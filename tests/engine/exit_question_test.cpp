@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/headless.h"
+#include "engine/rcfile.h"
 #include "engine/sdl_engine.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
-#include "input/sdl_runopts.h"
-#include "resources/sdl_rcfile.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
 #include "video/video_fixture.h"
 
 namespace {

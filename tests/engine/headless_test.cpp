@@ -4,9 +4,9 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/headless.h"
+#include "engine/rcfile.h"
 #include "engine/sdl_engine.h"
 #include "machine/z80.h"
-#include "resources/sdl_rcfile.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "files/sdl_loadsave.h"
 #include "tests/files/loadsave_fixture.h"
+#include "ui/traps.h"
+#include "video/notification_box.h"
 #include "video/video_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "tests/files/loadsave_fixture.h"
 
 #include "base/dirs.h"
+#include "ui/traps.h"
 
 #include <sys/stat.h>
 

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "files/p81.h"
-#include "resources/sdl_notification.h"
+#include "video/notification_box.h"
 #include "tests/files/loadsave_fixture.h"
+#include "ui/traps.h"
 
 namespace vemix_test {
 namespace {

@@ -7,10 +7,10 @@
 #include <map>
 #include <set>
 
+#include "base/roms.h"
 #include "engine/headless.h"
 #include "input/sdl_input.h"
 #include "machine/screen.h"
-#include "base/roms.h"
 #include "tests/support/listing.h"
 #include "tests/support/roms.h"
 

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "files/loadsave_fixture.h"
+#include "ui/traps.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "base/dirs.h"
+#include "ui/traps.h"
 
 namespace {
 

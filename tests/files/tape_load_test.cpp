@@ -14,6 +14,7 @@
 #include "machine/z80.h"
 #include "tests/files/loadsave_fixture.h"
 #include "tests/files/tape_fixture.h"
+#include "ui/traps.h"
 
 using namespace vemix_test;
 

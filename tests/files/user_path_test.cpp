@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "base/dirs.h"
+#include "base/notification.h"
+#include "base/roms.h"
 #include "engine/headless.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
 #include "machine/common.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "base/dirs.h"
-#include "resources/sdl_notification.h"
-#include "base/roms.h"
 #include "support/roms.h"
+#include "ui/remap.h"
 #include "video/video_fixture.h"
 
 namespace {

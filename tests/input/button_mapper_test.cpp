@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/controls_fixture.h"
+#include "input/sdl_runopts.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(ButtonMapper, LetterKeysChooseADeviceButtonForCapture) {
   EXPECT_EQ(1, ctrl_remapper.state);
   EXPECT_EQ(1, joy_cfg.state);
   EXPECT_EQ("Press a similar control for|Newline/Selector Hit", lines());
-  EXPECT_EQ(-1, device) << "the record went to cursor navigation";
+  EXPECT_EQ(-1, input.device) << "the record went to cursor navigation";
 }
 
 TEST_F(ButtonMapper, CapturedButtonIsCommittedBySave) {

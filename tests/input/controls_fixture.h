@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/notification.h"
 #include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/input_fixture.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_cursor.h"
-#include "input/sdl_runopts.h"
-#include "resources/sdl_notification.h"
+#include "ui/hotspots.h"
+#include "ui/runopts.h"
 
 class ControlsFixture : public InputFixture {
  protected:
@@ -93,10 +93,10 @@ class ControlsFixture : public InputFixture {
   }
 
   static void record(int dev, int what, int st) {
-    device = dev;
-    id = what;
-    state = st;
-    mod_id = -1;
+    input.device = dev;
+    input.id = what;
+    input.state = st;
+    input.mod_id = -1;
   }
 
   // A cursor code pressed and released through cursor navigation.

@@ -174,7 +174,7 @@ TEST_F(CursorInput, CursorRecordsStopAtNavigation) {
       drain();
       record(DEVICE_CURSOR, code, 1);
       manage_cursor_input();
-      EXPECT_EQ(device, -1) << component << " " << code;
+      EXPECT_EQ(input.device, -1) << component << " " << code;
       if (component == COMP_EMU || component == 0) {
         EXPECT_EQ(queued(), 0) << "no click in the emulator: " << code;
         EXPECT_EQ(selected_in(COMP_EMU), "");

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/roms.h"
 #include "engine/headless.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_cursor.h"
-#include "input/sdl_remap.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "base/roms.h"
 #include "support/roms.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
 #include "video/video_fixture.h"
 
 namespace {

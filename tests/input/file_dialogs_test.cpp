@@ -8,13 +8,14 @@
 #include <fstream>
 #include <functional>
 
+#include "base/dirs.h"
 #include "engine/headless.h"
 #include "input/controls_fixture.h"
 #include "input/sdl_file_dialogs.h"
 #include "machine/common.h"
-#include "machine/z80.h"
-#include "base/dirs.h"
 #include "machine/refresh.h"
+#include "machine/z80.h"
+#include "ui/traps.h"
 #include "video/sdl_video.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST_F(FileSelector, ClickOnAListLineSelectsAndConfirms) {
   EXPECT_EQ(queued(), 0);
   key(HSKEY_LIST_LINE0 + 2);
   EXPECT_EQ(load_file_dialog.selected_row, 2);
-  EXPECT_EQ(state, 0) << "the click itself acts no further";
+  EXPECT_EQ(input.state, 0) << "the click itself acts no further";
   SDL_Event e;
   ASSERT_EQ(SDL_PollEvent(&e), 1);
   EXPECT_EQ(e.type, SDL_KEYDOWN);
@@ -351,7 +352,7 @@ TEST_F(SaveStateDialog, DigitSavesTheSlotAndCloses) {
   digit(SDLK_3, 0);
   EXPECT_EQ(save_state_dialog.state, 1) << "only digit presses 1 ... 9 count";
   digit(SDLK_3);
-  EXPECT_EQ(device, -1);
+  EXPECT_EQ(input.device, -1);
   EXPECT_EQ(save_state_dialog.state, 0);
   EXPECT_TRUE(std::filesystem::exists("local/savsta/g/game.p/savsta3.ssp"));
 }
@@ -361,7 +362,7 @@ TEST_F(SaveStateDialog, EmptySlotSaysSoAndStaysOpen) {
   digit(SDLK_5);
   EXPECT_EQ(notified(), "Load State/Empty slot");
   EXPECT_EQ(save_state_dialog.state, 1);
-  EXPECT_EQ(device, DEVICE_KEYBOARD);
+  EXPECT_EQ(input.device, DEVICE_KEYBOARD);
 }
 
 TEST_F(SaveStateDialog, LoadRestoresRefreshesUnpausesAndCloses) {

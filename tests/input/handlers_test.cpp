@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/rcfile.h"
 #include "input/controls_fixture.h"
-#include "resources/sdl_rcfile.h"
 #include "sound/sdl_sound.h"
 #include "video/sdl_video.h"
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/input_fixture.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
+#include "ui/hotspots.h"
 
 namespace {
 
@@ -215,8 +215,8 @@ TEST_F(HotspotClicks, ScrollHandleDrags) {
   for (int event = 0; event < 10; event++) {
     push(motion);
     frames();
-    if (device == DEVICE_KEYBOARD && id == HSKEY_SB_HANDLE && state == 2) drags++;
-    device = id = state = -1;
+    if (input.device == DEVICE_KEYBOARD && input.id == HSKEY_SB_HANDLE && input.state == 2) drags++;
+    input.device = input.id = input.state = -1;
   }
   EXPECT_EQ(drags, 2);
   EXPECT_EQ(keyboard_buffer[HSKEY_SB_HANDLE], 1) << "a drag leaves the key buffer alone";
@@ -230,7 +230,7 @@ TEST_F(HotspotClicks, ScrollHandleDrags) {
   for (int event = 0; event < 10; event++) {
     push(motion);
     frames();
-    if (state == 2) drags++;
+    if (input.state == 2) drags++;
   }
   EXPECT_EQ(drags, 0);
   release();

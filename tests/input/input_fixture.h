@@ -11,9 +11,9 @@
 
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
-#include "resources/sdl_images.h"
 #include "support/start_state.h"
+#include "ui/remap.h"
+#include "video/images.h"
 
 class InputFixture : public ::testing::Test {
  protected:

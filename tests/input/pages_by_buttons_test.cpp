@@ -9,13 +9,13 @@
 #include <ostream>
 #include <vector>
 
-#include "hotspots/sdl_hotspots.h"
+#include "engine/rcfile.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
-#include "input/sdl_runopts.h"
-#include "resources/sdl_rcfile.h"
 #include "sound/sdl_sound.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
 #include "video/video_fixture.h"
 
 namespace {

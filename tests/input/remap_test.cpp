@@ -9,10 +9,10 @@
 
 #include "engine/headless.h"
 
+#include "engine/rcfile.h"
 #include "input/controls_fixture.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
-#include "resources/sdl_rcfile.h"
 
 namespace {
 

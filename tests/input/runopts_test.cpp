@@ -6,13 +6,14 @@
 #include <ostream>
 #include <string>
 
+#include "engine/rcfile.h"
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
 #include "input/sdl_runopts.h"
-#include "resources/sdl_rcfile.h"
 #include "sound/sdl_sound.h"
 #include "support/start_state.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
 #include "video/sdl_video.h"
 
 namespace {
@@ -32,10 +33,10 @@ class RunoptsTest : public ::testing::Test {
     runopts_transit(RUNOPTS_LEAVE);
   }
   static void key(int keycode, int pressed = 1) {
-    device = DEVICE_KEYBOARD;
-    id = keycode;
-    state = pressed;
-    mod_id = -1;
+    input.device = DEVICE_KEYBOARD;
+    input.id = keycode;
+    input.state = pressed;
+    input.mod_id = -1;
     manage_runopts_input();
   }
   static void press(int keycode, int times = 1) {
@@ -326,9 +327,9 @@ TEST_F(RunoptsTest, ReleasesAndOtherDevicesChangeNothing) {
   open_on(0);
   key(SDLK_PAGEDOWN, 0);
   key(SDLK_HOME, 0);
-  device = DEVICE_JOYSTICK;
-  id = SDLK_PAGEDOWN;
-  state = 1;
+  input.device = DEVICE_JOYSTICK;
+  input.id = SDLK_PAGEDOWN;
+  input.state = 1;
   manage_runopts_input();
   EXPECT_EQ(0, runtime_options_which());
   EXPECT_EQ(0, runopts_emulator_model);

@@ -13,7 +13,7 @@
 
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
-#include "hotspots/sdl_hotspots.h"
+#include "ui/hotspots.h"
 #include "input/sdl_input.h"
 #include "libretro/core_frontend.h"
 #include "sound/signal.h"

@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
@@ -15,7 +16,6 @@
 #include "machine/frontend.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "base/roms.h"
 #include "support/roms.h"
 #include "support/start_state.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/roms.h"
 #include "engine/sdl_engine.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "base/roms.h"
 #include "sound/sound.h"
 #include "support/start_state.h"
 #include "video/sdl_video.h"

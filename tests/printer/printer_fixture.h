@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "base/dirs.h"
 #include "machine/z80.h"
 #include "printer/zxprinter.h"
-#include "base/dirs.h"
 #include "support/start_state.h"
 
 namespace vemix_test {

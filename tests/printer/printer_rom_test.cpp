@@ -3,6 +3,7 @@
 // set, say what was printed or shown.
 #include <fstream>
 
+#include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
@@ -10,7 +11,6 @@
 #include "input/sdl_typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"
-#include "base/roms.h"
 #include "tests/printer/printer_fixture.h"
 #include "tests/support/listing.h"
 #include "tests/support/roms.h"

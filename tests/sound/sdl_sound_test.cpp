@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "resources/sdl_notification.h"
-#include "resources/sdl_rcfile.h"
+#include "base/notification.h"
+#include "engine/rcfile.h"
+#include "input/volume.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
@@ -177,7 +178,7 @@ TEST_F(VolumeKeyTest, EachPressStepsWithinTheRangeAndShowsTheVolume) {
     sdl_sound.volume = c.volume;
     rcfile.rewrite = 0;
     notification_show("", "", 0);
-    sdl_sound_volume_step(c.direction);
+    sound_volume_step(c.direction);
     EXPECT_EQ(sdl_sound.volume, c.expected);
     EXPECT_EQ(rcfile.rewrite, 1);
     EXPECT_EQ(std::string(notification_current().title), "Sound");
@@ -203,7 +204,7 @@ TEST_F(VolumeKeyTest, TheAyLevelsFollowOnlyWhileABoardPlays) {
     sound_ay_setvol();
     sdl_sound.state = c.state;
     sdl_sound.device = c.device;
-    sdl_sound_volume_step(1);
+    sound_volume_step(1);
     sdl_sound.state = 0;
     EXPECT_EQ(ay_tone_levels[15], c.follows ? 32 : 31);
   }

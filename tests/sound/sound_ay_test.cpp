@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "machine/z80.h"
+#include "signal.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
-#include "signal.h"
 
 namespace {
 

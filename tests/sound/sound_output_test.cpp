@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
-#include "base/roms.h"
+#include "signal.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
+#include "sound_fixture.h"
 #include "support/roms.h"
 #include "tests/engine/engine_fixture.h"
-#include "sound_fixture.h"
-#include "signal.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
-#include "hotspots/sdl_hotspots.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
-#include "input/sdl_runopts.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "sound/sound.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
 
 namespace vemix_test {
 
@@ -42,7 +42,7 @@ inline void front_end_start_state(void) {
   interrupted = 0;
   keyboard_buffer_reset(1, 0, 0);
   for (ctrl_remap_t &remap : ctrl_remaps) remap = FREE_REMAP;
-  device = id = state = mod_id = -1;
+  input.device = input.id = input.state = input.mod_id = -1;
   // The table as start-up builds it for these settings.
   sdl_hotspots_init();
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
-#include "input/sdl_input.h"
-#include "input/sdl_runopts.h"
-#include "machine/z80.h"
 #include "base/roms.h"
+#include "files/sdl_loadsave.h"
+#include "input/sdl_input.h"
+#include "machine/z80.h"
+#include "ui/hotspots.h"
+#include "ui/runopts.h"
 #include "video/sdl_picture.h"
 #include "video/video_fixture.h"
 

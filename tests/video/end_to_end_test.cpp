@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/roms.h"
 #include "engine/headless.h"
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
-#include "base/roms.h"
 #include "support/roms.h"
 #include "tools/screen_text.h"
+#include "ui/remap.h"
 #include "video/video_fixture.h"
 
 using vemix_test::VideoFixture;

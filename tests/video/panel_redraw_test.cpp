@@ -5,7 +5,7 @@
 
 #include "files/sdl_loadsave.h"
 #include "input/sdl_controls.h"
-#include "input/sdl_runopts.h"
+#include "ui/runopts.h"
 #include "video/video_fixture.h"
 
 using vemix_test::VideoFixture;

@@ -13,11 +13,12 @@
 #include <string>
 
 #include "files/sdl_loadsave.h"
-#include "hotspots/sdl_hotspots.h"
-#include "input/sdl_remap.h"
-#include "input/sdl_runopts.h"
 #include "sound/sdl_sound.h"
 #include "support/png_image.h"
+#include "ui/hotspots.h"
+#include "ui/remap.h"
+#include "ui/runopts.h"
+#include "ui/runopts_page.h"
 #include "video/sdl_panels.h"
 #include "video/video_fixture.h"
 

@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/dirs.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
-#include "base/dirs.h"
 #include "tests/video/video_fixture.h"
 #include "video/sdl_screenshot.h"
 
@@ -116,9 +116,9 @@ TEST_F(Screenshot, AFailureIsReportedOnStandardErrorOnly) {
 
 TEST_F(Screenshot, ThePrintScreenKeyTakesOne) {
   set_mode(320, 240);
-  device = DEVICE_KEYBOARD;
-  id = SDLK_PRINT;
-  state = 1;
+  input.device = DEVICE_KEYBOARD;
+  input.id = SDLK_PRINT;
+  input.state = 1;
   manage_all_input();
   EXPECT_EQ(files(), std::vector<std::string>{"scnsht0001.bmp"});
 }

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/notification.h"
+#include "base/roms.h"
 #include "engine/sdl_engine.h"
 #include "machine/common.h"
-#include "resources/sdl_images.h"
-#include "resources/sdl_notification.h"
-#include "base/roms.h"
 #include "support/start_state.h"
+#include "video/images.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
 

@@ -1,0 +1,544 @@
+// The configuration file. One table per group of keys (general settings,
+// colours, remapping fields) drives both the reader and the writer, so a key
+// has its text forms, its range and its field in exactly one place.
+#include "engine/rcfile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/replace_file.h"
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "input/sdl_input.h"
+#include "machine/common.h"
+#include "sound/sdl_sound.h"
+#include "ui/remap.h"
+#include "video/images.h"
+#include "video/sdl_video.h"
+
+
+namespace {
+
+constexpr int NOT_GIVEN = -1;
+constexpr char READER[] = "sdl_rcfile_read";
+constexpr char WRITER[] = "rcfile_write";
+
+// ---------------------------------------------------------------------------
+// Value texts
+
+struct name_value {
+  const char *name;
+  int value;
+};
+
+constexpr name_value BOOLEAN_TEXTS[] = {{"TRUE", 1}, {"1", 1}, {"FALSE", 0}, {"0", 0}};
+constexpr name_value SPEED_TEXTS[] = {{"200", 10}, {"100", 20}, {"66", 30}, {"50", 40}};
+constexpr name_value MODEL_TEXTS[] = {{"MODEL_ZX80", 1}, {"MODEL_ZX81", 0}};
+constexpr name_value SOUND_DEVICE_TEXTS[] = {{"DEVICE_NONE", DEVICE_NONE},
+                                             {"DEVICE_QUICKSILVA", DEVICE_QUICKSILVA},
+                                             {"DEVICE_ZONX", DEVICE_ZONX},
+                                             {"DEVICE_VSYNC", DEVICE_VSYNC}};
+constexpr name_value INPUT_DEVICE_TEXTS[] = {{"DEVICE_KEYBOARD", DEVICE_KEYBOARD},
+                                             {"DEVICE_JOYSTICK", DEVICE_JOYSTICK},
+                                             {"DEVICE_CURSOR", DEVICE_CURSOR}};
+// The component groups in the order they are written.
+constexpr name_value COMPONENT_TEXTS[] = {
+    {"COMP_EMU", COMP_EMU},       {"COMP_LOAD", COMP_LOAD},     {"COMP_LDFILE", COMP_LDFILE},
+    {"COMP_SSTATE", COMP_SSTATE}, {"COMP_DIALOG", COMP_DIALOG}, {"COMP_VKEYB", COMP_VKEYB},
+    {"COMP_CTB", COMP_CTB},       {"COMP_RUNOPTS_ALL", COMP_RUNOPTS_ALL}};
+
+struct choices {
+  const name_value *texts;
+  int count;
+};
+template <int N>
+constexpr choices choices_of(const name_value (&texts)[N]) {
+  return {texts, N};
+}
+
+// The value of the text that equals value exactly, or NOT_GIVEN.
+int choice_value(choices set, const char *value) {
+  for (int n = 0; n < set.count; n++)
+    if (std::strcmp(set.texts[n].name, value) == 0) return set.texts[n].value;
+  return NOT_GIVEN;
+}
+
+// The first text naming value, or "" when none does.
+const char *choice_text(choices set, int value) {
+  for (int n = 0; n < set.count; n++)
+    if (set.texts[n].value == value) return set.texts[n].name;
+  return "";
+}
+
+// "%i" as scanf reads it: optional leading space and sign, decimal, 0x-hex
+// or 0-octal (base 0), or hexadecimal (base 16). A number outside int's
+// range is not given, rather than wrapped into one that may be accepted.
+// Returns 0 and leaves *out when no number was taken.
+int scan_integer(const char *value, int *out, int base) {
+  char *end = nullptr;
+  errno = 0;
+  long number = std::strtol(value, &end, base);
+  if (end == value || errno == ERANGE || number < INT_MIN || number > INT_MAX) return 0;
+  *out = static_cast<int>(number);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// General settings
+
+int *model_field() { return sdl_emulator.model ? sdl_emulator.model : &zx80; }
+int *show_input_id_field() { return &show_input_id; }
+int *dead_zone_field() { return &joystick_dead_zone; }
+int *delay_field() { return &sdl_key_repeat.delay; }
+int *interval_field() { return &sdl_key_repeat.interval; }
+int *speed_field() { return &sdl_emulator.speed; }
+int *frameskip_field() { return &sdl_emulator.frameskip; }
+int *ramsize_field() { return &sdl_emulator.ramsize; }
+int *invert_field() { return &sdl_emulator.invert; }
+int *wrx_field() { return &sdl_emulator.wrx; }
+int *chr128_field() { return &sdl_emulator.chr128; }
+int *lowram_field() { return &sdl_emulator.lowram; }
+int *volume_field() { return &sdl_sound.volume; }
+int *sound_device_field() { return &sdl_sound.device; }
+int *stereo_field() { return &sdl_sound.stereo; }
+int *alpha_field() { return &vkeyb.alpha; }
+int *autohide_field() { return &vkeyb.autohide; }
+int *toggle_shift_field() { return &vkeyb.toggle_shift; }
+
+bool ramsize_accepted(unsigned value) { return ram_size_listed(static_cast<int>(value)); }
+
+enum setting_kind { SETTING_BOOLEAN, SETTING_INTEGER, SETTING_CHOICE };
+
+struct setting {
+  const char *key;
+  setting_kind kind;
+  int *(*field)();
+  choices texts;              // SETTING_BOOLEAN, SETTING_CHOICE
+  unsigned low, high;         // SETTING_INTEGER: accepted range, compared unsigned
+  bool (*accepted)(unsigned); // SETTING_INTEGER: a set instead of a range
+  const char *try_text;       // SETTING_INTEGER: the accepted values as told
+};
+
+constexpr choices NO_TEXTS = {nullptr, 0};
+
+const setting SETTINGS[] = {
+    {"show_input_id", SETTING_BOOLEAN, show_input_id_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"joystick_dead_zone", SETTING_INTEGER, dead_zone_field, NO_TEXTS, 1, 99, nullptr, "1 to 99"},
+    {"key_repeat.delay", SETTING_INTEGER, delay_field, NO_TEXTS, 80, 520, nullptr, "80 to 520"},
+    {"key_repeat.interval", SETTING_INTEGER, interval_field, NO_TEXTS, 80, 520, nullptr, "80 to 520"},
+    {"emulator.speed", SETTING_CHOICE, speed_field, choices_of(SPEED_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.frameskip", SETTING_INTEGER, frameskip_field, NO_TEXTS, 0, 9, nullptr, "0 to 9"},
+    {"emulator.model", SETTING_CHOICE, model_field, choices_of(MODEL_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.ramsize", SETTING_INTEGER, ramsize_field, NO_TEXTS, 0, 0, ramsize_accepted, RAM_SIZES_TEXT},
+    {"emulator.invert", SETTING_BOOLEAN, invert_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.wrx", SETTING_BOOLEAN, wrx_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.chr128", SETTING_BOOLEAN, chr128_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.lowram", SETTING_BOOLEAN, lowram_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"sound.volume", SETTING_INTEGER, volume_field, NO_TEXTS, 0, 128, nullptr, "0 to 128"},
+    {"sound.device", SETTING_CHOICE, sound_device_field, choices_of(SOUND_DEVICE_TEXTS), 0, 0, nullptr, nullptr},
+    {"sound.stereo", SETTING_BOOLEAN, stereo_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"vkeyb.alpha", SETTING_INTEGER, alpha_field, NO_TEXTS, 0, 255, nullptr, "0 to 255"},
+    {"vkeyb.autohide", SETTING_BOOLEAN, autohide_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"vkeyb.toggle_shift", SETTING_BOOLEAN, toggle_shift_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr,
+     nullptr},
+};
+constexpr int SETTING_COUNT = sizeof SETTINGS / sizeof SETTINGS[0];
+
+bool setting_accepts(const setting &s, int value) {
+  unsigned v = static_cast<unsigned>(value);
+  return s.accepted ? s.accepted(v) : (v >= s.low && v <= s.high);
+}
+
+// ---------------------------------------------------------------------------
+// Colours
+
+struct colour_key {
+  const char *key;
+  int colours_t::*field;
+};
+
+const colour_key COLOURS[] = {
+    {"colour.emu_fg", &colours_t::emu_fg},
+    {"colour.emu_bg", &colours_t::emu_bg},
+    {"colour.hs_load_selected", &colours_t::hs_load_selected},
+    {"colour.hs_load_pressed", &colours_t::hs_load_pressed},
+    {"colour.hs_vkeyb_zx80_selected", &colours_t::hs_vkeyb_zx80_selected},
+    {"colour.hs_vkeyb_zx80_pressed", &colours_t::hs_vkeyb_zx80_pressed},
+    {"colour.hs_vkeyb_zx80_toggle_pressed", &colours_t::hs_vkeyb_zx80_toggle_pressed},
+    {"colour.hs_vkeyb_zx81_selected", &colours_t::hs_vkeyb_zx81_selected},
+    {"colour.hs_vkeyb_zx81_pressed", &colours_t::hs_vkeyb_zx81_pressed},
+    {"colour.hs_vkeyb_zx81_toggle_pressed", &colours_t::hs_vkeyb_zx81_toggle_pressed},
+    {"colour.hs_ctb_selected", &colours_t::hs_ctb_selected},
+    {"colour.hs_ctb_pressed", &colours_t::hs_ctb_pressed},
+    {"colour.hs_options_selected", &colours_t::hs_options_selected},
+    {"colour.hs_options_pressed", &colours_t::hs_options_pressed},
+};
+constexpr int COLOUR_COUNT = sizeof COLOURS / sizeof COLOURS[0];
+
+// ---------------------------------------------------------------------------
+// Remapping blocks
+
+enum remap_kind { REMAP_COMPONENTS, REMAP_BOOLEAN, REMAP_DEVICE, REMAP_ID };
+
+struct remap_key {
+  const char *key;
+  remap_kind kind;
+  int ctrl_remap_t::*field;
+  int ctrl_remap_t::*judged_by;  // REMAP_ID: the device field that says what the id is
+};
+
+const remap_key REMAP_KEYS[] = {
+    {"ctrl_remap.components", REMAP_COMPONENTS, &ctrl_remap_t::components, nullptr},
+    {"ctrl_remap.protected", REMAP_BOOLEAN, &ctrl_remap_t::protected_, nullptr},
+    {"ctrl_remap.device", REMAP_DEVICE, &ctrl_remap_t::device, nullptr},
+    {"ctrl_remap.id", REMAP_ID, &ctrl_remap_t::id, &ctrl_remap_t::device},
+    {"ctrl_remap.remap_device", REMAP_DEVICE, &ctrl_remap_t::remap_device, nullptr},
+    {"ctrl_remap.remap_id", REMAP_ID, &ctrl_remap_t::remap_id, &ctrl_remap_t::remap_device},
+    {"ctrl_remap.remap_mod_id", REMAP_ID, &ctrl_remap_t::remap_mod_id, &ctrl_remap_t::remap_device},
+};
+
+// SDL reports at most 256 buttons (a Uint8), and the input module numbers the
+// two directions of up to 20 axes after them: every joystick id is below this.
+constexpr int JOYSTICK_ID_LIMIT = 512;
+constexpr int SDL_KEY_LAST = 322;
+
+bool is_keyboard_id(int id) {
+  return (id >= 0 && id <= SDL_KEY_LAST) || (id >= HSKEY_LIST_LINE0 && id <= HSKEY_SB_LINE_DOWN);
+}
+
+// An id from the file is kept only when it is one the given device produces;
+// everything else (the input code indexes by these) becomes NOT_GIVEN.
+int checked_id(int device_of_id, int id) {
+  switch (device_of_id) {
+    case DEVICE_KEYBOARD: return is_keyboard_id(id) ? id : NOT_GIVEN;
+    case DEVICE_CURSOR: return id >= CURSOR_REMAP && id <= CURSOR_HIT ? id : NOT_GIVEN;
+    case DEVICE_JOYSTICK: return id >= 0 && id < JOYSTICK_ID_LIMIT ? id : NOT_GIVEN;
+    default: return NOT_GIVEN;
+  }
+}
+
+void check_remap_ids(ctrl_remap_t &entry) {
+  entry.id = checked_id(entry.device, entry.id);
+  entry.remap_id = checked_id(entry.remap_device, entry.remap_id);
+  // The modifier is always pressed as a keyboard key.
+  if (!is_keyboard_id(entry.remap_mod_id)) entry.remap_mod_id = NOT_GIVEN;
+}
+
+int components_value(const char *value) {
+  int bits = 0;
+  if (std::strstr(value, "COMP_ALL")) bits = COMP_ALL;
+  for (const name_value &group : COMPONENT_TEXTS)
+    if (std::strstr(value, group.name)) bits |= group.value;
+  return bits;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+// Everything a file gives, held until the whole file has been read.
+struct holding {
+  char version[RCFILE_LINE_MAX + 1];
+  int settings[SETTING_COUNT];
+  int colours[COLOUR_COUNT];
+  ctrl_remap_t remaps[MAX_CTRL_REMAPS];
+  int remap_index;
+  int remaps_read;
+  int line_number;
+};
+
+void holding_clear(holding &h) {
+  h.version[0] = '\0';
+  for (int &value : h.settings) value = NOT_GIVEN;
+  for (int &value : h.colours) value = NOT_GIVEN;
+  for (ctrl_remap_t &entry : h.remaps) entry = {-1, -1, -1, -1, -1, -1, -1};
+  h.remap_index = -1;
+  h.remaps_read = 0;
+  h.line_number = 0;
+}
+
+// The value after "key=", or null when the line is not this key's.
+const char *value_of(const char *line, const char *key) {
+  std::size_t length = std::strlen(key);
+  if (std::strncmp(line, key, length) != 0 || line[length] != '=') return nullptr;
+  return line + length + 1;
+}
+
+void take_setting(holding &h, int n, const char *value) {
+  const setting &s = SETTINGS[n];
+  if (s.kind == SETTING_INTEGER) {
+    scan_integer(value, &h.settings[n], 0);
+    return;
+  }
+  int chosen = choice_value(s.texts, value);
+  if (chosen != NOT_GIVEN) h.settings[n] = chosen;
+}
+
+void open_remap_entry(holding &h, const char *value) {
+  if (h.remap_index + 1 >= MAX_CTRL_REMAPS) {
+    std::fprintf(stderr, "%s: Too many remapped controls within rcfile:%03i: max %i\n", READER,
+                 h.line_number, MAX_CTRL_REMAPS);
+  } else {
+    h.remap_index++;
+  }
+  h.remaps[h.remap_index].components = components_value(value);
+}
+
+void take_remap_field(holding &h, const remap_key &k, const char *value) {
+  ctrl_remap_t &entry = h.remaps[h.remap_index < 0 ? 0 : h.remap_index];
+  int taken = NOT_GIVEN;
+  switch (k.kind) {
+    case REMAP_COMPONENTS: return;  // handled by open_remap_entry
+    case REMAP_BOOLEAN: taken = choice_value(choices_of(BOOLEAN_TEXTS), value); break;
+    case REMAP_DEVICE: taken = choice_value(choices_of(INPUT_DEVICE_TEXTS), value); break;
+    case REMAP_ID: entry.*k.field = keysym_to_keycode(value); break;
+  }
+  if (k.kind != REMAP_ID && taken != NOT_GIVEN) entry.*k.field = taken;
+  if (k.field == &ctrl_remap_t::remap_mod_id) h.remaps_read = 1;
+}
+
+void take_line(holding &h, const char *line) {
+  const char *value;
+  if ((value = value_of(line, "version"))) std::sscanf(value, "%255s", h.version);
+  for (int n = 0; n < SETTING_COUNT; n++)
+    if ((value = value_of(line, SETTINGS[n].key))) take_setting(h, n, value);
+  for (int n = 0; n < COLOUR_COUNT; n++)
+    if ((value = value_of(line, COLOURS[n].key))) scan_integer(value, &h.colours[n], 16);
+  for (const remap_key &k : REMAP_KEYS) {
+    if (!(value = value_of(line, k.key))) continue;
+    if (k.kind == REMAP_COMPONENTS)
+      open_remap_entry(h, value);
+    else
+      take_remap_field(h, k, value);
+  }
+}
+
+enum line_result { LINE_END, LINE_READ, LINE_OVERLONG };
+
+// Reads one line without its line feed into line (RCFILE_LINE_MAX characters
+// and a NUL). No valid line is anywhere near that long, so a longer one is
+// malformed: its rest is skipped up to the line feed and the line is reported
+// as overlong, to be ignored whole. Taking only its first piece could read a
+// cut-off value as a different one, and taking the rest as a line of its own
+// would let the tail of a long value pose as a key.
+line_result read_line(std::FILE *fp, char (&line)[RCFILE_LINE_MAX + 1]) {
+  int c;
+  int length = 0;
+  bool overlong = false;
+  while ((c = std::getc(fp)) != EOF && c != '\n') {
+    if (length < RCFILE_LINE_MAX)
+      line[length++] = static_cast<char>(c);
+    else
+      overlong = true;
+  }
+  line[length] = '\0';
+  if (c == EOF && length == 0) return LINE_END;
+  return overlong ? LINE_OVERLONG : LINE_READ;
+}
+
+void strip_line_end(char *line) {
+  std::size_t length = std::strlen(line);
+  while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\n')) line[--length] = '\0';
+}
+
+void read_file(std::FILE *fp, holding &h) {
+  char line[RCFILE_LINE_MAX + 1];
+  line_result result;
+  while ((result = read_line(fp, line)) != LINE_END) {
+    h.line_number++;
+    if (result == LINE_OVERLONG) continue;
+    strip_line_end(line);
+    if (line[0] == '\0' || line[0] == '#') continue;
+    take_line(h, line);
+  }
+}
+
+void apply_settings(const holding &h) {
+  for (int n = 0; n < SETTING_COUNT; n++) {
+    const setting &s = SETTINGS[n];
+    int value = h.settings[n];
+    if (value == NOT_GIVEN) continue;
+    if (s.kind == SETTING_INTEGER && !setting_accepts(s, value)) {
+      std::fprintf(stderr, "%s: %s within rcfile is invalid: try %s\n", READER, s.key, s.try_text);
+      continue;
+    }
+    *s.field() = value;
+  }
+  for (int n = 0; n < COLOUR_COUNT; n++)
+    if (h.colours[n] != NOT_GIVEN) colours.*COLOURS[n].field = h.colours[n];
+}
+
+void apply_remaps(holding &h) {
+  if (!h.remaps_read) return;
+  for (int n = 0; n < MAX_CTRL_REMAPS; n++) {
+    check_remap_ids(h.remaps[n]);
+    ctrl_remaps[n] = h.remaps[n];
+  }
+}
+
+void build_filename(void) {
+  rcfile.filename[0] = '\0';
+  path_append(rcfile.filename, sizeof rcfile.filename, RCFILE_PATH);
+}
+
+// filename.bak, or "" when it would not fit.
+const char *backup_name(void) {
+  static char name[PATH_BUFFER_SIZE];
+  name[0] = '\0';
+  if (path_append(name, sizeof name, rcfile.filename) || path_append(name, sizeof name, RCFILE_BACKUP_SUFFIX))
+    name[0] = '\0';
+  return name;
+}
+
+// The file could not be opened for reading: tells whether it is missing,
+// there but not a regular file (replaced, kept as the backup), or there but
+// not to be opened (left as it is), and says so.
+void report_unopened(void) {
+  int open_error = errno;
+  struct stat st;
+  int stat_failed = stat(rcfile.filename, &st) != 0;
+  if (stat_failed && errno == ENOENT) {
+    std::fprintf(stderr, "%s: Cannot read from %s\n", READER, rcfile.filename);
+    rcfile.rewrite = 1;
+  } else if (!stat_failed && !S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "%s: Cannot read from %s (kept as %s)\n", READER, rcfile.filename, backup_name());
+    rcfile.rewrite = 1;
+    rcfile.backup = 1;
+  } else {
+    std::fprintf(stderr, "%s: Cannot read from %s: %s (left as it is: settings are not saved)\n", READER,
+                 rcfile.filename, std::strerror(stat_failed ? errno : open_error));
+    rcfile.leave_alone = 1;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void write_id(std::FILE *fp, const char *key, int device_of_id, int id) {
+  const char *text = "";
+  char number[16];
+  if (device_of_id == DEVICE_KEYBOARD || device_of_id == DEVICE_CURSOR) {
+    text = keycode_to_keysym(id);
+    if (!text) text = "";
+  } else if (device_of_id == DEVICE_JOYSTICK) {
+    std::snprintf(number, sizeof number, "%i", id);
+    text = number;
+  }
+  std::fprintf(fp, "%s=%s\n", key, text);
+}
+
+void write_components(std::FILE *fp, const char *key, int bits) {
+  std::fprintf(fp, "%s=", key);
+  if ((bits & COMP_ALL) == COMP_ALL) {
+    std::fputs("COMP_ALL", fp);
+  } else {
+    const char *separator = "";
+    for (const name_value &group : COMPONENT_TEXTS) {
+      if ((bits & group.value) != group.value) continue;
+      std::fprintf(fp, "%s%s", separator, group.name);
+      separator = " | ";
+    }
+  }
+  std::fputc('\n', fp);
+}
+
+void write_remap(std::FILE *fp, const ctrl_remap_t &entry) {
+  for (const remap_key &k : REMAP_KEYS) {
+    int value = entry.*k.field;
+    switch (k.kind) {
+      case REMAP_COMPONENTS: write_components(fp, k.key, value); break;
+      case REMAP_BOOLEAN: std::fprintf(fp, "%s=%s\n", k.key, value ? "TRUE" : "FALSE"); break;
+      case REMAP_DEVICE:
+        std::fprintf(fp, "%s=%s\n", k.key, choice_text(choices_of(INPUT_DEVICE_TEXTS), value));
+        break;
+      case REMAP_ID: write_id(fp, k.key, entry.*k.judged_by, value); break;
+    }
+  }
+  std::fputc('\n', fp);
+}
+
+void write_settings(std::FILE *fp) {
+  std::fprintf(fp, "\nversion=%s\n", RCFILE_VERSION);
+  for (const setting &s : SETTINGS) {
+    int value = *s.field();
+    if (s.kind == SETTING_INTEGER)
+      std::fprintf(fp, "%s=%i\n", s.key, value);
+    else if (s.kind == SETTING_BOOLEAN)
+      std::fprintf(fp, "%s=%s\n", s.key, value ? "TRUE" : "FALSE");
+    else
+      std::fprintf(fp, "%s=%s\n", s.key, choice_text(s.texts, value));
+  }
+  std::fputc('\n', fp);
+  for (const colour_key &c : COLOURS)
+    std::fprintf(fp, "%s=%06x\n", c.key, static_cast<unsigned>(colours.*c.field));
+  std::fputc('\n', fp);
+  for (const ctrl_remap_t &entry : ctrl_remaps)
+    if (entry.device != -1) write_remap(fp, entry);
+}
+
+int write_failed(void) {
+  std::fprintf(stderr, "%s: Cannot write to %s\n", WRITER, rcfile.filename);
+  return 1;
+}
+
+}  // namespace
+
+int sdl_rcfile_read(void) {
+  build_filename();
+  rcfile.backup = rcfile.leave_alone = 0;
+  std::printf("Reading from %s\n", rcfile.filename);
+  errno = 0;
+  std::FILE *fp = open_regular_file(rcfile.filename);
+  if (!fp) {
+    report_unopened();
+    return 1;
+  }
+  holding h;
+  holding_clear(h);
+  read_file(fp, h);
+  bool read_error = std::ferror(fp) != 0;
+  std::fclose(fp);
+
+  if (read_error) {
+    std::fprintf(stderr, "%s: Cannot read from %s (kept as %s)\n", READER, rcfile.filename, backup_name());
+    rcfile.rewrite = rcfile.backup = 1;
+    return 1;
+  }
+  if (std::strcmp(h.version, RCFILE_VERSION) != 0) {
+    std::fprintf(stderr, "%s: Discarding rcfile from previous version (kept as %s).\n", READER, backup_name());
+    rcfile.rewrite = rcfile.backup = 1;
+    return 1;
+  }
+  apply_settings(h);
+  apply_remaps(h);
+  return 0;
+}
+
+// The settings go to a temporary file beside the old one, which is renamed
+// over it only when every byte has been written: a full disk or a failed
+// write leaves the previous settings in place. A file that was not taken is
+// first renamed to the backup name, and a file that could not be opened is
+// never written over.
+int rcfile_write(void) {
+  if (rcfile.filename[0] == '\0') build_filename();
+  if (rcfile.leave_alone) return 1;
+  std::printf("Writing to %s\n", rcfile.filename);
+
+  file_replacement_t replacement;
+  if (file_replacement_open(&replacement, rcfile.filename)) return write_failed();
+  write_settings(replacement.fp);
+  if (rcfile.backup) {
+    const char *backup = backup_name();
+    if (!backup[0] || (std::rename(rcfile.filename, backup) != 0 && errno != ENOENT)) {
+      file_replacement_abandon(&replacement);
+      return write_failed();
+    }
+    rcfile.backup = 0;
+  }
+  if (file_replacement_commit(&replacement, rcfile.filename)) return write_failed();
+  return 0;
+}

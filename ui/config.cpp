@@ -1,0 +1,3 @@
+#include "ui/config.h"
+
+rcfile_t rcfile;

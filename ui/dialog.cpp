@@ -1,0 +1,3 @@
+#include "ui/dialog.h"
+
+dialog_t dialog;

@@ -1,0 +1,9 @@
+#include "ui/display.h"
+
+video_t video = VIDEO_DEFAULT;
+
+const colours_t colours_default = {
+    0xff0080, 0xffffff, 0x202018, 0xf0f0e8, 0x00ff00, 0xffc000, 0x00ff00, 0xffff00,
+    0xff4000, 0x00ff00, 0xffc000, 0xff4000, 0x00ff00, 0xffc000, 0x00ff00, 0xffc000,
+};
+colours_t colours = colours_default;

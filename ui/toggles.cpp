@@ -1,0 +1,106 @@
+// Opening and closing the on-screen components. A handler opens or closes a
+// component by writing its shown word; the component executive carries out
+// the consequences (hiding the virtual keyboard behind full-screen panels,
+// laying out hotspots, clearing stale keys) at the next displayed frame.
+#include "ui/toggles.h"
+
+#include "base/notification.h"
+#include "files/sdl_loadsave.h"
+#include "machine/emulator.h"
+#include "ui/components.h"
+#include "ui/hotspots.h"
+#include "ui/requests.h"
+#include "ui/runopts.h"
+#include "ui/vkeyb.h"
+
+// Hidden: nothing to restore before a panel has been opened.
+static constexpr int LAST_VKEYB_STATE_DEFAULT = 0;
+int last_vkeyb_state = LAST_VKEYB_STATE_DEFAULT;
+
+void controls_init_defaults(void) { last_vkeyb_state = LAST_VKEYB_STATE_DEFAULT; }
+
+namespace {
+
+// The emulator and the virtual keyboard with its bar: the components from
+// which every panel may be opened.
+constexpr int EMULATOR_SIDE = COMP_EMU | COMP_VKEYB | COMP_CTB;
+constexpr int NO_PROGRAM_NOTIFY_MS = 1250;
+
+bool allowed(int components) { return (get_active_component() & components) != 0; }
+
+// The page last_runopts_comp names; the first page for any other value.
+int last_runopts_page(void) {
+  for (int page = 0; page < RUNTIME_OPTIONS_PAGES; page++)
+    if ((COMP_RUNOPTS0 << page) == last_runopts_comp) return page;
+  return 0;
+}
+
+}  // namespace
+
+void toggle_vkeyb_state(void) {
+  if (!allowed(EMULATOR_SIDE)) return;
+  vkeyb.state = !vkeyb.state;
+}
+
+void toggle_emulator_paused(int force) {
+  if (!force && !allowed(EMULATOR_SIDE)) return;
+  if (sdl_emulator.paused) {
+    sdl_emulator.paused = 0;
+  } else {
+    // The hold keeps input and drawing going (the paused box is shown while
+    // paused) until a later press clears the flag or an exit is requested.
+    sdl_emulator.paused = 1;
+    emulator_hold(&sdl_emulator.paused);
+  }
+}
+
+void toggle_ldfile_state(void) {
+  if (!allowed(EMULATOR_SIDE | COMP_LDFILE)) return;
+  if (load_file_dialog.state) {
+    load_file_dialog.state = 0;
+    sdl_emulator.state = 1;
+    vkeyb.state = last_vkeyb_state;
+  } else {
+    // The selector always opens with Load selected.
+    int selected = get_selected_hotspot(COMP_LDFILE);
+    if (selected != HS_NONE_SELECTED) hotspots[selected].flags &= ~HS_SELECTED;
+    hotspots[HS_LDFILE_LOAD].flags |= HS_SELECTED;
+    load_file_dialog.state = 1;
+    last_vkeyb_state = vkeyb.state;
+    sdl_emulator.state = 0;
+  }
+}
+
+void toggle_sstate_state(int load) {
+  if (!allowed(EMULATOR_SIDE | COMP_SSTATE)) return;
+  if (save_state_dialog.state) {
+    save_state_dialog.state = 0;
+    vkeyb.state = last_vkeyb_state;
+    return;
+  }
+  // The slots belong to the program last loaded or saved.
+  if (!load_file_dialog.last_loaded[0]) {
+    notification_show(load ? "Load State" : "Save State", "LOAD/SAVE first", NO_PROGRAM_NOTIFY_MS);
+    return;
+  }
+  last_vkeyb_state = vkeyb.state;
+  save_state_dialog.mode = load;
+  save_state_dialog.state = 1;
+  save_state_dialog_slots_populate();
+  emulator_hold(&save_state_dialog.state);
+}
+
+void toggle_runopts_state(void) {
+  if (!allowed(EMULATOR_SIDE | COMP_RUNOPTS_ALL)) return;
+  if (runtime_options_which() == RUNTIME_OPTIONS_PAGES) {
+    runtime_options[last_runopts_page()].state = 1;
+    last_vkeyb_state = vkeyb.state;
+    sdl_emulator.state = 0;
+    runopts_transit(RUNOPTS_OPEN);
+  } else {
+    sdl_emulator.state = 1;
+    vkeyb.state = last_vkeyb_state;
+    for (runtime_options_t &options : runtime_options) options.state = 0;
+    runopts_transit(RUNOPTS_LEAVE);
+  }
+}

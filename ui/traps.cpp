@@ -1,0 +1,40 @@
+#include "ui/traps.h"
+
+#include "files/sdl_loadsave.h"
+#include "ui/requests.h"
+#include "ui/toggles.h"
+
+int ldfile_wait_for_choice(void) {
+  load_file_dialog.method = LOAD_VIA_ROM_UNNAMED;
+  // The user may have the selector open already; it is then used as it is.
+  if (!load_file_dialog.state) toggle_ldfile_state();
+  if (!load_file_dialog.state) return 1;
+  emulator_hold(&load_file_dialog.state);
+  return load_file_dialog.method == LOAD_VIA_ROM_CHOSEN ? 0 : 1;
+}
+
+int sdl_load_file(int parameter, int method) {
+  if (method == LOAD_VIA_PENDING) {
+    method = load_file_dialog.method;
+    load_file_dialog.method = LOAD_VIA_NONE;
+  }
+  // A state load leaves the pending method as it was.
+  if (method == LOAD_VIA_STATE_SLOT) return save_state_read(parameter);
+  // Without a name the selector is shown and the machine stands still until
+  // it closes (for a model whose program files are known).
+  const int model = loadsave_current_model();
+  const int known_model = model == 0 || model == 1;
+  int result = method == LOAD_VIA_ROM_UNNAMED && known_model && ldfile_wait_for_choice() != 0
+                   ? 1
+                   : program_file_load(parameter, method);
+  load_file_dialog.method = LOAD_VIA_NONE;
+  return result;
+}
+
+int sdl_save_file(int parameter, int method) {
+  if (method == SAVE_VIA_STATE_SLOT) return save_state_write(parameter);
+  if (method != SAVE_VIA_ROM_NAMED && method != SAVE_VIA_ROM_ZX80) return 1;
+  if (program_file_save(parameter, method) == 0) return 0;
+  notify_failed("Save");
+  return 1;
+}

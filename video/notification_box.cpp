@@ -1,0 +1,54 @@
+// The notification box: a framed title and message in the middle of the
+// screen, drawn on every composed frame until its time has run out.
+#include "video/notification_box.h"
+
+#include <cstring>
+
+#include <SDL/SDL.h>
+
+#include "video/sdl_text.h"
+#include "video/sdl_video.h"
+
+static const char *const who = "notification_show";
+
+static void fill(int x, int y, int w, int h, Uint32 colour) {
+  SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+  video_fill_or_exit(who, video.screen, &r, colour);
+}
+
+void notification_draw_box(const char *title, const char *text) {
+  int s = video.scale;
+  int w = video.screen->w, h = video.screen->h;
+  int title_len = (int)strlen(title);
+  int text_len = (int)strlen(text);
+  int n = title_len > text_len ? title_len : text_len;
+  int box_w = 8 * s * (n + 2);
+  int box_h = 36 * s;
+  int x = w / 2 - 4 * s - 4 * s * (n + 2);
+  int y = h / 2 - (36 * s + 8 * s) / 2;
+
+  video_derive_frame_colours();
+  const frame_colours_t &c = frame_colours;
+  fill(x, y, box_w, box_h, c.ink);
+  text_blit_at(who, x + box_w / 2 - title_len * 8 * s / 2, y, title, c.paper_rgb, c.ink_rgb);
+  fill(x + 4 * s, y + 8 * s, box_w - 8 * s, 24 * s, c.paper);
+  text_blit_at(who, x + 8 * s, y + 16 * s, text, c.ink_rgb, c.paper_rgb);
+
+  SDL_Rect right = {(Sint16)(x + box_w), (Sint16)(y + 8 * s), (Uint16)(8 * s), (Uint16)(36 * s)};
+  draw_shadow(right, 64);
+  SDL_Rect bottom = {(Sint16)(x + 8 * s), (Sint16)(y + 36 * s), (Uint16)(box_w - 8 * s), (Uint16)(8 * s)};
+  draw_shadow(bottom, 64);
+}
+
+void notification_show(int request, const notification_t *notification) {
+  if (request != NOTIFICATION_SHOW) return;
+  if (notification) {
+    notification_post(notification);
+    return;
+  }
+  if (!notification_pending()) return;
+  const notification_t &current = notification_current();
+  notification_draw_box(current.title, current.text);
+  notification_elapse();
+}
+
