@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/headless.h"
+#include "files/tape.h"
 #include "engine/sdl_engine.h"
 #include "ui/hotspots.h"
 #include "input/sdl_input.h"
@@ -112,7 +115,7 @@ TEST_F(Core, TellsTheFrontendWhatItIs) {
   retro_system_info info;
   front->get_system_info(&info);
   EXPECT_STREQ(info.library_name, "vemix");
-  EXPECT_STREQ(info.valid_extensions, "p|81|o|80");
+  EXPECT_STREQ(info.valid_extensions, "p|81|o|80|tzx|wav");
   EXPECT_TRUE(info.need_fullpath);
   EXPECT_TRUE(front->no_game_supported);
 
@@ -232,6 +235,32 @@ TEST_F(CoreAgainstProgram, HelloShowsWhatTheProgramShows) {
   size_t differing = 0;
   for (size_t n = 0; n < program.size(); n++) differing += front->picture[n] != program[n];
   EXPECT_EQ(differing, 0u) << "pixels differ";
+}
+
+// A ZX81 tape, image or recording, loads its first program as the command
+// line does.
+TEST_F(Core, ATapeLoadsItsProgram) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  std::ifstream in(PROGRAMS + "/zx81/hello.p", std::ios::binary);
+  std::vector<unsigned char> program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(program.empty());
+  const std::vector<unsigned char> name = tape_name_from_text("HELLO");
+  struct {
+    const char *file;
+    std::vector<unsigned char> bytes;
+  } tapes[] = {
+      {"hello.tzx", tape_encode_tzx(name, program.data(), program.size())},
+      {"hello.wav", tape_encode_wav(name, program.data(), program.size())},
+  };
+  for (const auto &tape : tapes) {
+    SCOPED_TRACE(tape.file);
+    const std::string path = empty_dir + "/" + tape.file;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(tape.bytes.data()), tape.bytes.size());
+    ASSERT_TRUE(front->load(path));
+    front->frames(BOOT_FRAMES);
+    EXPECT_TRUE(screen_shows("HELLO")) << screen_dump();
+    front->unload_game();
+  }
 }
 
 // The pad types through the handheld's default table: A is 0, B 9, L 1,
