@@ -1,6 +1,7 @@
 // The RetroPad as the handheld's twelve buttons, and RetroArch's keyboard as
 // the desktop's keyboard, both as SDL key events into the product's own
 // input path (remapper, cursor navigation, virtual keyboard, key buffer).
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -50,10 +51,22 @@ void keyboard_event(bool down, unsigned keycode, uint32_t, uint16_t) {
   push_key_event(key, down ? 1 : 0);
 }
 
-// "SDLK_RETURN" as "RETURN".
-const char *key_label(int keycode) {
+// The ZX key that an SDL key is on the machine's keyboard, by its legend:
+// "SDLK_y" as "Y", "SDLK_RETURN" as "NEWLINE".
+void key_label(int keycode, char *out, std::size_t size) {
+  if (keycode == SDLK_RETURN) {
+    std::snprintf(out, size, "NEWLINE");
+    return;
+  }
+  if (keycode == SDLK_LSHIFT || keycode == SDLK_RSHIFT) {
+    std::snprintf(out, size, "SHIFT");
+    return;
+  }
   const char *name = keycode_to_keysym(keycode);
-  return std::strncmp(name, "SDLK_", 5) == 0 ? name + 5 : name;
+  if (std::strncmp(name, "SDLK_", 5) == 0) name += 5;
+  std::size_t n = 0;
+  for (; name[n] && n + 1 < size; n++) out[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[n])));
+  out[n] = '\0';
 }
 
 }  // namespace
@@ -99,8 +112,10 @@ void core_input_announce(void) {
     if (n == SELECT_RECORD) {
       std::strcpy(labels[n], "Virtual keyboard");
     } else {
+      char key[24];
+      key_label(record.remap_id, key, sizeof key);
       const char *shift = record.remap_mod_id == SDLK_LSHIFT ? "SHIFT " : "";
-      std::snprintf(labels[n], sizeof labels[n], "ZX %s%s", shift, key_label(record.remap_id));
+      std::snprintf(labels[n], sizeof labels[n], "ZX %s%s", shift, key);
     }
     descriptors[n] = {0, RETRO_DEVICE_JOYPAD, 0, PAD_BUTTONS[n], labels[n]};
   }

@@ -131,7 +131,11 @@ TEST_F(Core, TellsTheFrontendWhatItIs) {
 
   // Every pad button has a name in the remapping menu.
   ASSERT_EQ(front->descriptors.size(), 12u);
-  for (const retro_input_descriptor &d : front->descriptors) EXPECT_NE(std::string(d.description), "") << d.id;
+  std::vector<std::string> names;
+  for (const retro_input_descriptor &d : front->descriptors) names.push_back(d.description);
+  // UP ... START: what the handheld's default table types in the emulator.
+  EXPECT_EQ(names, (std::vector<std::string>{"ZX 7", "ZX 6", "ZX 5", "ZX 8", "ZX 0", "ZX 9", "ZX NEWLINE", "ZX Y",
+                                             "ZX 1", "ZX 2", "Virtual keyboard", "ZX 4"}));
   EXPECT_NE(front->keyboard, nullptr);
   for (const char *key : {"vemix_model", "vemix_ram", "vemix_sound", "vemix_acb", "vemix_volume", "vemix_ink",
                           "vemix_paper"})
@@ -261,6 +265,20 @@ TEST_F(Core, ATapeLoadsItsProgram) {
     EXPECT_TRUE(screen_shows("HELLO")) << screen_dump();
     front->unload_game();
   }
+}
+
+// The frontend's reset starts the program again from its file.
+TEST_F(Core, ResetStartsTheProgramAgain) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  ASSERT_TRUE(front->load(PROGRAMS + "/zx81/hello.p"));
+  front->frames(BOOT_FRAMES);
+  std::vector<uint32_t> started = front->picture;
+  front->type(vemix_test::PRINT_ONE_PLUS_ONE);
+  front->frames(50);
+  ASSERT_NE(front->picture, started);
+  front->reset();
+  front->frames(BOOT_FRAMES);
+  EXPECT_TRUE(front->picture == started) << screen_dump();
 }
 
 // The pad types through the handheld's default table: A is 0, B 9, L 1,
