@@ -288,7 +288,7 @@ RETRO_API void retro_get_system_info(struct retro_system_info *info) {
   std::memset(info, 0, sizeof *info);
   info->library_name = "vemix";
   info->library_version = VEMIX_VERSION;
-  info->valid_extensions = "p|81|o|80|tzx|wav";
+  info->valid_extensions = "p|81|p81|o|80|tzx|wav";
   info->need_fullpath = true;
   info->block_extract = false;
 }

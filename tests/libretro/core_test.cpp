@@ -115,7 +115,7 @@ TEST_F(Core, TellsTheFrontendWhatItIs) {
   retro_system_info info;
   front->get_system_info(&info);
   EXPECT_STREQ(info.library_name, "vemix");
-  EXPECT_STREQ(info.valid_extensions, "p|81|o|80|tzx|wav");
+  EXPECT_STREQ(info.valid_extensions, "p|81|p81|o|80|tzx|wav");
   EXPECT_TRUE(info.need_fullpath);
   EXPECT_TRUE(front->no_game_supported);
 
@@ -241,9 +241,9 @@ TEST_F(CoreAgainstProgram, HelloShowsWhatTheProgramShows) {
   EXPECT_EQ(differing, 0u) << "pixels differ";
 }
 
-// A ZX81 tape, image or recording, loads its first program as the command
-// line does.
-TEST_F(Core, ATapeLoadsItsProgram) {
+// A ZX81 program with its name (.p81) and a tape, image or recording, load
+// their first program as the command line does.
+TEST_F(Core, NamedProgramsAndTapesLoad) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   std::ifstream in(PROGRAMS + "/zx81/hello.p", std::ios::binary);
   std::vector<unsigned char> program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -253,9 +253,11 @@ TEST_F(Core, ATapeLoadsItsProgram) {
     const char *file;
     std::vector<unsigned char> bytes;
   } tapes[] = {
+      {"hello.p81", name},
       {"hello.tzx", tape_encode_tzx(name, program.data(), program.size())},
       {"hello.wav", tape_encode_wav(name, program.data(), program.size())},
   };
+  tapes[0].bytes.insert(tapes[0].bytes.end(), program.begin(), program.end());
   for (const auto &tape : tapes) {
     SCOPED_TRACE(tape.file);
     const std::string path = empty_dir + "/" + tape.file;
