@@ -49,7 +49,7 @@ int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
 
 }  // namespace
 
-const char *sdl_zxrom_missing(void) {
+const char *zxrom_missing(void) {
   if (zx80 ? sdl_zx80rom.state : sdl_zx81rom.state) return nullptr;
   const char *path = zxrom_path(zx80 ? "zx80.rom" : "zx81.rom");
   return std::strncmp(path, "./", 2) == 0 ? path + 2 : path;

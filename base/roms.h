@@ -16,4 +16,4 @@ int sdl_zxrom_read(const char *path, unsigned char *data, int size);
 // Where the current model's ROM image goes (data/zx81.rom or
 // data/zx80.rom) while it has not been read, else null. The screen says so
 // for as long as it lasts.
-const char *sdl_zxrom_missing(void);
+const char *zxrom_missing(void);

@@ -12,7 +12,7 @@
 int keyboard_update(void);
 // Puts the state keyboard_update keeps between calls to its start: the next
 // call handles the queue, no axis pseudo-button is held and no hotspot is
-// pressed. Part of sdl_init_defaults.
+// pressed. sdl_init_defaults calls it.
 void keyboard_update_reset(void);
 // Clears the key buffer, opens joystick 0 and installs the default controls.
 void sdl_keyboard_init(void);

@@ -18,7 +18,6 @@ constexpr int ZXP_DOTS = 256;
 constexpr int ZXP_ROW_BYTES = ZXP_DOTS / 8;
 // The file's header: "P4\n256 " and the height as ten characters, then a
 // line feed; the height field starts at ZXP_HEIGHT_OFFSET.
-constexpr int ZXP_HEADER_SIZE = 18;
 constexpr int ZXP_HEIGHT_OFFSET = 7;
 // Failures to create the file reported on standard error; later ones are
 // silent.

@@ -19,7 +19,7 @@
 #include "files/sdl_loadsave.h"
 #include "files/tape.h"
 #include "input/sdl_input.h"
-#include "input/sdl_typing.h"
+#include "input/typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"
 #include "machine/z80.h"

@@ -80,7 +80,9 @@ constexpr int HS_RUNOPTS0_RAM_DN = 64;
 constexpr int HS_RUNOPTS0_RAM_UP = 65;
 constexpr int HS_RUNOPTS0_FRAMESKIP_DN = 66;
 constexpr int HS_RUNOPTS0_FRAMESKIP_UP = 67;
-constexpr int HS_RUNOPTS0_SPARE0 = 68;  // no key and no function
+// No key and no function: these two stay so that the page keeps its record
+// numbers.
+constexpr int HS_RUNOPTS0_SPARE0 = 68;
 constexpr int HS_RUNOPTS0_SPARE1 = 69;
 constexpr int HS_RUNOPTS0_SAVE = 70;
 constexpr int HS_RUNOPTS0_EXIT = 71;

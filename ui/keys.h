@@ -65,7 +65,6 @@ int keysym_to_keycode(const char *keysym);
 
 // The key-name tables: every SDL 1.2 key symbol except the WORLD keys, in
 // ascending order, then the six cursor codes.
-constexpr int KEYNAME_SDL_COUNT = 138;
 constexpr int KEYNAME_COUNT = 144;
 extern const int keycodes[KEYNAME_COUNT];
 extern const char *const keysyms[KEYNAME_COUNT];

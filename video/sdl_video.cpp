@@ -174,7 +174,7 @@ static void draw_input_id(void) {
 // video_compose draws over the picture is named here: while one is shown,
 // and in the frame after it went, the whole picture is drawn again under it.
 static int layers_over_picture(void) {
-  return !sdl_emulator.state || sdl_emulator.paused || sdl_zxrom_missing() || save_state_dialog.state ||
+  return !sdl_emulator.state || sdl_emulator.paused || zxrom_missing() || save_state_dialog.state ||
          load_file_dialog.state || vkeyb.state || dialog.state || get_active_component() != COMP_EMU ||
          notification_pending() || (show_input_id && current_input_id != -1);
 }
@@ -204,7 +204,7 @@ void video_compose(void) {
   if (sdl_emulator.state) {
     changed_count = picture_draw(whole, changed);
     if (sdl_emulator.paused) draw_paused_box();
-    if (const char *rom = sdl_zxrom_missing()) draw_missing_rom(rom);
+    if (const char *rom = zxrom_missing()) draw_missing_rom(rom);
   }
   sdl_save_state_dialog_render();
   sdl_load_file_dialog_render();

@@ -117,7 +117,7 @@ TEST_F(RomsTest, MissingImageOfTheCurrentModelIsNamedWithItsPlace) {
     zx80 = c.is_zx80;
     sdl_zx80rom.state = c.state80;
     sdl_zx81rom.state = c.state81;
-    const char *missing = sdl_zxrom_missing();
+    const char *missing = zxrom_missing();
     if (c.missing) {
       ASSERT_NE(missing, nullptr);
       EXPECT_STREQ(missing, c.missing);

@@ -14,7 +14,7 @@
 #include "engine/sdl_engine.h"
 #include "files/tape.h"
 #include "input/sdl_input.h"
-#include "input/sdl_typing.h"
+#include "input/typing.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"

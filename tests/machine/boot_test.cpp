@@ -11,7 +11,7 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "input/sdl_input.h"
-#include "input/sdl_typing.h"
+#include "input/typing.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/screen.h"

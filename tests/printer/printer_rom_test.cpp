@@ -8,7 +8,7 @@
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
-#include "input/sdl_typing.h"
+#include "input/typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"
 #include "tests/printer/printer_fixture.h"

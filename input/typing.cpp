@@ -1,4 +1,4 @@
-#include "input/sdl_typing.h"
+#include "input/typing.h"
 
 #include <cstring>
 

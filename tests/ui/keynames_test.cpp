@@ -4,6 +4,9 @@
 
 #include "input/sdl_input.h"
 
+// The SDL 1.2 key symbols in the tables, before the six cursor codes.
+constexpr int KEYNAME_SDL_COUNT = 138;
+
 TEST(KeyNames, TablesHoldEverySdlKeyInOrderThenTheCursorCodes) {
   EXPECT_STREQ(keysyms[0], "SDLK_UNKNOWN");
   EXPECT_STREQ(keysyms[1], "SDLK_FIRST");
