@@ -55,6 +55,8 @@ class CoreFrontend {
   std::string system_dir;
   std::string save_dir;
   bool accepts_rgb565 = true;
+  unsigned options_version = 2;                  // the core options version offered
+  std::map<std::string, std::string> variables_v0;  // SET_VARIABLES: key, "Description; a|b|..."
   std::map<std::string, std::string> variables;  // core option values
   bool variables_changed = false;
 
@@ -74,6 +76,10 @@ class CoreFrontend {
   std::vector<size_t> frame_pairs;  // pairs delivered in each retro_run
   uint16_t buttons = 0;             // RetroPad bits, 1 << RETRO_DEVICE_ID_JOYPAD_*
   bool keep_picture = true;         // false: the pictures are taken and not looked at
+
+  // Hands the core the environment again (as at loading), so that it
+  // announces its options to what is offered now.
+  void announce_again(void) { set_environment(environment_cb); }
 
   bool open(const char *path) {
     handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -191,10 +197,15 @@ class CoreFrontend {
         f.no_game_supported = *static_cast<const bool *>(data);
         return true;
       case RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION:
-        *static_cast<unsigned *>(data) = 2;
+        *static_cast<unsigned *>(data) = f.options_version;
+        return true;
+      case RETRO_ENVIRONMENT_SET_VARIABLES:
+        for (const auto *v = static_cast<const struct retro_variable *>(data); v->key; v++)
+          f.variables_v0[v->key] = v->value;
         return true;
       case RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2: {
         const auto *options = static_cast<const struct retro_core_options_v2 *>(data);
+        f.option_keys.clear();
         for (const auto *d = options->definitions; d->key; d++) {
           f.option_keys.push_back(d->key);
           if (!f.variables.count(d->key)) f.variables[d->key] = d->default_value;

@@ -148,6 +148,24 @@ TEST_F(Core, TellsTheFrontendWhatItIs) {
   EXPECT_EQ(front->get_memory_size(RETRO_MEMORY_SYSTEM_RAM), 16384u);
 }
 
+// A frontend without version 2 of the core options gets them as variables,
+// each with its default first.
+TEST_F(Core, OptionsComeAsVariablesToAnOlderFrontend) {
+  front->options_version = 1;
+  front->announce_again();
+  front->options_version = 2;
+  front->announce_again();
+  ASSERT_EQ(front->variables_v0.size(), front->option_keys.size());
+  for (const auto &[key, value] : front->variables_v0) {
+    SCOPED_TRACE(key);
+    size_t semicolon = value.find("; ");
+    ASSERT_NE(semicolon, std::string::npos) << value;
+    std::string values = value.substr(semicolon + 2);
+    EXPECT_EQ(values.substr(0, values.find('|')), option_defaults().at(key)) << value;
+    EXPECT_NE(values.find('|'), std::string::npos) << "a single value: " << value;
+  }
+}
+
 TEST_F(Core, BootsWithoutAProgram) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   ASSERT_TRUE(front->load(""));
