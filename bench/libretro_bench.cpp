@@ -3,14 +3,16 @@
 //
 // BM_CoreRunAtCursor: one retro_run of the core (the frame's input, the
 // machine, the composition, the picture and sound handed to the frontend).
-// BM_ProgramFrameAtCursor: one frame of the SDL program's machine and
-// composition at scale 1, composed every frame as the core does.
+// BM_ProgramFrameAtCursor: one frame of the SDL program's machine and frame
+// step (picture buffer, executive, composition, input) at scale 1, composed
+// every frame as the core does.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "engine/headless.h"
+#include "machine/frontend.h"
 #include "libretro/core_frontend.h"
 #include "program_start.h"
 #include "support/rom_files.h"
@@ -38,8 +40,8 @@ void BM_CoreRunAtCursor(benchmark::State &state) {
     return;
   }
   front.frames(BOOT_FRAMES);
-  // A frontend copies the picture to the screen in its own time.
-  front.keep_picture = false;
+  // A frontend copies the picture and the sound out in its own time.
+  front.keep_output = false;
   for (auto _ : state) front.run();
   state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   front.unload_game();
@@ -52,8 +54,14 @@ void BM_ProgramFrameAtCursor(benchmark::State &state) {
   sdl_emulator.frameskip = 0;
   headless_enable();
   headless.draw = 1;
+  headless.poll_input = 1;
   headless_run_frames(BOOT_FRAMES);
-  for (auto _ : state) headless_continue_frames(1);
+  // A run of one frame ends at the frame's end, before the frame step;
+  // do_interrupt then makes it as the machine's loop does.
+  for (auto _ : state) {
+    headless_continue_frames(1);
+    do_interrupt();
+  }
   state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   headless_disable();
   vemix_bench::stop_program();

@@ -75,7 +75,7 @@ class CoreFrontend {
   std::vector<int16_t> samples;
   std::vector<size_t> frame_pairs;  // pairs delivered in each retro_run
   uint16_t buttons = 0;             // RetroPad bits, 1 << RETRO_DEVICE_ID_JOYPAD_*
-  bool keep_picture = true;         // false: the pictures are taken and not looked at
+  bool keep_output = true;          // false: pictures and sound are taken and not looked at
 
   // Hands the core the environment again (as at loading), so that it
   // announces its options to what is offered now.
@@ -119,7 +119,7 @@ class CoreFrontend {
     for (int n = 0; n < count; n++) {
       size_t before = samples.size();
       run();
-      frame_pairs.push_back((samples.size() - before) / 2);
+      if (keep_output) frame_pairs.push_back((samples.size() - before) / 2);
     }
   }
 
@@ -242,7 +242,7 @@ class CoreFrontend {
 
   static void video_cb(const void *data, unsigned w, unsigned h, size_t pitch) {
     CoreFrontend &f = *current_;
-    if (!data || !f.keep_picture) return;  // the same picture again, or a benchmark's
+    if (!data || !f.keep_output) return;  // the same picture again, or a benchmark's
     f.width = static_cast<int>(w);
     f.height = static_cast<int>(h);
     f.picture.resize(static_cast<size_t>(w) * h);
@@ -264,10 +264,12 @@ class CoreFrontend {
   }
 
   static void audio_sample_cb(int16_t left, int16_t right) {
+    if (!current_->keep_output) return;
     current_->samples.push_back(left);
     current_->samples.push_back(right);
   }
   static size_t audio_batch_cb(const int16_t *data, size_t pairs) {
+    if (!current_->keep_output) return pairs;
     current_->samples.insert(current_->samples.end(), data, data + 2 * pairs);
     return pairs;
   }
