@@ -89,6 +89,7 @@ struct executive_memory_t {
   int alpha;
   int model;
   int ramsize;
+  int lowram;
   int sound_device;
   int sound_stereo;
 };
@@ -97,7 +98,8 @@ static executive_memory_t executive_seen;
 
 static void executive_remember_current(void) {
   executive_seen = {0, ctrl_remapper.state, vkeyb.autohide, vkeyb.toggle_shift, sdl_emulator.invert,
-                    vkeyb.alpha,  emulator_model(), sdl_emulator.ramsize, sdl_sound.device, sdl_sound.stereo};
+                    vkeyb.alpha,  emulator_model(), sdl_emulator.ramsize, sdl_emulator.lowram, sdl_sound.device,
+                    sdl_sound.stereo};
 }
 
 void sdl_init_defaults(void) {
@@ -417,8 +419,10 @@ static int executive_machine(void) {
     reset = 1;
   }
 
-  if (sdl_emulator.ramsize != executive_seen.ramsize) {
+  // RAM at 8-16 KiB changes the memory map as the size does.
+  if (sdl_emulator.ramsize != executive_seen.ramsize || sdl_emulator.lowram != executive_seen.lowram) {
     executive_seen.ramsize = sdl_emulator.ramsize;
+    executive_seen.lowram = sdl_emulator.lowram;
     reset = 1;
   }
 

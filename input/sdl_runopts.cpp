@@ -109,6 +109,15 @@ void hardware_page(int key) {
     case SDLK_RIGHTBRACKET:
       if (sdl_emulator.frameskip < FRAMESKIP_MAX) sdl_emulator.frameskip++;
       break;
+    case SDLK_w:
+      runopts_emulator_wrx = !runopts_emulator_wrx;
+      break;
+    case SDLK_c:
+      runopts_emulator_chr128 = !runopts_emulator_chr128;
+      break;
+    case SDLK_l:
+      runopts_emulator_lowram = !runopts_emulator_lowram;
+      break;
     default:
       break;
   }

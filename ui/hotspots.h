@@ -87,6 +87,9 @@ constexpr int HS_RUNOPTS0_SPARE1 = 69;
 constexpr int HS_RUNOPTS0_SAVE = 70;
 constexpr int HS_RUNOPTS0_EXIT = 71;
 constexpr int HS_RUNOPTS0_NEXT = 72;
+constexpr int HS_RUNOPTS0_WRX = 73;  // the memory and video boards
+constexpr int HS_RUNOPTS0_CHR128 = 74;
+constexpr int HS_RUNOPTS0_LOWRAM = 75;
 
 // Runtime-options page 2.
 constexpr int HS_RUNOPTS1_RUNOPTS1 = 83;

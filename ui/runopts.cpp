@@ -26,6 +26,9 @@ runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES] = {
 };
 int runopts_emulator_model;
 int runopts_emulator_ramsize;
+int runopts_emulator_wrx;
+int runopts_emulator_chr128;
+int runopts_emulator_lowram;
 int runopts_sound_device;
 int runopts_sound_stereo;
 int runopts_joy_cfg_id[JOY_CFG_BUTTONS];
@@ -165,6 +168,9 @@ void commit_joystick_captures(void) {
 void open_options(void) {
   runopts_emulator_model = emulator_model();
   runopts_emulator_ramsize = sdl_emulator.ramsize;
+  runopts_emulator_wrx = sdl_emulator.wrx;
+  runopts_emulator_chr128 = sdl_emulator.chr128;
+  runopts_emulator_lowram = sdl_emulator.lowram;
   runopts_sound_device = sdl_sound.device;
   runopts_sound_stereo = sdl_sound.stereo;
   saved.frameskip = sdl_emulator.frameskip;
@@ -181,6 +187,9 @@ void save_options(void) {
   rcfile.rewrite = 1;
   if (emulator_model() != runopts_emulator_model) emulator_set_model(runopts_emulator_model);
   if (sdl_emulator.ramsize != runopts_emulator_ramsize) sdl_emulator.ramsize = runopts_emulator_ramsize;
+  sdl_emulator.wrx = runopts_emulator_wrx;
+  sdl_emulator.chr128 = runopts_emulator_chr128;
+  sdl_emulator.lowram = runopts_emulator_lowram;
   if (sdl_sound.device != runopts_sound_device) sdl_sound.device = runopts_sound_device;
   if (sdl_sound.stereo != runopts_sound_stereo) sdl_sound.stereo = runopts_sound_stereo;
   if (joy_cfg.state == 1) {
@@ -222,9 +231,24 @@ void runopts_transit(int how) {
   saved.last_state = how;
 }
 
+// The RAM sizes that RAM at 8-16 KiB is added to; 56 KiB has it anyway.
+static bool takes_low_ram(int kib) { return kib == 16 || kib == 32; }
+
+const char *runopts_chr128_note(void) {
+  const int kib = runopts_emulator_ramsize;
+  const bool low_ram = kib == 56 || (runopts_emulator_lowram && takes_low_ram(kib));
+  return runopts_emulator_chr128 && !low_ram ? "CHR$128 needs RAM at 8-16K" : nullptr;
+}
+
+const char *runopts_lowram_note(void) {
+  if (!runopts_emulator_lowram || takes_low_ram(runopts_emulator_ramsize)) return nullptr;
+  return runopts_emulator_ramsize == 56 ? "56K has RAM at 8-16K already" : "RAM at 8-16K needs 16K or 32K";
+}
+
 int runopts_is_a_reset_scheduled(void) {
   if (runopts_emulator_model != emulator_model()) return 1;
   if (runopts_emulator_ramsize != sdl_emulator.ramsize) return 1;
+  if (runopts_emulator_lowram != sdl_emulator.lowram) return 1;
   if (runopts_sound_device != sdl_sound.device) return 1;
   return runopts_sound_stereo != sdl_sound.stereo && sound_device_is_ay(sdl_sound.device);
 }
@@ -268,6 +292,7 @@ void runopts_init_defaults(void) {
   runtime_options[2].text = runtime_options_text2;
   runtime_options[3].text = runtime_options_text3;
   runopts_emulator_model = runopts_emulator_ramsize = 0;
+  runopts_emulator_wrx = runopts_emulator_chr128 = runopts_emulator_lowram = 0;
   runopts_sound_device = runopts_sound_stereo = 0;
   for (int &button : runopts_joy_cfg_id) button = -1;
   joy_cfg = joy_cfg_t{};

@@ -22,6 +22,9 @@ extern runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES];
 // Working copies, filled when the options open and committed by Save.
 extern int runopts_emulator_model;    // 1 ZX80, 0 ZX81
 extern int runopts_emulator_ramsize;  // KiB
+extern int runopts_emulator_wrx;      // the memory and video boards (page 1)
+extern int runopts_emulator_chr128;
+extern int runopts_emulator_lowram;
 extern int runopts_sound_device;      // DEVICE_NONE ... DEVICE_VSYNC
 extern int runopts_sound_stereo;
 
@@ -54,10 +57,15 @@ constexpr int RUNOPTS_SAVE = 2;
 // live settings back unless the last call was a Save.
 void runopts_transit(int how);
 
-// 1 when Save would rebuild the machine: the working model, RAM size or
-// sound device differs from the running one, or the stereo flag does while
-// an AY board is running.
+// 1 when Save would rebuild the machine: the working model, RAM size,
+// RAM at 8-16 KiB or sound device differs from the running one, or the
+// stereo flag does while an AY board is running.
 int runopts_is_a_reset_scheduled(void);
+
+// Why a working board setting would have no effect with the working RAM
+// size (a line of page 1), or null when it has one or is off.
+const char *runopts_chr128_note(void);
+const char *runopts_lowram_note(void);
 
 // Requests of set_joy_cfg_text.
 constexpr int JOY_CFG_TEXT_DEFAULT = 0;    // the selected device button's default function

@@ -43,7 +43,17 @@ const char *runtime_options_text0[RUNTIME_OPTIONS_LINES] = {
     "RAM Size " BUTTON_LESS " " FLD "  K" BUTTON_MORE,
     "",
     "Frameskip" BUTTON_LESS "   " FLD " " BUTTON_MORE,
-    "", "", "", "", "", "", "", "", "", "", "", "",
+    "",
+    "  (" FLD " " FLD ") WRX Hi-res",
+    "",
+    "  (" FLD " " FLD ") CHR$128 Char Set",
+    "",
+    "  (" FLD " " FLD ") RAM at 8-16K",
+    "",
+    FLD,
+    "",
+    FLD,
+    "", "",
     FLD " ",
     "",
     "          Save    Exit   Next" BUTTON_MORE,
@@ -166,6 +176,24 @@ void hardware_field(field_t *f, int field) {
       std::snprintf(f->text, sizeof f->text, "%1i", sdl_emulator.frameskip);
       break;
     case 6:
+    case 7:
+      radio_field(f, field, runopts_emulator_wrx != 0, "X");
+      break;
+    case 8:
+    case 9:
+      radio_field(f, field, runopts_emulator_chr128 != 0, "X");
+      break;
+    case 10:
+    case 11:
+      radio_field(f, field, runopts_emulator_lowram != 0, "X");
+      break;
+    case 12:
+      field_text(f, runopts_chr128_note() ? runopts_chr128_note() : "");
+      break;
+    case 13:
+      field_text(f, runopts_lowram_note() ? runopts_lowram_note() : "");
+      break;
+    case 14:
       reset_field(f);
       break;
     default:

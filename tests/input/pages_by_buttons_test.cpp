@@ -39,6 +39,8 @@ struct PageDrive {
 
 bool ram_32_chosen(void) { return runopts_emulator_ramsize == 32 && sdl_emulator.ramsize == 16; }
 bool ram_32_saved(void) { return sdl_emulator.ramsize == 32 && rcfile.rewrite == 1; }
+bool low_ram_chosen(void) { return runopts_emulator_lowram == 1 && sdl_emulator.lowram == 0; }
+bool ram_32_low_ram_saved(void) { return ram_32_saved() && sdl_emulator.lowram == 1; }
 bool zonx_chosen(void) { return runopts_sound_device == DEVICE_ZONX && sdl_sound.device == DEVICE_NONE; }
 bool zonx_saved(void) { return sdl_sound.device == DEVICE_ZONX && rcfile.rewrite == 1; }
 bool delay_330(void) { return sdl_key_repeat.delay == 330; }
@@ -82,9 +84,11 @@ std::vector<Step> page4_steps(void) {
 
 const PageDrive PAGE_DRIVES[] = {
     {"Hardware", 0,
-     {{S, 64}, {S, 66}, {S, 70}, {E, 71}, {E, 72}, {N, 67}, {N, 65}, {N, 63}, {W, 62},
+     {{S, 64}, {S, 66}, {S, 73}, {S, 74}, {S, 75}, {S, 70}, {E, 71}, {E, 72}, {N, 75}, {N, 74}, {N, 73},
+      {N, 66}, {E, 67}, {N, 65}, {N, 63}, {W, 62},
       {S, 64}, {E, 65}, {HIT, 65, ram_32_chosen, "RAM size one step up"},
-      {S, 67}, {W, 66}, {S, 70}, {HIT, 70, ram_32_saved, "Save"},
+      {S, 67}, {W, 66}, {S, 73}, {S, 74}, {S, 75}, {HIT, 75, low_ram_chosen, "RAM at 8-16 KiB chosen"},
+      {S, 70}, {HIT, 70, ram_32_low_ram_saved, "Save"},
       {E, 71}, {E, 72}, {HIT, 72, on_page2, "Next to page 2"}}},
     {"Sound", 1,
      {{S, 85}, {S, 86}, {S, 87}, {S, 88}, {S, 89}, {S, 91}, {E, 92}, {E, 93}, {E, 90},

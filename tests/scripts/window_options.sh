@@ -71,6 +71,10 @@ shot_as page1_ram_selected
 press Return          # START hits the selected control: 16 K -> 4 K
 shot_as page1_ram_4k
 press Down            # -> frame skip "<"
+press Down            # -> WRX hi-res
+shot_as page1_wrx_selected
+press Down            # -> CHR$128
+press Down            # -> RAM at 8-16K
 press Down            # -> Save
 shot_as page1_save_selected
 press Return

@@ -292,6 +292,13 @@ struct PageShot {
 const PageShot PAGE_SHOTS[] = {
     {"runopts_page1", 0, [] {}},
     {"runopts_page1_reset", 0, [] { runopts_emulator_model = 1; }},
+    // Both board settings without the RAM they need.
+    {"runopts_page1_boards_unused", 0,
+     [] {
+       runopts_emulator_ramsize = 48;
+       runopts_emulator_chr128 = 1;
+       runopts_emulator_lowram = 1;
+     }},
     {"runopts_page2_zonx_stereo", 1,
      [] {
        runopts_sound_device = DEVICE_ZONX;
