@@ -139,7 +139,7 @@ machine_clear() { machine_row_is K && ! grep -q SCORE "$work/screen.txt"; }
 # step 5). Save commits; SELECT leaves.
 select_with "$L"
 wait_for 5 panel_has "[ Hardware Options" || fail "SELECT+L did not open the options"
-type_keys "$DOWN" "$DOWN" "$DOWN" "$RIGHT" "$RIGHT" "$START"  # ZX80 -> RAM < -> frame skip < -> Save -> Exit -> Next
+type_keys "$UP" "$RIGHT" "$RIGHT" "$START"  # ZX80 -> Save -> Exit -> Next
 wait_for 5 panel_has "[ Sound Options" || fail "Next on page 1 did not turn to page 2"
 type_keys "$UP" "$RIGHT" "$RIGHT" "$START"  # None -> Save -> Exit -> Next
 wait_for 5 panel_has "[ GUI Options" || fail "Next on page 2 did not turn to page 3"
