@@ -43,7 +43,7 @@ constexpr std::int32_t RINGING_SHARE = 5;
 // first interpolated to at least UPSAMPLED_RATE.
 constexpr std::uint32_t UPSAMPLE_BELOW_RATE = 16000;
 constexpr std::uint32_t UPSAMPLED_RATE = 32000;
-constexpr int INTERPOLATION_TAPS = 32;
+constexpr int INTERPOLATION_TAPS = 16;
 constexpr int COEFFICIENT_ONE = 1 << 14;
 constexpr std::int32_t LEVEL_FLOOR = 64;  // about -54 dB of full scale
 // The pulses' tone: one high and one low half of 150 us.
