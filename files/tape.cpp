@@ -177,7 +177,8 @@ class file_bytes {
   }
   // 0, or 1 with *error.
   int open(const char *path, std::string *error) {
-    const int fd = ::open(path, O_RDONLY);
+    // O_NONBLOCK: a pipe named like a tape must not wait for its writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       if (fd >= 0) close(fd);

@@ -4,10 +4,12 @@
 // that cannot be tapes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -362,6 +364,22 @@ TEST(Tape, DamagedTapesAndOtherFilesAreRefusedWithWhereAndWhy) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(load_error(c.bytes, c.kind, c.load_as), c.error);
   }
+}
+
+TEST(Tape, OnlyRegularFilesAreRead) {
+  // A directory cannot be mapped; a pipe would wait for its writer.
+  char templ[] = "/tmp/vemix-tape-XXXXXX";
+  ASSERT_NE(mkdtemp(templ), nullptr);
+  const std::string dir = std::string(templ) + "/dir.tzx", pipe = std::string(templ) + "/pipe.wav";
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  for (const std::string &path : {dir, pipe, std::string(templ) + "/absent.tzx"}) {
+    tape_t tape;
+    std::string error;
+    EXPECT_EQ(tape_read_file(path.c_str(), &tape, &error), 1) << path;
+    EXPECT_EQ(error, "cannot be read") << path;
+  }
+  std::filesystem::remove_all(templ);
 }
 
 TEST(Tape, FilesLargerThanATapeAreRefusedUnread) {
