@@ -1,6 +1,7 @@
 #include "engine/headless.h"
 
 #include "engine/sdl_engine.h"
+#include "files/rewind.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 
@@ -29,6 +30,7 @@ void build_machine(void) {
   z80_reset();
   common_reset();
   initmem();
+  rewind_clear();
 }
 
 void run_machine(void) {

@@ -12,6 +12,8 @@
 #include "engine/headless.h"
 #include "engine/rcfile.h"
 #include "engine/sdl_pacing.h"
+#include "engine/sdl_timeshift.h"
+#include "files/rewind.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_file_dialogs.h"
@@ -106,6 +108,7 @@ void sdl_init_defaults(void) {
   sdl_emulator = SDL_EMULATOR_DEFAULT;
   sdl_com_line = SDL_COM_LINE_DEFAULT;
   load_selector_state = 0;
+  timeshift = TIMESHIFT_DEFAULT;
   pacing_restart();
   frames_since_picture = 0;
 
@@ -295,7 +298,10 @@ void frame_pause(void) {
     headless_frame_end();
     return;
   }
-  if (!quit_signalled) pacing_wait();
+  // Turbo runs unpaced; the device hears the silence kept ahead of the
+  // muted frames.
+  if (timeshift.turbo) sdl_sound_pad_to(SDL_SOUND_RING_TARGET);
+  else if (!quit_signalled) pacing_wait();
   if (quit_signalled) interrupted = INTERRUPT_EXIT;
   if (interrupted < INTERRUPT_RESET) interrupted = INTERRUPT_FRAME;
 }
@@ -311,11 +317,13 @@ static void picture_update(void) {
 void do_interrupt(void) {
   if (interrupted == INTERRUPT_FRAME) interrupted = INTERRUPT_NONE;
   frames_since_picture++;
-  if (sdl_emulator.frameskip < frames_since_picture) {
+  const int frameskip = timeshift.turbo ? TURBO_PICTURE_EVERY - 1 : sdl_emulator.frameskip;
+  if (frameskip < frames_since_picture) {
     frames_since_picture = 0;
     picture_update();
   }
   check_events();
+  timeshift_frame();
 }
 
 
@@ -351,6 +359,7 @@ void sdl_run_cycle(void) {
     interrupted = INTERRUPT_NONE;
     sdl_zxprinter_init();
     initmem();
+    rewind_clear();
     if (sound) sound_init();
     mainloop();
     if (sound_enabled) {

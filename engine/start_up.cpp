@@ -1,4 +1,5 @@
 #include "engine/start_up.h"
+#include "engine/sdl_timeshift.h"
 
 #include <cstdio>
 
@@ -27,5 +28,7 @@ int sdl_start_up(int argc, char **argv) {
   sdl_zxroms_init();
   sdl_timer_init();
   sdl_component_executive();
+  // Turbo, rewind and the snapshots are the interactive program's.
+  timeshift.enabled = 1;
   return 0;
 }

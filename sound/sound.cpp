@@ -14,6 +14,7 @@
 int sound, sound_ay, sound_ay_type, sound_vsync, sound_stereo, sound_stereo_acb;
 int sound_quicksilva;
 int sound_enabled;
+int sound_muted;
 int sound_freq = SOUND_FREQ_DEFAULT;
 int sixteenbit;
 int sound_framesiz;
@@ -188,7 +189,9 @@ void sound_frame(void) {
   }
   if (sound_ay) sound_ay_frame(sound_buf, sound_framesiz);
 
-  if (sixteenbit) {
+  if (sound_muted) {
+    // Nothing queued.
+  } else if (sixteenbit) {
     // Signed 16-bit little-endian samples whose high byte is the 8-bit one.
     for (int k = 0; k < bytes; k++) {
       buf16[2 * k] = 0x80;

@@ -45,8 +45,10 @@ void sound_end(void);
 // Returns the synthesis to its state before the first run, except for the
 // noise generator and the envelope level, which persist.
 void sound_reset(void);
-// Completes the frame's samples and hands them to the audio output.
+// Completes the frame's samples and hands them to the audio output, unless
+// sound_muted is set: then the frame is made but not queued (turbo).
 void sound_frame(void);
+extern int sound_muted;
 
 // A VSYNC edge at the current T-state: 1 raises the speaker, 0 lowers it.
 void sound_beeper(int on);

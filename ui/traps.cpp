@@ -1,5 +1,6 @@
 #include "ui/traps.h"
 
+#include "files/rewind.h"
 #include "files/sdl_loadsave.h"
 #include "ui/requests.h"
 #include "ui/toggles.h"
@@ -18,16 +19,22 @@ int sdl_load_file(int parameter, int method) {
     method = load_file_dialog.method;
     load_file_dialog.method = LOAD_VIA_NONE;
   }
-  // A state load leaves the pending method as it was.
-  if (method == LOAD_VIA_STATE_SLOT) return save_state_read(parameter);
-  // Without a name the selector is shown and the machine stands still until
-  // it closes (for a model whose program files are known).
-  const int model = loadsave_current_model();
-  const int known_model = model == 0 || model == 1;
-  int result = method == LOAD_VIA_ROM_UNNAMED && known_model && ldfile_wait_for_choice() != 0
-                   ? 1
-                   : program_file_load(parameter, method);
-  load_file_dialog.method = LOAD_VIA_NONE;
+  int result;
+  if (method == LOAD_VIA_STATE_SLOT) {
+    // A state load leaves the pending method as it was.
+    result = save_state_read(parameter);
+  } else {
+    // Without a name the selector is shown and the machine stands still
+    // until it closes (for a model whose program files are known).
+    const int model = loadsave_current_model();
+    const int known_model = model == 0 || model == 1;
+    result = method == LOAD_VIA_ROM_UNNAMED && known_model && ldfile_wait_for_choice() != 0
+                 ? 1
+                 : program_file_load(parameter, method);
+    load_file_dialog.method = LOAD_VIA_NONE;
+  }
+  // The rewind's snapshots are of the machine before the load.
+  if (result == 0) rewind_clear();
   return result;
 }
 

@@ -1,0 +1,88 @@
+#include "engine/sdl_timeshift.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/sdl_engine.h"
+#include "engine/sdl_pacing.h"
+#include "files/rewind.h"
+#include "input/sdl_input.h"
+#include "input/sdl_remap.h"
+#include "machine/emulator.h"
+#include "machine/frontend.h"
+#include "resources/sdl_notification.h"
+#include "sound/sound.h"
+
+timeshift_t timeshift = TIMESHIFT_DEFAULT;
+int (*timeshift_held)(timeshift_control control) = timeshift_keys_held;
+
+namespace {
+
+// Long enough to last from one shown frame to the next, short enough to go
+// soon after the release.
+constexpr int NOTIFY_MS = 300;
+constexpr int HANDHELD_SELECT = SDLK_ESCAPE;
+
+// The handheld has no keys to spare: its controls are SELECT with Y (turbo)
+// and with LEFT (rewind).
+constexpr SDLKey CONTROL_KEYS[2] = {CTRL_REMAPS_FOR_HANDHELD ? SDLK_LSHIFT : SDLK_TAB,
+                                    CTRL_REMAPS_FOR_HANDHELD ? SDLK_LEFT : SDLK_BACKQUOTE};
+
+// A control held lets go of every key: nothing typed meanwhile stays down.
+void release_keys(void) { std::memset(keyboard_buffer, 0, sizeof keyboard_buffer); }
+
+void turbo_changed(void) {
+  sound_muted = timeshift.turbo;
+  if (!timeshift.turbo) {
+    // Real time from now on: the frames run fast do not count against the
+    // next deadline.
+    pacing_restart();
+    release_keys();
+  }
+}
+
+void rewind_hold(void) {
+  timeshift.rewinding = 1;
+  int steps = 0;
+  for (int frame = 0; timeshift_held(TIMESHIFT_REWIND); frame++) {
+    if (frame % REWIND_STEP_FRAMES == 0 && rewind_pop() == 0) steps++;
+    char text[16];
+    std::snprintf(text, sizeof text, "-%d s", steps);
+    notification_show("Rewind", text, NOTIFY_MS);
+    frame_pause();
+    do_interrupt();
+    if (interrupted == INTERRUPT_EXIT || interrupted == INTERRUPT_RESET) break;
+  }
+  timeshift.rewinding = 0;
+  timeshift.frames = 0;
+  release_keys();
+}
+
+}  // namespace
+
+int timeshift_keys_held(timeshift_control control) {
+  const Uint8 *keys = SDL_GetKeyState(nullptr);
+  if (!keys) return 0;
+  const bool select = !CTRL_REMAPS_FOR_HANDHELD || keys[HANDHELD_SELECT];
+  return select && keys[CONTROL_KEYS[control]];
+}
+
+void timeshift_frame(void) {
+  if (!timeshift.enabled || timeshift.rewinding) return;
+  const int turbo = timeshift_held(TIMESHIFT_TURBO) ? 1 : 0;
+  if (turbo != timeshift.turbo) {
+    timeshift.turbo = turbo;
+    turbo_changed();
+  }
+  if (timeshift.turbo) notification_show("Turbo", "", NOTIFY_MS);
+  if (get_active_component() == COMP_EMU && timeshift_held(TIMESHIFT_REWIND)) {
+    rewind_hold();
+    return;
+  }
+  if (++timeshift.frames >= REWIND_FRAMES_PER_SNAPSHOT) {
+    timeshift.frames = 0;
+    rewind_push();
+  }
+}
