@@ -31,6 +31,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,6 +40,7 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "engine/sdl_pacing.h"
+#include "engine/sdl_timeshift.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/z80.h"
@@ -81,6 +83,33 @@ void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
   }
   headless_disable();
   state.counters["cpu_percent"] = 100.0 * cpu / (frames * sdl_emulator.speed / 1000.0);
+  stop_program();
+}
+
+int turbo_held_throughout(timeshift_control control) { return control == TIMESHIFT_TURBO; }
+
+// Turbo held: the program's frames unpaced, every 8th picture composed and
+// presented, input polled. x_real_time is the emulated frames' multiple of
+// real time (50 frames a second).
+void BM_TurboFrames(benchmark::State &state) {
+  const int frames = 2000;  // 40 emulated seconds
+  if (!start_program(state, (int)state.range(0))) return;
+  timeshift.enabled = 1;
+  timeshift_held = turbo_held_throughout;
+  double seconds = 0;
+  for (auto _ : state) {
+    headless_enable();
+    headless.draw = 1;
+    headless.poll_input = 1;
+    const auto begin = std::chrono::steady_clock::now();
+    headless_run_frames(frames);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  }
+  headless_disable();
+  timeshift = TIMESHIFT_DEFAULT;
+  timeshift_held = timeshift_keys_held;
+  sound_muted = 0;
+  state.counters["x_real_time"] = frames / 50.0 / seconds;
   stop_program();
 }
 
@@ -225,6 +254,7 @@ void BM_OptionPageFrame(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_ProgramCpuPerEmulatedSecond)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TurboFrames)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PacingCpuPerEmulatedSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FramePacing)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoundRingFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -76,7 +76,7 @@ void timeshift_frame(void) {
     timeshift.turbo = turbo;
     turbo_changed();
   }
-  if (timeshift.turbo) notification_show("Turbo", "", NOTIFY_MS);
+  if (timeshift.turbo) notification_show("Turbo", "on", NOTIFY_MS);
   if (get_active_component() == COMP_EMU && timeshift_held(TIMESHIFT_REWIND)) {
     rewind_hold();
     return;
