@@ -8,11 +8,12 @@
 #include "engine/sdl_engine.h"
 #include "engine/sdl_pacing.h"
 #include "files/rewind.h"
-#include "input/sdl_input.h"
-#include "input/sdl_remap.h"
+#include "ui/components.h"
+#include "ui/keys.h"
+#include "ui/remap.h"
 #include "machine/emulator.h"
 #include "machine/frontend.h"
-#include "resources/sdl_notification.h"
+#include "base/notification.h"
 #include "sound/sound.h"
 
 timeshift_t timeshift = TIMESHIFT_DEFAULT;

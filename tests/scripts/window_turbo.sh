@@ -4,7 +4,8 @@
 # frame) over and over; Tab held for 5 s must move it at least ten times as
 # fast as real time, with the "Turbo" notification shown meanwhile; the key
 # left of 1 held for three steps must put it back by about three seconds'
-# worth of frames, and the program runs on from there.
+# worth of frames, and the program runs on from there. Then a continuous
+# tone through the disk audio driver: muted in turbo, unbroken after it.
 set -u
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
@@ -83,4 +84,54 @@ sleep 1
 counter || fail "no counter after rewind"
 [ "$count" != "$before" ] || fail "the program does not run on after the rewind"
 
+# The sound after turbo: the TV speaker playing a continuous square wave
+# (beep.p) through SDL's disk audio driver at a real device's pace. Turbo
+# mutes it; once let go the wave is back without a gap: the device is
+# never left without bytes (no underrun).
+beep="$build_dir/tests/sound/beep.p"
+if [ -f "$beep" ]; then
+  kill "$vemix_pid" 2>/dev/null
+  wait "$vemix_pid" 2>/dev/null
+  sound_dir="$work/sound"
+  run_dir "$sound_dir"
+  mkdir -p "$sound_dir/local"
+  printf 'sound.device=DEVICE_VSYNC\nversion=2.1.7\n' >"$sound_dir/local/vemixrc.4"
+  (cd "$sound_dir" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound_dir/audio.raw" \
+     SDL_DISKAUDIODELAY=32 exec "$vemix_bin" -w -640x480 "$beep") >"$sound_dir/vemix.log" 2>&1 &
+  vemix_pid=$!
+  sleep 4
+  pointer_in_window 320 240
+  xdotool keydown Tab
+  sleep 3
+  xdotool keyup Tab
+  sleep 5
+  kill -TERM "$vemix_pid" 2>/dev/null
+  wait "$vemix_pid" 2>/dev/null
+  vemix_pid=""
+  python3 - "$sound_dir/audio.raw" <<'PY' || fail "the sound after turbo"
+import sys
+RATE, FRAME, SILENCE, GAP = 32000, 640, 128, 64
+data = open(sys.argv[1], 'rb').read()
+# Runs of silence: (start, length) in samples.
+runs, start = [], None
+for k, v in enumerate(data + bytes([0])):
+    if v == SILENCE and start is None:
+        start = k
+    elif v != SILENCE and start is not None:
+        runs.append((start, k - start))
+        start = None
+first = next(k for k, v in enumerate(data) if v != SILENCE)
+muted = max((r for r in runs if r[0] > first), key=lambda r: r[1])
+print(f"muted for {muted[1] / RATE:.2f} s from {muted[0] / RATE:.2f} s; {(len(data) - muted[0] - muted[1]) / RATE:.2f} s of sound after")
+if muted[1] < 2 * RATE:
+    sys.exit("turbo did not mute the sound for the 3 s it was held")
+after = [r for r in runs if r[0] > muted[0] and r[0] + r[1] < len(data)]
+longest = max((r[1] for r in after), default=0)
+if len(data) - muted[0] - muted[1] < 3 * RATE:
+    sys.exit("the sound did not come back after turbo")
+if longest > FRAME:
+    sys.exit(f"a gap of {longest} samples after turbo: the device ran dry")
+PY
+  step "sound: muted in turbo, no gap after it"
+fi
 step "done"
