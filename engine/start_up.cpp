@@ -1,5 +1,4 @@
 #include "engine/start_up.h"
-#include "engine/sdl_timeshift.h"
 
 #include <cstdio>
 
@@ -7,6 +6,7 @@
 #include "base/roms.h"
 #include "engine/rcfile.h"
 #include "engine/sdl_engine.h"
+#include "engine/sdl_timeshift.h"
 #include "input/sdl_input.h"
 #include "ui/hotspots.h"
 #include "video/sdl_video.h"
