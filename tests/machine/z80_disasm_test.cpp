@@ -152,13 +152,14 @@ TEST(Disassembler, AgreesWithZ80exOnEveryOpcode) {
   EXPECT_GT(compared, 0);
 }
 
-#else
+#elif defined(VEMIX_Z80EX_EXPECTED)
 
+// A native build without z80ex: skipped with the reason, failed under CI.
 TEST(Disassembler, AgreesWithZ80exOnEveryOpcode) {
   if (std::getenv("CI") && std::string(std::getenv("CI")) == "true") FAIL() << "z80ex's disassembler (libz80ex-dev) is missing";
   GTEST_SKIP() << "z80ex's disassembler not found; install libz80ex-dev (tools/deps.sh test)";
 }
 
-#endif
+#endif  // a cross build has no z80ex for its processor: no comparison
 
 }  // namespace
