@@ -14,6 +14,7 @@
 #include "ui/dialog.h"
 #include "ui/hotspots.h"
 #include "ui/keys.h"
+#include "ui/remap.h"
 #include "ui/runopts.h"
 #include "video/hotspot_marks.h"
 #include "video/images.h"
@@ -182,8 +183,48 @@ static int layers_over_picture(void) {
 // Whether the last frame drew anything but the picture.
 static int layers_last_frame = 1;
 
+// What decides the look of the virtual keyboard, its control bar and their
+// marks. While the keyboard is the only layer over the picture and none of
+// this changed since the last frame, a frame redraws only the picture's
+// changed rows, and the keyboard, the bar and the marks inside those rows
+// alone (the rest of the screen already shows them over the same picture).
+struct keyboard_look_t {
+  hotspot_t hotspots[MAX_HOTSPOTS];
+  int keyboard_buffer[KEYBOARD_BUFFER_SIZE];
+  vkeyb_t vkeyb;
+  control_bar_t control_bar;
+  ctrl_remapper_t remapper;
+  colours_t colours;
+  int model;
+};
+static keyboard_look_t keyboard_look_drawn, keyboard_look_now;
+static int keyboard_look_valid;
+
+static int keyboard_only_layer(void) {
+  return sdl_emulator.state && !sdl_emulator.paused && !sdl_zxrom_missing() && vkeyb.state &&
+         get_active_component() == COMP_VKEYB && !load_file_dialog.state && !save_state_dialog.state &&
+         !notification_pending() && !(show_input_id && current_input_id != -1);
+}
+
+// Whether the keyboard looks as it did when last drawn; remembers its look.
+static int keyboard_look_unchanged(void) {
+  keyboard_look_t &now = keyboard_look_now;
+  std::memcpy(now.hotspots, hotspots, sizeof now.hotspots);
+  std::memcpy(now.keyboard_buffer, keyboard_buffer, sizeof now.keyboard_buffer);
+  now.vkeyb = vkeyb;
+  now.control_bar = control_bar;
+  now.remapper = ctrl_remapper;
+  now.colours = colours;
+  now.model = model_is_zx80();
+  int same = keyboard_look_valid && std::memcmp(&now, &keyboard_look_drawn, sizeof now) == 0;
+  keyboard_look_drawn = now;
+  keyboard_look_valid = 1;
+  return same;
+}
+
 void video_composition_defaults(void) {
   layers_last_frame = 1;
+  keyboard_look_valid = 0;
   picture_mark_all_rows();
 }
 
@@ -194,6 +235,21 @@ void video_compose(void) {
   // is composed in full like a cleared one.
   int layers = layers_over_picture();
   int whole = video.redraw || layers || layers_last_frame || (video.screen->flags & SDL_DOUBLEBUF);
+  int keyboard_only = keyboard_only_layer();
+  int keyboard_same = keyboard_only && keyboard_look_unchanged();
+  if (!keyboard_only) keyboard_look_valid = 0;
+  if (keyboard_same && layers_last_frame && !video.redraw && !(video.screen->flags & SDL_DOUBLEBUF)) {
+    SDL_Rect changed[PICTURE_HEIGHT];
+    int changed_count = picture_draw(0, changed);
+    for (int k = 0; k < changed_count; k++) {
+      SDL_SetClipRect(video.screen, &changed[k]);
+      draw_vkeyb_and_control_bar();
+      hotspots_render();
+    }
+    SDL_SetClipRect(video.screen, nullptr);
+    if (changed_count > 0) SDL_UpdateRects(video.screen, changed_count, changed);
+    return;
+  }
   layers_last_frame = layers;
   if (video.redraw) {
     video.redraw = 0;
