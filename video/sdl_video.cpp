@@ -201,7 +201,7 @@ static keyboard_look_t keyboard_look_drawn, keyboard_look_now;
 static int keyboard_look_valid;
 
 static int keyboard_only_layer(void) {
-  return sdl_emulator.state && !sdl_emulator.paused && !sdl_zxrom_missing() && vkeyb.state &&
+  return sdl_emulator.state && !sdl_emulator.paused && !zxrom_missing() && vkeyb.state &&
          get_active_component() == COMP_VKEYB && !load_file_dialog.state && !save_state_dialog.state &&
          !notification_pending() && !(show_input_id && current_input_id != -1);
 }
