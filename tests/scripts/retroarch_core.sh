@@ -34,11 +34,18 @@ config_save_on_exit = "false"
 gamemode_enable = "false"
 CFG
 
+# A core built with the sanitizers needs their runtime loaded ahead of
+# everything else in RetroArch, which is not built with them.
+preload=""
+if readelf -d "$core" | grep -q 'NEEDED.*libasan'; then
+  for lib in asan ubsan; do preload="$preload $(${CXX:-c++} -print-file-name=lib$lib.so)"; done
+fi
+
 start_xvfb 640x480
 step "RetroArch on hello.p for 250 frames"
 # RetroArch's desktop hooks want a session bus.
 (cd "$work" && HOME="$home" XDG_CONFIG_HOME="$home/.config" timeout 120 dbus-run-session -- \
-  retroarch --verbose --config "$work/retroarch.cfg" -L "$core" "$source_dir/../shared/programs/zx81/hello.p" \
+  env LD_PRELOAD="${preload# }" ASAN_OPTIONS=detect_leaks=0 retroarch --verbose --config "$work/retroarch.cfg" -L "$core" "$source_dir/../shared/programs/zx81/hello.p" \
   --max-frames=250 --max-frames-ss --max-frames-ss-path="$work/shots/hello.png") >"$work/retroarch.log" 2>&1 ||
   { tail -n 30 "$work/retroarch.log"; fail "RetroArch failed"; }
 [ -f "$work/shots/hello.png" ] || { tail -n 30 "$work/retroarch.log"; fail "RetroArch took no screenshot"; }
