@@ -232,7 +232,8 @@ TEST(Tape, ImagesWithOtherBlocksAndSymbolFlags) {
   const std::vector<unsigned char> text = {0x30, 5, 'h', 'e', 'l', 'l', 'o'};
   const std::vector<unsigned char> archive = {0x32, 8, 0, 1, 0, 5, 'T', 'i', 't', 'l', 'e'};
   const std::vector<unsigned char> hardware = {0x33, 1, 0, 0x12, 0};
-  // A Spectrum header block: its bytes must not be read as a ZX81 name.
+  // A standard-speed block of another machine: its bytes must not be read as
+  // a ZX81 name.
   const std::vector<unsigned char> standard = {0x10, 0xE8, 0x03, 4, 0, 0x00, 0x03, 0x80, 0xAA};
   const std::vector<unsigned char> pause = {0x20, 0xE8, 0x03};
   const std::vector<unsigned char> unknown = {0x4B, 3, 0, 0, 0, 1, 2, 3};
