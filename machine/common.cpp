@@ -179,16 +179,12 @@ static void out_full_byte(int low, int value) {
 int out(int high, int low, int value) {
   (void)high;
   low &= 0xFF;
-  if (zonx_selected()) {
-    // The ZON X-81 answers a wide range of addresses.
-    if ((low & 0xF0) == 0) {
-      out_full_byte(0x0F, value);
-      return 1;
-    }
-    if (!(low & 0x20)) {
-      out_full_byte(0xDF, value);
-      return 1;
-    }
+  if (zonx_selected() && !(low & 0x20)) {
+    // The ZON X-81 and its successors decode only address lines 5 and 7:
+    // line 7 chooses between the data port (0x0F, 0x1F) and the register
+    // select (0xCF, 0xDF).
+    out_full_byte(low & 0x80 ? 0xDF : 0x0F, value);
+    return 1;
   }
   if (!(low & 0x04)) return printer_inout(1, value) | 1;
   if (!(low & 0x02)) {

@@ -150,21 +150,27 @@ TEST_F(SoundOutput, TheTvSpeakerFollowsTheVsyncSquareWave) {
   }
 }
 
-// The tune of tune.p, loaded as from the command line, on each board.
+// The tune of tune.p, loaded as from the command line, on each board, and
+// the same tune sent by a music player's OUTD loop on the ZON X-81's
+// partly decoded ports (outd_tune.p).
 TEST_F(SoundOutput, AZx81ProgramPlaysItsTuneOnEachBoard) {
   VEMIX_REQUIRE_SOUND_PROGRAM("tune.p");
+  VEMIX_REQUIRE_SOUND_PROGRAM("outd_tune.p");
   VEMIX_REQUIRE_ROM("zx81.rom");
   ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), sizeof sdl_zx81rom.data);
   sdl_zx81rom.state = 1;
-  const int periods[] = {97, 77, 65};  // tune.asm
+  const int periods[] = {97, 77, 65};  // notes.inc
   struct {
     const char *name;
+    const char *program;
     int device;
     double clock;
-  } boards[] = {{"Quicksilva", DEVICE_QUICKSILVA, QUICKSILVA_CLOCK}, {"ZON X-81", DEVICE_ZONX, ZONX_CLOCK}};
+  } boards[] = {{"Quicksilva", "tune.p", DEVICE_QUICKSILVA, QUICKSILVA_CLOCK},
+                {"ZON X-81", "tune.p", DEVICE_ZONX, ZONX_CLOCK},
+                {"ZON X-81, OUTD on 0xDF and 0x1F", "outd_tune.p", DEVICE_ZONX, ZONX_CLOCK}};
   for (const auto &board : boards) {
     SCOPED_TRACE(board.name);
-    ASSERT_EQ(sdl_com_line_set_filename(vemix_test::sound_program("tune.p").c_str()), 0);
+    ASSERT_EQ(sdl_com_line_set_filename(vemix_test::sound_program(board.program).c_str()), 0);
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
     sdl_emulator.autoload = 1;
     std::vector<unsigned char> bytes = record(board.device, 0, 100);

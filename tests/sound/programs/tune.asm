@@ -3,8 +3,6 @@
 ; to BASIC. On the Quicksilva board (812.5 kHz) the periods 97, 77 and 65
 ; sound at 523.5, 659.5 and 781.3 Hz; the ZON X-81 runs at twice the clock,
 ; an octave higher.
-FRAMES          equ 0x4034      ; counts down once per displayed frame
-NOTE_FRAMES     equ 25
 AY_TONE_A_FINE  equ 0
 AY_TONE_A_COARSE equ 1
 AY_MIXER        equ 7
@@ -49,21 +47,7 @@ tune_end:
         ld (QS_DATA),hl
         ret
 
-; Waits NOTE_FRAMES frames.
-wait_note:
-        ld a,(FRAMES)
-        ld b,a
-wait_frame:
-        ld a,(FRAMES)
-        ld c,a
-        ld a,b
-        sub c
-        cp NOTE_FRAMES
-        jr c,wait_frame
-        ret
-
-notes:
-        dw 97, 77, 65, 0
+        include "notes.inc"
 
         include "ay_interface.inc"
         include "zx81_program_end.inc"
