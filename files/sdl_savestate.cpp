@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -89,8 +90,13 @@ void field_set(const state_field &field, uint32_t value) {
   }
 }
 
+// More VSYNC pulses than a frame's T-states could hold: a count of pulses
+// beyond it cannot come from a running machine.
+constexpr int VSYNC_TOGGLES_MAX = 65535;
+
 // Values the machine uses to index its tables are brought into range, so a
-// crafted state cannot lead it outside an array. A line must take time, or
+// crafted state cannot lead it outside an array; the pulse counters, which
+// the machine counts up and down, are kept far from overflowing. A line must take time, or
 // a halted processor woken by every line's NMI would never reach the
 // frame's end. The request code is kept only when it asks for nothing
 // beyond the frame's end (a stored reset or exit would act on the user's
@@ -101,6 +107,8 @@ void keep_in_range(void) {
   if (new_ixoriy > 2) new_ixoriy = 0;
   if (linegap < 1) linegap = LINEGAP_DEFAULT;
   if (interrupted != INTERRUPT_NONE && interrupted != INTERRUPT_FRAME) interrupted = INTERRUPT_NONE;
+  vsync_toggle = std::clamp(vsync_toggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
+  vsync_lasttoggle = std::clamp(vsync_lasttoggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
 }
 
 // The program's state directory (ending in "/") and its parent, from the program last

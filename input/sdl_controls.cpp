@@ -104,7 +104,7 @@ bool press_queued(SDLKey key) {
   SDL_Event waiting[QUEUED_EVENTS_MAX];
   int count = SDL_PeepEvents(waiting, QUEUED_EVENTS_MAX, SDL_PEEKEVENT, SDL_KEYDOWNMASK);
   for (int n = 0; n < count; n++)
-    if (waiting[n].key.keysym.sym == key) return true;
+    if (pushed_key_symbol(waiting[n].key.keysym) == key) return true;
   return false;
 }
 

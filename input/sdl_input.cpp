@@ -233,10 +233,7 @@ static void translate_mouse_motion(void) {
   input.state = 2;
 }
 
-// Pushed events may carry any number as the key symbol (the pseudo-keys of
-// the hotspots, or a stray value); it is read as a plain integer because
-// only SDL's own symbols are valid values of SDL's key type.
-static int pushed_key_symbol(const SDL_keysym &keysym) {
+int pushed_key_symbol(const SDL_keysym &keysym) {
   static_assert(sizeof keysym.sym == sizeof(Uint32), "SDL key symbols are 32 bits");
   Uint32 raw;
   std::memcpy(&raw, &keysym.sym, sizeof raw);

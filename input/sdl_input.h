@@ -6,6 +6,11 @@
 
 #include "ui/keys.h"  // the input record, the key buffer, the key identifiers
 
+// The key symbol of a queued key event as a plain integer. Pushed events may
+// carry any number there (the pseudo-keys of the hotspots, or a stray
+// value), and only SDL's own symbols are valid values of SDL's key type.
+int pushed_key_symbol(const SDL_keysym &keysym);
+
 // Polls SDL's queue on every second call and turns each event into the input
 // record; keyboard records end the call after updating keyboard_buffer.
 // Returns 1 after a keyboard record, 0 when skipped or the queue ran dry.

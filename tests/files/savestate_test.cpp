@@ -70,6 +70,8 @@ uint32_t sample_value(const StateField &field, int n) {
   if (name == "new_ixoriy") return 1;
   if (name == "interrupted") return 1;
   if (name == "linegap") return 207;
+  if (name == "vsync_toggle") return 0x4321;
+  if (name == "vsync_lasttoggle") return 0x1234;
   uint32_t value = 0x81 + n;
   for (int k = 1; k < field.width; k++) value |= static_cast<uint32_t>(0x11 * k + n) << (8 * k);
   return value;
@@ -274,6 +276,10 @@ TEST_F(SaveState, CraftedValuesAreKeptInRange) {
       {"new_ixoriy", 0x80, 0},        {"new_ixoriy", 1, 1},
       {"interrupted", 3, 0},          {"interrupted", 4, 0},       {"interrupted", 1, 1},
       {"linegap", 0, 208},            {"linegap", 0x80000000, 208}, {"linegap", 1, 1},
+      // Pulse counters that one more pulse or one short pulse would overflow.
+      {"vsync_toggle", 0x80000000, 0xFFFF0001}, {"vsync_toggle", 0x7FFFFFFF, 65535},
+      {"vsync_toggle", 0xFFFFFFFF, 0xFFFFFFFF}, {"vsync_toggle", 3, 3},
+      {"vsync_lasttoggle", 0x80000000, 0xFFFF0001}, {"vsync_lasttoggle", 0x7FFFFFFF, 65535},
   };
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";

@@ -214,6 +214,26 @@ TEST_F(DefaultControls, SelectCombinationFoundWholeInTheQueueActsOnce) {
   }
 }
 
+// The queue looked through for a waiting press may hold presses pushed with
+// any number as their symbol, beyond SDL's own: SELECT and START with such a
+// press between them still act once.
+TEST_F(DefaultControls, SelectCombinationLooksPastPressesOfAnySymbol) {
+  ctrl_remaps_install_defaults(1);
+  for (int stray : {SDLK_LAST + 1, 0x7FFFFFFF, -1}) {
+    SCOPED_TRACE(stray);
+    physical_key(SDLK_ESCAPE, true);
+    push_key(stray, true);
+    physical_key(SDLK_RETURN, true);
+    for (int n = 0; n < 3; n++) pass();
+    EXPECT_EQ(load_file_dialog.state, 1);
+    physical_key(SDLK_RETURN, false);
+    physical_key(SDLK_ESCAPE, false);
+    drain();
+    toggle_ldfile_state();
+    ASSERT_EQ(load_file_dialog.state, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Capture
 
