@@ -1,5 +1,6 @@
 #include "engine/sdl_engine.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -62,6 +63,18 @@ int interrupted;
 /* Defaults and SDL start-up                                                 */
 /* ------------------------------------------------------------------------ */
 
+// The installed command runs the program in the user's own directory and
+// names the folder it was started in, where the user's program files are,
+// in VEMIX_PROGRAM_DIR. Only an absolute path of a directory is taken.
+static int program_dir_given(char *dir, size_t size) {
+  const char *given = std::getenv("VEMIX_PROGRAM_DIR");
+  struct stat st;
+  if (!given || given[0] != '/' || std::strlen(given) >= size || stat(given, &st) != 0 || !S_ISDIR(st.st_mode))
+    return 0;
+  std::strcpy(dir, given);
+  return 1;
+}
+
 static void file_selector_defaults(void) {
   load_file_dialog.state = 0;
   load_file_dialog.top_row = 0;
@@ -71,7 +84,8 @@ static void file_selector_defaults(void) {
   save_state_dialog.state = 0;
   save_state_dialog.mode = 0;
   for (int &slot : save_state_dialog.slots) slot = 0;
-  if (!getcwd(load_file_dialog.dir, sizeof load_file_dialog.dir)) {
+  if (!program_dir_given(load_file_dialog.dir, sizeof load_file_dialog.dir) &&
+      !getcwd(load_file_dialog.dir, sizeof load_file_dialog.dir)) {
     std::strcpy(load_file_dialog.dir, ".");
   }
   load_file_dialog.dir[sizeof load_file_dialog.dir - 1] = '\0';

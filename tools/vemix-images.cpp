@@ -1,4 +1,4 @@
-// vemix-images: builds the six BMP images of the data directory (three font
+// vemix-images: builds the BMP images of the data directory (three font
 // strips, the control-bar icon strip and the two keyboard pictures) from the
 // readable sources in assets/.
 //
@@ -11,6 +11,7 @@
 // with its file and line and makes the run fail, so a broken picture never
 // reaches the data directory.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,12 @@ constexpr int FONT_LAST = 151;
 constexpr int CELL = 8;
 constexpr int ICON_SIZE = 16;
 constexpr int ICON_COUNT = 14;
+// The program icon's sizes: the window's, and the desktop theme's.
+constexpr int PROGRAM_ICON_WINDOW = 32;
+constexpr int PROGRAM_ICON_DESKTOP[] = {32, 64, 128};
+// Pixels of this colour are transparent: the colour key of the font strips
+// and of the window icon, and alpha 0 in a PNG.
+constexpr uint32_t TRANSPARENT_KEY = FONT_KEY;
 constexpr int KEY_ROWS = 4;
 constexpr int KEY_COLUMNS = 10;
 constexpr int LEGEND_HEIGHT = 5;
@@ -56,6 +63,14 @@ struct Picture {
       for (int i = x; i < x + rw; i++) set(i, j, c);
   }
 };
+
+// The bytes as a file, or the run fails.
+void write_file(const std::string &path, const std::vector<uint8_t> &out) {
+  std::FILE *fp = std::fopen(path.c_str(), "wb");
+  if (!fp) fail(path, "cannot open for writing");
+  const bool ok = std::fwrite(out.data(), 1, out.size(), fp) == out.size();
+  if (std::fclose(fp) != 0 || !ok) fail(path, "write error");
+}
 
 // 24-bit uncompressed BMP, rows bottom-up and padded to four bytes.
 void write_bmp(const std::string &path, const Picture &pic) {
@@ -89,10 +104,61 @@ void write_bmp(const std::string &path, const Picture &pic) {
     }
     for (int pad = pic.w * 3; pad < row_bytes; pad++) out.push_back(0);
   }
-  std::FILE *fp = std::fopen(path.c_str(), "wb");
-  if (!fp) fail(path, "cannot open for writing");
-  const bool ok = std::fwrite(out.data(), 1, out.size(), fp) == out.size();
-  if (std::fclose(fp) != 0 || !ok) fail(path, "write error");
+  write_file(path, out);
+}
+
+uint32_t crc32(const uint8_t *bytes, size_t size, uint32_t crc = 0) {
+  crc = ~crc;
+  for (size_t n = 0; n < size; n++) {
+    crc ^= bytes[n];
+    for (int bit = 0; bit < 8; bit++) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// 8-bit RGBA PNG, the image data in stored (uncompressed) deflate blocks,
+// which every reader accepts and which need no compression library.
+void write_png(const std::string &path, const Picture &pic) {
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < pic.h; y++) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < pic.w; x++) {
+      const uint32_t c = pic.px[size_t(y) * pic.w + x];
+      raw.insert(raw.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c == TRANSPARENT_KEY ? 0 : 255)});
+    }
+  }
+  std::vector<uint8_t> z = {0x78, 0x01};
+  constexpr size_t STORED_BLOCK_MAX = 65535;
+  for (size_t at = 0; at < raw.size(); at += STORED_BLOCK_MAX) {
+    const size_t len = std::min(STORED_BLOCK_MAX, raw.size() - at);
+    const bool last = at + len == raw.size();
+    z.insert(z.end(), {uint8_t(last), uint8_t(len), uint8_t(len >> 8), uint8_t(~len), uint8_t(~len >> 8)});
+    z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + len));
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) z.push_back(uint8_t(((b << 16) | a) >> shift));
+
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto chunk = [&](const char *type, const std::vector<uint8_t> &data) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(data.size() >> shift));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uint32_t crc = crc32(out.data() + start, out.size() - start);
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(crc >> shift));
+  };
+  std::vector<uint8_t> header;
+  for (uint32_t v : {uint32_t(pic.w), uint32_t(pic.h)})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(v >> shift));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter choice, no interlace
+  chunk("IHDR", header);
+  chunk("IDAT", z);
+  chunk("IEND", {});
+  write_file(path, out);
 }
 
 struct Source {
@@ -205,12 +271,13 @@ Picture font_strip(const GlyphSet &set) {
 
 // ----------------------------------------------------------------- icons
 
-Picture icon_strip(const std::string &dir) {
-  const Source src = read_source(dir, "icons/vemixicons.txt");
+// A row of count icons from the named source.
+Picture icon_strip(const std::string &dir, const std::string &file, int count) {
+  const Source src = read_source(dir, file);
   std::array<int64_t, 256> palette;
   palette.fill(-1);
-  std::array<bool, ICON_COUNT> seen{};
-  Picture pic(ICON_COUNT * ICON_SIZE, ICON_SIZE, 0x000000);
+  std::vector<bool> seen(size_t(count), false);
+  Picture pic(count * ICON_SIZE, ICON_SIZE, 0x000000);
   for (size_t i = 0; i < src.lines.size(); i++) {
     if (is_comment_or_blank(src.lines[i])) continue;
     const std::vector<std::string> w = words(src.lines[i]);
@@ -218,7 +285,7 @@ Picture icon_strip(const std::string &dir) {
       palette[uint8_t(w[1][0])] = parse_colour(w[2], src.at(i));
     } else if (w[0] == "icon" && w.size() >= 2) {
       const int n = parse_number(w[1], src.at(i));
-      if (n < 0 || n >= ICON_COUNT || seen[size_t(n)]) fail(src.at(i), "icon number unknown or repeated");
+      if (n < 0 || n >= count || seen[size_t(n)]) fail(src.at(i), "icon number unknown or repeated");
       seen[size_t(n)] = true;
       for (int y = 0; y < ICON_SIZE; y++) {
         if (++i >= src.lines.size()) fail(src.at(i - 1), "icon ends early");
@@ -234,9 +301,16 @@ Picture icon_strip(const std::string &dir) {
       fail(src.at(i), "unknown line \"" + src.lines[i] + "\"");
     }
   }
-  for (int n = 0; n < ICON_COUNT; n++)
+  for (int n = 0; n < count; n++)
     if (!seen[size_t(n)]) fail(src.name, "icon " + std::to_string(n) + " missing");
   return pic;
+}
+
+Picture enlarged(const Picture &pic, int scale) {
+  Picture big(pic.w * scale, pic.h * scale, 0);
+  for (int y = 0; y < big.h; y++)
+    for (int x = 0; x < big.w; x++) big.set(x, y, pic.px[size_t(y / scale) * pic.w + x / scale]);
+  return big;
 }
 
 // ------------------------------------------------------------- keyboards
@@ -493,7 +567,12 @@ int main(int argc, char **argv) {
   write_bmp(out + "/zx80font.bmp", font_strip(fonts.zx80));
   write_bmp(out + "/zx81font.bmp", font_strip(fonts.zx81));
   write_bmp(out + "/zx82font.bmp", font_strip(fonts.zx82));
-  write_bmp(out + "/vemixicons.bmp", icon_strip(assets));
+  write_bmp(out + "/vemixicons.bmp", icon_strip(assets, "icons/vemixicons.txt", ICON_COUNT));
+  // The program's own icon: the window's, and the desktop's in three sizes.
+  const Picture program_icon = icon_strip(assets, "icons/vemix.txt", 1);
+  write_bmp(out + "/vemix.bmp", enlarged(program_icon, PROGRAM_ICON_WINDOW / ICON_SIZE));
+  for (int size : PROGRAM_ICON_DESKTOP)
+    write_png(out + "/vemix-" + std::to_string(size) + ".png", enlarged(program_icon, size / ICON_SIZE));
   write_bmp(out + "/zx80kybd.bmp", keyboard(read_layout(assets, "keyboards/zx80kybd.txt"), fonts));
   write_bmp(out + "/zx81kybd.bmp", keyboard(read_layout(assets, "keyboards/zx81kybd.txt"), fonts));
   return 0;

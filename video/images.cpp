@@ -8,6 +8,7 @@
 
 #include "base/dirs.h"
 #include "base/paths.h"
+#include "base/regular_file.h"
 #include "machine/emulator.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
@@ -35,8 +36,12 @@ static int load_image(const char *who, const char *what, const char *name, SDL_S
   const char *parts[] = {PACKAGE_DATA_DIR, name};
   SDL_Surface *loaded = nullptr;
   if (path_join(path, sizeof path, parts, 2) == 0) {
-    SDL_RWops *stream = SDL_RWFromFile(path, "rb");
+    // Only a regular file: a pipe planted in data/ would hang the start.
+    std::FILE *fp = open_regular_file(path);
+    SDL_RWops *stream = fp ? SDL_RWFromFP(fp, 1) : nullptr;
     if (stream) loaded = SDL_LoadBMP_RW(stream, 1);
+    else if (fp) std::fclose(fp);
+    else SDL_SetError("no regular file can be read there");
   } else {
     SDL_SetError("path too long");
   }

@@ -1,7 +1,12 @@
 // The program's start-up in a directory it has never run in.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +40,40 @@ TEST(StartUp, FirstListingOfTheFileSelectorShowsTheLocalDirectory) {
         _exit(listed("(local)") ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The installed command names the folder it was started in; the file
+// selector (and with it SAVE) starts there when it is an absolute path of
+// a directory, and in the working directory otherwise.
+TEST(StartUp, FileSelectorStartsInTheProgramFolderTheCommandNamed) {
+  vemix_test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.ok());
+  char cwd[PATH_MAX];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  const std::string programs = std::string(cwd) + "/programs";
+  ASSERT_EQ(mkdir(programs.c_str(), 0755), 0);
+  const std::string a_file = std::string(cwd) + "/a-file";
+  std::fclose(std::fopen(a_file.c_str(), "w"));
+  struct {
+    const char *what;
+    const char *given;  // null: not set
+    std::string expected;
+  } const cases[] = {
+      {"a folder", programs.c_str(), programs},
+      {"not set", nullptr, cwd},
+      {"relative", "programs", cwd},
+      {"missing", "/no/such/folder", cwd},
+      {"a file", a_file.c_str(), cwd},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.given) setenv("VEMIX_PROGRAM_DIR", c.given, 1);
+    else unsetenv("VEMIX_PROGRAM_DIR");
+    sdl_init_defaults();
+    EXPECT_EQ(std::string(load_file_dialog.dir), c.expected);
+  }
+  unsetenv("VEMIX_PROGRAM_DIR");
+  sdl_init_defaults();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/wait.h>
 
@@ -301,12 +302,49 @@ int run_generator(const std::string &assets, const std::string &out) {
   return std::system((std::string(VEMIX_EMULATOR) + " '" + kGenerator + "' '" + assets + "' '" + out + "' 2>/dev/null").c_str());
 }
 
+// The program's icon: the window's BMP and the desktop's PNG files, which
+// any PNG reader opens, all one picture enlarged, its background
+// transparent (the colour key in the BMP, alpha 0 in the PNG).
+TEST(ImageGenerator, ProgramIconInEverySize) {
+  const Rgb window = must_load("vemix.bmp");
+  ASSERT_EQ(window.w, 32);
+  ASSERT_EQ(window.h, 32);
+  EXPECT_EQ(window.at(0, 0), 0xff0080u);
+  for (int size : {32, 64, 128}) {
+    SCOPED_TRACE(size);
+    const std::string path = kDataDir + "vemix-" + std::to_string(size) + ".png";
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str())) << png.message;
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) << png.message;
+    png_image_free(&png);
+    ASSERT_EQ((int)png.width, size);
+    ASSERT_EQ((int)png.height, size);
+    int transparent = 0, differing = 0;
+    for (int y = 0; y < size; y++) {
+      for (int x = 0; x < size; x++) {
+        const uint8_t *p = &rgba[(size_t(y) * size + x) * 4];
+        const uint32_t seen = window.at(x * 32 / size, y * 32 / size);
+        if (seen == 0xff0080u) {
+          transparent += p[3] == 0;
+        } else if (p[3] != 255 || (uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) != seen) {
+          differing++;
+        }
+      }
+    }
+    EXPECT_GT(transparent, size * size / 4) << "the background is transparent";
+    EXPECT_EQ(differing, 0) << "the picture is the window icon's";
+  }
+}
+
 TEST(ImageGenerator, RebuildsTheSameBytes) {
   Scratch s;
   ASSERT_FALSE(s.dir.empty());
   ASSERT_EQ(run_generator(kAssets, s.dir), 0);
   for (const char *name : {"zx80font.bmp", "zx81font.bmp", "zx82font.bmp", "vemixicons.bmp", "zx80kybd.bmp",
-                           "zx81kybd.bmp"}) {
+                           "zx81kybd.bmp", "vemix.bmp", "vemix-32.png", "vemix-64.png", "vemix-128.png"}) {
     const std::string built = slurp(kDataDir + name);
     EXPECT_FALSE(built.empty()) << name;
     EXPECT_EQ(slurp(s.dir + "/" + name), built) << name << " differs between two runs";

@@ -1,6 +1,9 @@
 // Image resources: loading once, enlarged copies, the control bar's layout
 // and icons, the keyboard picture's placement and translucency, and the
 // failures that end the program at a mode set.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -117,24 +120,36 @@ TEST_F(Images, SecondModeSetReadsNoFile) {
   EXPECT_EQ(16, zx81font.scaled[0]->h);
 }
 
+// A missing image, or a pipe in its place (which would wait for a writer
+// for ever), ends the program at once.
 TEST_F(Images, MissingImageEndsTheProgramAtModeSet) {
   struct {
     const char *file, *message;
+    bool fifo;
   } const cases[] = {
-      {"zx82font.bmp", "fonts_init: Cannot load font image ./data/zx82font.bmp: "},
-      {"vemixicons.bmp", "vemixicons_init: Cannot load icons image ./data/vemixicons.bmp: "},
-      {"zx80kybd.bmp", "vkeyb_init: Cannot load keyboard image ./data/zx80kybd.bmp: "},
+      {"zx82font.bmp", "fonts_init: Cannot load font image ./data/zx82font.bmp: ", false},
+      {"vemixicons.bmp", "vemixicons_init: Cannot load icons image ./data/vemixicons.bmp: ", false},
+      {"zx80kybd.bmp", "vkeyb_init: Cannot load keyboard image ./data/zx80kybd.bmp: ", false},
+      {"zx82font.bmp", "fonts_init: Cannot load font image ./data/zx82font.bmp: ", true},
   };
   for (const auto &c : cases) {
+    SCOPED_TRACE(c.fifo ? "a pipe" : "missing");
     std::string path = data + "/" + c.file;
     std::string keep = path + ".kept";
     ASSERT_EQ(0, std::rename(path.c_str(), keep.c_str()));
+    if (c.fifo) {
+      ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+    }
     EXPECT_EXIT(
         {
+          alarm(10);  // a hang ends as a signal, not as the exit expected
           video.flags = 0;
           sdl_video_setmode();
         },
         ::testing::ExitedWithCode(1), c.message);
+    if (c.fifo) {
+      ASSERT_EQ(0, std::remove(path.c_str()));
+    }
     ASSERT_EQ(0, std::rename(keep.c_str(), path.c_str()));
   }
 }
