@@ -120,6 +120,15 @@ class ControlsFixture : public InputFixture {
     push_key(sym, down);
   }
 
+  // Lets go of SELECT and START and closes the file selector they opened.
+  static void release_and_close(void) {
+    physical_key(SDLK_RETURN, false);
+    physical_key(SDLK_ESCAPE, false);
+    drain();
+    toggle_ldfile_state();
+    ASSERT_EQ(load_file_dialog.state, 0);
+  }
+
   static std::string notified(void) {
     const notification_t &n = notification_current();
     return std::string(n.title) + "/" + n.text;

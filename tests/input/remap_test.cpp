@@ -206,11 +206,7 @@ TEST_F(DefaultControls, SelectCombinationFoundWholeInTheQueueActsOnce) {
       physical_key(sym, true);
     for (int n = 0; n < 3; n++) pass();
     EXPECT_EQ(load_file_dialog.state, 1);
-    physical_key(SDLK_RETURN, false);
-    physical_key(SDLK_ESCAPE, false);
-    drain();
-    toggle_ldfile_state();
-    ASSERT_EQ(load_file_dialog.state, 0);
+    release_and_close();
   }
 }
 
@@ -226,11 +222,7 @@ TEST_F(DefaultControls, SelectCombinationLooksPastPressesOfAnySymbol) {
     physical_key(SDLK_RETURN, true);
     for (int n = 0; n < 3; n++) pass();
     EXPECT_EQ(load_file_dialog.state, 1);
-    physical_key(SDLK_RETURN, false);
-    physical_key(SDLK_ESCAPE, false);
-    drain();
-    toggle_ldfile_state();
-    ASSERT_EQ(load_file_dialog.state, 0);
+    release_and_close();
   }
 }
 

@@ -22,12 +22,7 @@ tune:
         ld (ay_image + AY_AMPLITUDE_A),a
         ld hl,notes
 next_note:
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld a,d
-        or e
+        call note_period
         jr z,tune_end
         ld (ay_image + AY_TONE_A_FINE),de
         push hl

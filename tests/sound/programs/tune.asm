@@ -25,12 +25,7 @@ tune:
         call ay_write
         ld hl,notes
 next_note:
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld a,d
-        or e
+        call note_period
         jr z,tune_end
         ld a,AY_TONE_A_FINE
         call ay_write
