@@ -3,6 +3,8 @@
 
 int main(int argc, char **argv) {
   int result = sdl_start_up(argc, argv);
+  // -h: the usage was asked for and shown, nothing to run.
+  if (result == COM_LINE_USAGE_SHOWN) return 0;
   if (result) return result;
   sdl_run_cycle();
   return 0;

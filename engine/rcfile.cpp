@@ -394,16 +394,16 @@ const char *backup_name(void) {
   return name;
 }
 
-// The file could not be opened for reading: tells whether it is missing,
-// there but not a regular file (replaced, kept as the backup), or there but
-// not to be opened (left as it is), and says so.
+// The file could not be opened for reading: tells whether it is missing
+// (said nothing of), there but not a regular file (replaced, kept as the
+// backup), or there but not to be opened (left as it is), and says so.
 void report_unopened(void) {
   int open_error = errno;
   struct stat st;
   int stat_failed = stat(rcfile.filename, &st) != 0;
   if (stat_failed && errno == ENOENT) {
-    std::fprintf(stderr, "%s: Cannot read from %s\n", READER, rcfile.filename);
-    rcfile.rewrite = 1;
+    // The first start: nothing to read, and nothing to write until a
+    // setting changes.
   } else if (!stat_failed && !S_ISREG(st.st_mode)) {
     std::fprintf(stderr, "%s: Cannot read from %s (kept as %s)\n", READER, rcfile.filename, backup_name());
     rcfile.rewrite = 1;
@@ -485,6 +485,17 @@ int write_failed(void) {
   return 1;
 }
 
+// 1 when a configuration file of this version is at path.
+int of_this_version(const char *path) {
+  std::FILE *fp = open_regular_file(path);
+  if (!fp) return 0;
+  holding h;
+  holding_clear(h);
+  read_file(fp, h);
+  std::fclose(fp);
+  return std::strcmp(h.version, RCFILE_VERSION) == 0;
+}
+
 }  // namespace
 
 int sdl_rcfile_read(void) {
@@ -531,6 +542,10 @@ int rcfile_write(void) {
   file_replacement_t replacement;
   if (file_replacement_open(&replacement, rcfile.filename)) return write_failed();
   write_settings(replacement.fp);
+  // Another instance that started on the same old file may have kept it as
+  // the backup and written this version's file already: that one is
+  // replaced, and the user's old settings stay in the backup.
+  if (rcfile.backup && of_this_version(rcfile.filename)) rcfile.backup = 0;
   if (rcfile.backup) {
     const char *backup = backup_name();
     if (!backup[0] || (std::rename(rcfile.filename, backup) != 0 && errno != ENOENT)) {

@@ -171,8 +171,13 @@ int sdl_init(void) {
   // The file selector's first listing (made by the defaults) shows local/.
   local_data_dir_init();
   sdl_init_defaults();
-  std::signal(SIGTERM, quit_on_signal);
-  std::signal(SIGINT, quit_on_signal);
+  // Closing the terminal ends the program as an interrupt does, the
+  // changed settings saved.
+  static constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+  for (int quit_signal : QUIT_SIGNALS) std::signal(quit_signal, quit_on_signal);
+  // Past a file-size limit a write fails (EFBIG) and takes the path of a
+  // full disk, instead of the signal ending the program mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   // No SDL_INIT_TIMER: SDL's timer subsystem keeps a thread waking every
   // millisecond, and the pacing needs no timer (SDL_Delay works without).
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
@@ -255,7 +260,12 @@ int sdl_com_line_process(int argc, char **argv) {
                      "sdl_com_line_process", static_cast<int>(sizeof sdl_com_line.filename) - 1);
         return 1;
       }
+    } else if (std::strcmp(arg, "-h") == 0) {
+      std::fputs(USAGE_TEXT, stdout);
+      return COM_LINE_USAGE_SHOWN;
     } else {
+      if (arg[0] == '-') std::printf("Unknown option: %s\n", arg);
+      else std::printf("Not a program or tape file (.o, .80, .p, .81, .tzx or .wav): %s\n", arg);
       std::fputs(USAGE_TEXT, stdout);
       return 1;
     }

@@ -14,6 +14,10 @@ static_assert(std::is_same<decltype(sdl_emulator_t::timer_id), SDL_TimerID>::val
 
 
 int sdl_init(void);
+// 0 to go on, 1 when the command line is refused (the usage shown), or
+// COM_LINE_USAGE_SHOWN when -h asked for the usage: nothing to run, and the
+// program ends with status 0.
+constexpr int COM_LINE_USAGE_SHOWN = 2;
 int sdl_com_line_process(int argc, char **argv);
 // Names the program file to load; 1 (nothing changed) when it does not fit.
 int sdl_com_line_set_filename(const char *name);

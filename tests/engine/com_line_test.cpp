@@ -12,7 +12,7 @@
 
 namespace {
 
-const char USAGE[] =
+const std::string USAGE =
     "vemix " VEMIX_VERSION "\n"
     "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
     "\n"
@@ -21,6 +21,10 @@ const char USAGE[] =
     "  -h  this usage help\n"
     "  -w  run the program in a window\n"
     "  -XRESxYRES e.g. -800x480\n\n";
+
+// Printed before the usage for an argument that is neither an option nor a
+// program file name.
+const std::string NOT_A_PROGRAM = "Not a program or tape file (.o, .80, .p, .81, .tzx or .wav): ";
 
 const char RESOLUTION_MESSAGE[] = "Invalid resolution: a minimum of 240x240 is required.\n";
 
@@ -74,17 +78,19 @@ const std::vector<ComLineCase> &cases() {
       {"MinimumResolution", {"-240x240"}, 0, "", false, [] { EXPECT_EQ(video.scale, 1); }},
       {"WidthTooSmall", {"-239x600"}, 1, RESOLUTION_MESSAGE, false, [] {}},
       {"HeightTooSmall", {"-640x200"}, 1, RESOLUTION_MESSAGE, false, [] {}},
-      {"HalfResolutionIsUsage", {"-800x"}, 1, USAGE, false, expect_untouched_video},
-      {"TrailingTextIsUsage", {"-800x480abc"}, 1, USAGE, false, expect_untouched_video},
+      {"HalfResolutionIsUsage", {"-800x"}, 1, std::string("Unknown option: -800x\n") + USAGE, false, expect_untouched_video},
+      {"TrailingTextIsUsage", {"-800x480abc"}, 1, std::string("Unknown option: -800x480abc\n") + USAGE, false,
+       expect_untouched_video},
       {"UpperCaseExtension", {"prog.P"}, 0, "", false, [] { expect_program("prog.P"); }},
       {"ZX80Extensions", {"game.O", "game.80"}, 0, "", false, [] { expect_program("game.80"); }},
       {"TapeExtensions", {"side1.TZX", "side2.wav"}, 0, "", false, [] { expect_program("side2.wav"); }},
-      {"OtherExtensionIsUsage", {"prog.txt"}, 1, USAGE, false, expect_no_program},
-      {"BareExtensionLettersAreUsage", {"prog81"}, 1, USAGE, false, expect_no_program},
+      {"OtherExtensionIsUsage", {"prog.txt"}, 1, NOT_A_PROGRAM + "prog.txt\n" + USAGE, false, expect_no_program},
+      {"BareExtensionLettersAreUsage", {"prog81"}, 1, NOT_A_PROGRAM + "prog81\n" + USAGE, false, expect_no_program},
       {"LaterFileReplacesEarlier", {"first.p", "second.81"}, 0, "", false,
        [] { expect_program("second.81"); }},
-      {"Help", {"-h"}, 1, USAGE, false, [] {}},
-      {"UnknownOption", {"-x"}, 1, USAGE, false, [] {}},
+      {"Help", {"-h"}, COM_LINE_USAGE_SHOWN, USAGE, false, [] {}},
+      {"UnknownOption", {"-x"}, 1, std::string("Unknown option: -x\n") + USAGE, false, [] {}},
+      {"UnknownOptionAfterGoodOnes", {"-w", "--help"}, 1, std::string("Unknown option: --help\n") + USAGE, false, [] {}},
       {"WindowClearsFullScreen", {"-w"}, 0, "", false,
        [] {
          EXPECT_EQ(sdl_com_line.fullscreen, 0);

@@ -407,11 +407,13 @@ TEST_F(RcfileTest, FileWithoutTheBoardSettingsReadsAsBeforeWithTheirDefaults) {
   EXPECT_EQ(sdl_emulator.lowram, 0);
 }
 
-TEST_F(RcfileTest, MissingFileKeepsDefaultsAndAsksForARewrite) {
+// The first start: no file yet is no failure to report, and with no
+// setting changed nothing is written at exit.
+TEST_F(RcfileTest, MissingFileKeepsDefaultsQuietlyAndAsksForNoRewrite) {
   int result = -1;
-  EXPECT_EQ(read_rc(&result), "sdl_rcfile_read: Cannot read from local/vemixrc.4\n");
+  EXPECT_EQ(read_rc(&result), "");
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(rcfile.rewrite, 1);
+  EXPECT_EQ(rcfile.rewrite, 0);
   EXPECT_STREQ(rcfile.filename, "local/vemixrc.4");
   EXPECT_EQ(sdl_emulator.ramsize, 16);
 }
@@ -448,6 +450,22 @@ TEST_F(RcfileTest, OtherVersionIsDiscardedWholeAndRewrittenWithCurrentSettings) 
   EXPECT_EQ(read_text("local/vemixrc.4.bak"), "\nVersion=" VEMIX_VERSION "\n" + body);
 }
 
+// Two instances started on the same file of another version: the first to
+// end keeps it as the backup and writes this version's file; the second
+// replaces that file, and the backup still holds the old settings.
+TEST_F(RcfileTest, SecondInstanceKeepsTheFirstsBackupOfTheOldFile) {
+  const std::string old_file = "\nversion=0.9\nemulator.ramsize=32\n";
+  write_rc(old_file);
+  read_rc();  // both instances read the old file
+  ASSERT_EQ(rcfile.backup, 1);
+  ASSERT_EQ(std::rename(RC_PATH, "local/vemixrc.4.bak"), 0);  // the first instance's exit
+  write_rc(HEADER + "emulator.ramsize=8\n");
+  sdl_emulator.ramsize = 48;
+  EXPECT_EQ(write_rc_file(), "");
+  EXPECT_EQ(read_text("local/vemixrc.4.bak"), old_file);
+  EXPECT_NE(read_text(RC_PATH).find("\nemulator.ramsize=48\n"), std::string::npos);
+}
+
 // What the reader found decides what the writer does at exit when a setting
 // changed: a missing file is written; a file that was there but not taken
 // is kept as local/vemixrc.4.bak first; one that cannot be opened is left.
@@ -460,7 +478,7 @@ struct FoundCase {
 };
 
 const FoundCase FOUND_CASES[] = {
-    {"missing", [] {}, "sdl_rcfile_read: Cannot read from local/vemixrc.4\n", true, 0},
+    {"missing", [] {}, "", true, 0},
     {"other version", [] { std::ofstream(RC_PATH) << "\nversion=0.9\nemulator.ramsize=32\n"; },
      "sdl_rcfile_read: Discarding rcfile from previous version (kept as local/vemixrc.4.bak).\n", true, S_IFREG},
     {"directory", [] { mkdir(RC_PATH, 0755); },

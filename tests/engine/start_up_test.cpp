@@ -1,19 +1,24 @@
 // The program's start-up in a directory it has never run in.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/engine_fixture.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
+#include "machine/frontend.h"
+#include "resources/sdl_rcfile.h"
 
 namespace {
 
@@ -38,6 +43,35 @@ TEST(StartUp, FirstListingOfTheFileSelectorShowsTheLocalDirectory) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (sdl_init() != 0) _exit(3);
         _exit(listed("(local)") ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// After sdl_init, in a child: closing the terminal (SIGHUP) asks for the
+// exit at the next frame end, as SIGTERM and SIGINT do, so the exit handler
+// saves the settings; past a file-size limit the configuration's write
+// fails like one on a full disk, leaving no temporary file, instead of
+// SIGXFSZ ending the program.
+TEST(StartUp, HangUpAndFileSizeLimitLeaveTheProgramInCharge) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        vemix_test::ScratchDir scratch;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!scratch.ok() || sdl_init() != 0) _exit(2);
+        raise(SIGHUP);
+        frame_pause();
+        if (interrupted != INTERRUPT_EXIT) _exit(3);
+        interrupted = INTERRUPT_NONE;
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 16;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(4);
+        rcfile.rewrite = 0;
+        if (!std::freopen("/dev/null", "w", stdout) || rcfile_write() != 1) _exit(5);
+        for (const auto &entry : std::filesystem::directory_iterator("local"))
+          if (entry.path().filename().string().rfind("vemixrc", 0) == 0) _exit(6);
+        _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The program's start-up as a user meets it: command-line refusals end with
-# status 1 before any window opens, and a missing ROM image is reported once
+# The program's start-up as a user meets it: -h shows the usage and ends
+# with status 0, command-line refusals end with status 1 before any window
+# opens, and a missing ROM image is reported once
 # while the program still starts and keeps running.
 set -u
 build_dir=$1
@@ -26,10 +27,10 @@ while IFS='|' read -r arg status first; do
   [ "$rc" = "$status" ] || fail "vemix $arg exited $rc, expected $status"
   [ "$(printf '%s\n' "$out" | head -n 1)" = "$first" ] || fail "vemix $arg printed: $(printf '%s' "$out" | head -n 1)"
 done <<CASES
--h|1|vemix $version
+-h|0|vemix $version
 -239x600|1|Invalid resolution: a minimum of 240x240 is required.
--800x|1|vemix $version
-prog.txt|1|vemix $version
+-800x|1|Unknown option: -800x
+prog.txt|1|Not a program or tape file (.o, .80, .p, .81, .tzx or .wav): prog.txt
 CASES
 
 # A refused command line still creates the local tree (start-up comes first).
@@ -53,5 +54,9 @@ rc=$?
 count=$(grep -c 'sdl_zxroms_init: Cannot read from ./data/zx81.rom' err.txt)
 [ "$count" = 1 ] || fail "missing-ROM message printed $count times"
 grep -q '^PACKAGE_DATA_DIR is ./data$' out.txt || fail "no data directory line on standard output"
+# The first start has no configuration to read and, with no setting
+# changed, writes none at exit.
+grep -q 'vemixrc' err.txt && fail "the first start reports: $(grep vemixrc err.txt)"
+[ -e local/vemixrc.4 ] && fail "an unchanged configuration was written at exit"
 
 [ "$failures" = 0 ]
