@@ -18,7 +18,7 @@
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "machine/frontend.h"
-#include "resources/sdl_rcfile.h"
+#include "engine/rcfile.h"
 
 namespace {
 
