@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "base/dirs.h"
+#include "base/notification.h"
 #include "base/paths.h"
 #include "machine/common.h"
 #include "machine/z80.h"
@@ -34,6 +35,7 @@ constexpr int LINE_START_FIRST_DOT = -9;
 constexpr int FRAMES_MAX = 400;
 constexpr unsigned char DOT_BLACK = 0x80;
 constexpr int PRINTER_PORT = 0xFB;
+constexpr int ZXP_NOTIFY_MS = 2500;
 
 const char HEADER_FORMAT[] = "P4\n256 %10d\n";
 const char HEIGHT_FORMAT[] = "%10d";
@@ -222,22 +224,53 @@ void sdl_zxprinter_init(void) {
   zxpfilename = zxprinter;
 }
 
-void zxpopen(void) {
-  zxp_reset();
+// Creates the file with height 0, unbuffered, so that a write that fails
+// (a full disk, a file-size limit) is seen at the row it loses. A file
+// whose header cannot be written is removed again.
+static void open_file(void) {
   zxpheight = 0;
   if (!zxpfilename) return;
   zxpfile = create_new_file(zxpfilename);
   if (!zxpfile && errno == EEXIST) {
-    // Something took the name since the run began: the next free number.
+    // Something took the name since the run began, or an earlier file of
+    // the run ended: the next free number.
     sdl_zxprinter_init();
     if (zxpfilename) zxpfile = create_new_file(zxpfilename);
+  }
+  if (zxpfile) {
+    std::setvbuf(zxpfile, nullptr, _IONBF, 0);
+    if (std::fprintf(zxpfile, HEADER_FORMAT, 0) < 0) {
+      std::fclose(zxpfile);
+      zxpfile = nullptr;
+      std::remove(zxpfilename);
+    }
   }
   if (!zxpfile) {
     if (failcnt < ZXP_FAIL_MESSAGES) std::fprintf(stderr, "oxlet: couldn't open printer file, printing disabled\n");
     failcnt++;
-    return;
   }
-  std::fprintf(zxpfile, HEADER_FORMAT, 0);
+}
+
+void zxpopen(void) {
+  zxp_reset();
+  open_file();
+}
+
+// Ends the file after a row could not be written: it keeps the rows wholly
+// on disk and its header counts them (a file without a row is removed), so
+// that any viewer opens it; the user is told, and the next row starts a new
+// file.
+static void end_after_failed_write(void) {
+  const long rows_end = ZXP_HEADER_SIZE + static_cast<long>(zxpheight) * ZXP_ROW_BYTES;
+  if (ftruncate(fileno(zxpfile), rows_end) != 0 || std::fseek(zxpfile, rows_end, SEEK_SET) != 0)
+    std::fprintf(stderr, "oxlet: warning: couldn't cut the printer file back to its rows\n");
+  zxpupdateheader();
+  if (zxpfile) std::fclose(zxpfile);
+  zxpfile = nullptr;
+  if (!zxpheight && zxpfilename) std::remove(zxpfilename);
+  zxpheight = 0;
+  std::fprintf(stderr, "oxlet: couldn't write to printer file, printout ended\n");
+  notification_show("Printer", "Cannot write: printout ends", ZXP_NOTIFY_MS);
 }
 
 void zxpout(void) {
@@ -247,8 +280,18 @@ void zxpout(void) {
   for (int dot = 0; dot < ZXP_DOTS; dot++) {
     if (zxpline[dot]) row[dot / 8] |= static_cast<unsigned char>(0x80 >> (dot % 8));
   }
-  std::fwrite(row, 1, sizeof row, zxpfile);
+  if (std::fwrite(row, 1, sizeof row, zxpfile) != sizeof row) {
+    end_after_failed_write();
+    return;
+  }
   zxpheight++;
+  if (zxpheight < ZXP_ROWS_MAX) return;
+  // A full file is finished and the printout goes on in the next one,
+  // the mechanics undisturbed.
+  zxpupdateheader();
+  if (zxpfile) std::fclose(zxpfile);
+  zxpfile = nullptr;
+  open_file();
 }
 
 void zxpupdateheader(void) {

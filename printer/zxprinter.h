@@ -19,6 +19,9 @@ constexpr int ZXP_ROW_BYTES = ZXP_DOTS / 8;
 // The file's header: "P4\n256 " and the height as ten characters, then a
 // line feed; the height field starts at ZXP_HEIGHT_OFFSET.
 constexpr int ZXP_HEIGHT_OFFSET = 7;
+// Rows in one file: the next row starts a new numbered file, so that no
+// printout outgrows what image viewers open.
+constexpr int ZXP_ROWS_MAX = 65535;
 // Failures to create the file reported on standard error; later ones are
 // silent.
 constexpr int ZXP_FAIL_MESSAGES = 10;
@@ -50,7 +53,9 @@ void zxp_init_defaults(void);
 void zxpopen(void);
 
 // Writes the row under construction, creating the file first when none is
-// open; the row is dropped when that fails.
+// open; the row is dropped when that fails. A row that cannot be written
+// ends the file with the rows on disk and a notice; after ZXP_ROWS_MAX rows
+// the next file begins.
 void zxpout(void);
 
 // Rewrites the height field with the rows written so far.

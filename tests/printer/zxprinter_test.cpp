@@ -1,7 +1,14 @@
 // The printer's mechanics driven through its port at chosen T-states, and
 // the files it writes.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstring>
+
+#include "base/notification.h"
 #include "tests/printer/printer_fixture.h"
 
 namespace {
@@ -358,6 +365,59 @@ TEST_F(Printer, AFileThatCannotBeCreatedIsReportedTenTimesAndRetried) {
   zxpclose();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(printout().rows, std::vector<std::string>{dots(0, 8)});
+}
+
+// A row that cannot be written (here past a file-size limit, as on a full
+// disk) ends the file with the rows on disk, the header counting them, and
+// a notice; the row is lost, and the next row, once there is room again
+// (at once under a limit of each file's size), starts a new file. The
+// limit applies to the whole process, so the printing runs in a child.
+TEST_F(Printer, ARowThatCannotBeWrittenEndsTheFileAtTheRowsOnDisk) {
+  constexpr int ROWS_THAT_FIT = 40;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (!std::freopen("/dev/null", "w", stderr)) std::_Exit(2);
+    rlimit limit;
+    limit.rlim_max = RLIM_INFINITY;
+    // Half a row more: the row at the limit is written in part.
+    limit.rlim_cur = ZXP_HEADER_SIZE + ROWS_THAT_FIT * ZXP_ROW_BYTES + ZXP_ROW_BYTES / 2;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(3);
+    long long t = START;
+    for (int n = 0; n < ROWS_THAT_FIT + 20; n++) t = print_row(t, 0, 8);
+    if (std::strcmp(notification_current().title, "Printer") != 0) std::_Exit(4);
+    limit.rlim_cur = RLIM_INFINITY;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(5);
+    print_row(t, 8, 16);
+    zxpclose();
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const printout_t first = printout(1);
+  EXPECT_TRUE(first.well_formed);
+  EXPECT_EQ(first.header_height, ROWS_THAT_FIT);
+  EXPECT_EQ(first.rows.size(), static_cast<size_t>(ROWS_THAT_FIT));
+  const printout_t next = printout(2);
+  EXPECT_TRUE(next.well_formed);
+  ASSERT_EQ(next.rows.size(), 20u) << "the rows after the lost one, and the last";
+  EXPECT_EQ(next.rows.front(), dots(0, 8));
+  EXPECT_EQ(next.rows.back(), dots(8, 16));
+}
+
+// After ZXP_ROWS_MAX rows the printout goes on in the next numbered file,
+// without a row lost.
+TEST_F(Printer, ALongPrintoutGoesOnInANewFileAfterTheLargestOne) {
+  long long t = START;
+  for (int n = 0; n < ZXP_ROWS_MAX + 2; n++) t = print_row(t, n % 200, n % 200 + 8);
+  zxpclose();
+  const printout_t first = printout(1), second = printout(2);
+  EXPECT_EQ(first.header_height, ZXP_ROWS_MAX);
+  EXPECT_EQ(first.rows.size(), static_cast<size_t>(ZXP_ROWS_MAX));
+  EXPECT_EQ(second.rows, (std::vector<std::string>{dots(ZXP_ROWS_MAX % 200, ZXP_ROWS_MAX % 200 + 8),
+                                                   dots((ZXP_ROWS_MAX + 1) % 200, (ZXP_ROWS_MAX + 1) % 200 + 8)}));
 }
 
 }  // namespace
