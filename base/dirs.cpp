@@ -45,6 +45,8 @@ int local_numbered_file(const char *subdir, const char *prefix, const char *ext,
   int length = std::snprintf(scan_format, sizeof scan_format, "%s%%4d", prefix);
   if (length < 0 || length >= static_cast<int>(sizeof scan_format)) return 1;
   file->number = get_filename_next_highest(file->path, scan_format);
+  // 0: the directory cannot be listed, so no number is known to be free.
+  if (file->number < 1) return 1;
   length = std::snprintf(file->name, sizeof file->name, "%s%04i%s", prefix, file->number, ext);
   if (length < 0 || length >= static_cast<int>(sizeof file->name)) return 1;
   return path_append(file->path, sizeof file->path, file->name);

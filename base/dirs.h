@@ -30,7 +30,8 @@ struct local_numbered_file_t {
   char name[32];
   char path[PATH_BUFFER_SIZE];
 };
-// 0, or 1 when the name or the path does not fit.
+// 0, or 1 when the directory cannot be listed or the name or the path does
+// not fit.
 int local_numbered_file(const char *subdir, const char *prefix, const char *ext, local_numbered_file_t *file);
 
 // One more than the highest number that scan_format (a prefix and "%4d")

@@ -42,7 +42,7 @@ int encode_bmp(SDL_Surface *surface, std::vector<unsigned char> *bmp) {
 int write_screenshot(char *name, std::size_t name_size) {
   local_numbered_file_t file;
   if (local_numbered_file(LOCAL_SCNSHT_DIR, "scnsht", ".bmp", &file)) {
-    SDL_SetError("the screenshot's path is too long");
+    SDL_SetError("its folder cannot be listed or its path is too long");
     return 1;
   }
   if (file.number > SCREENSHOT_NUMBER_MAX) {
@@ -68,6 +68,7 @@ void save_screenshot(void) {
   char name[32];
   if (write_screenshot(name, sizeof name)) {
     std::fprintf(stderr, "%s: Cannot save screenshot: %s\n", "save_screenshot", SDL_GetError());
+    notification_show("Screenshot", "Failed", SCREENSHOT_NOTIFY_MS);
     return;
   }
   notification_show("Screenshot", name, SCREENSHOT_NOTIFY_MS);

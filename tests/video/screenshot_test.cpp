@@ -1,4 +1,9 @@
 // Screenshots: numbered BMP files of the screen exactly as composed.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -82,7 +87,9 @@ TEST_F(Screenshot, TheBmpHoldsTheWholeLogicalScreenAsComposed) {
   SDL_FreeSurface(shot);
 }
 
-TEST_F(Screenshot, AFailureIsReportedOnStandardErrorOnly) {
+// A failure is shown on screen and said on standard error; nothing is
+// replaced.
+TEST_F(Screenshot, AFailureIsReportedOnScreenAndStandardError) {
   struct Case {
     const char *name;
     std::function<void(const std::string &)> prepare;
@@ -105,13 +112,40 @@ TEST_F(Screenshot, AFailureIsReportedOnStandardErrorOnly) {
     save_screenshot();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("save_screenshot: Cannot save screenshot: "), std::string::npos) << err;
-    EXPECT_EQ(notification_current().timeout, 0);
+    EXPECT_STREQ(notification_current().title, "Screenshot");
+    EXPECT_STREQ(notification_current().text, "Failed");
+    EXPECT_GT(notification_current().timeout, 0);
     if (std::filesystem::exists(shots)) {
       EXPECT_EQ(files(), c.files_after);
     }
   }
   std::ifstream kept(shots + "/scnsht9999.bmp");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "old");
+}
+
+// A folder that can be written but not listed gives no number that is
+// known to be free: the shot is refused rather than taken as number 0 over
+// and over. Root lists any folder, so the shot is taken by a child without
+// root's privileges.
+TEST_F(Screenshot, AFolderThatCannotBeListedIsRefused) {
+  set_mode(320, 240);
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir + "/" LOCAL_DATA_DIR).c_str(), 0755), 0);
+  ASSERT_EQ(chown(shots.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(shots.c_str(), 0333), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
+    if (!std::freopen("/dev/null", "w", stderr)) std::_Exit(4);
+    save_screenshot();
+    std::_Exit(std::strcmp(notification_current().text, "Failed") == 0 ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(chmod(shots.c_str(), 0755), 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(files(), std::vector<std::string>{});
 }
 
 TEST_F(Screenshot, ThePrintScreenKeyTakesOne) {
