@@ -113,6 +113,22 @@ int load_file_dialog_dirlist_populate(int keep_rows) {
   return 0;
 }
 
+int load_file_dialog_dirlist_refresh(void) {
+  load_file_dialog_t &fd = load_file_dialog;
+  char selected[LOAD_FILE_DIALOG_ENTRY_SIZE] = "";
+  if (fd.list && fd.selected_row >= 0 && fd.selected_row < fd.entry_count)
+    std::snprintf(selected, sizeof selected, "%s", fd.list + static_cast<std::size_t>(fd.selected_row) * fd.entry_size);
+  const int offset = fd.selected_row - fd.top_row;
+  load_file_dialog_dirlist_populate(1);
+  for (int n = 0; selected[0] && n < fd.entry_count; n++) {
+    if (std::strcmp(fd.list + static_cast<std::size_t>(n) * fd.entry_size, selected) != 0) continue;
+    fd.selected_row = n;
+    fd.top_row = n - offset > 0 ? n - offset : 0;
+    break;
+  }
+  return 0;
+}
+
 bool file_dialog_entry_is_dir(const char *entry) {
   std::size_t len = std::strlen(entry);
   return len >= 2 && entry[0] == '(' && entry[len - 1] == ')';

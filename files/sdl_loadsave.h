@@ -120,6 +120,9 @@ int save_state_dialog_slots_populate(void);
 // Rebuilds the selector's listing of dir for the current model; resets the
 // top and selected rows unless keep_rows is set.
 int load_file_dialog_dirlist_populate(int keep_rows);
+// Rebuilds the listing of the selector's directory as it is now, keeping
+// the selected entry, at its place on the page, when it is still listed.
+int load_file_dialog_dirlist_refresh(void);
 
 // The name at the emulated address, in the machine's character set,
 // turned into a host file name (static buffer).

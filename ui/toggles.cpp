@@ -65,6 +65,8 @@ void toggle_ldfile_state(void) {
     int selected = get_selected_hotspot(COMP_LDFILE);
     if (selected != HS_NONE_SELECTED) hotspots[selected].flags &= ~HS_SELECTED;
     hotspots[HS_LDFILE_LOAD].flags |= HS_SELECTED;
+    // Files may have come or gone since the listing was made.
+    load_file_dialog_dirlist_refresh();
     load_file_dialog.state = 1;
     last_vkeyb_state = vkeyb.state;
     sdl_emulator.state = 0;

@@ -161,6 +161,32 @@ TEST_F(FileSelector, GoingUpSelectsTheDirectoryJustLeft) {
   EXPECT_EQ(load_file_dialog.state, 1) << "directories keep the selector open";
 }
 
+// Opening the selector lists its directory as it is now: a program copied
+// in meanwhile is shown, and the entry selected before stays selected, at
+// its place on the page; when it is gone the selection stays in the list.
+TEST_F(FileSelector, OpeningListsTheDirectoryAsItIsNow) {
+  make_files(30);
+  open_on();
+  while (selected_text() != "f25.p") key(SDLK_DOWN);
+  const int place = load_file_dialog.selected_row - load_file_dialog.top_row;
+  toggle_ldfile_state();
+  ASSERT_EQ(load_file_dialog.state, 0);
+  make_file("a_new.p");
+  toggle_ldfile_state();
+  ASSERT_EQ(load_file_dialog.state, 1);
+  EXPECT_EQ(load_file_dialog.entry_count, 32);
+  EXPECT_EQ(std::string(load_file_dialog.list + load_file_dialog.entry_size), "a_new.p");
+  EXPECT_EQ(selected_text(), "f25.p");
+  EXPECT_EQ(load_file_dialog.selected_row - load_file_dialog.top_row, place);
+
+  toggle_ldfile_state();
+  for (int k = 10; k < 30; k++) std::filesystem::remove(root_ + "/f" + std::to_string(k) + ".p");
+  toggle_ldfile_state();
+  EXPECT_EQ(load_file_dialog.entry_count, 12);
+  EXPECT_LT(load_file_dialog.selected_row, load_file_dialog.entry_count);
+  EXPECT_LE(load_file_dialog.top_row, load_file_dialog.selected_row);
+}
+
 TEST_F(FileSelector, RootStaysTheRoot) {
   std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "/");
   load_file_dialog_dirlist_populate(0);
