@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/dirs.h"
 #include "base/roms.h"
+#include "base/leftovers.h"
 #include "engine/headless.h"
 #include "engine/rcfile.h"
 #include "engine/sdl_pacing.h"
@@ -30,6 +32,7 @@
 #include "ui/runopts.h"
 #include "video/images.h"
 #include "video/sdl_video.h"
+#include "video/sdl_window.h"
 
 #include "engine/version.h"
 
@@ -170,6 +173,7 @@ static void quit_on_signal(int) { quit_signalled = 1; }
 int sdl_init(void) {
   // The file selector's first listing (made by the defaults) shows local/.
   local_data_dir_init();
+  local_leftovers_remove(std::time(nullptr));
   sdl_init_defaults();
   // Closing the terminal ends the program as an interrupt does, the
   // changed settings saved.
@@ -566,6 +570,7 @@ void sdl_component_executive(void) {
 
 void sdl_video_update(void) {
   sdl_component_executive();
+  window_title_update();
   video_compose();
 }
 

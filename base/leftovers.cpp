@@ -1,0 +1,65 @@
+#include "base/leftovers.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "base/dirs.h"
+#include "base/paths.h"
+
+namespace {
+
+// The temporary names the replacing writes make beside each kind of file
+// (mkstemp's six characters after a dot), and the printouts, which are
+// leftovers only when empty.
+struct leftover_kind {
+  const char *subdir;  // below LOCAL_DATA_DIR; "" for itself
+  int depth;           // directory levels below subdir to the files
+  const char *pattern;
+  bool only_empty;
+};
+constexpr leftover_kind LEFTOVER_KINDS[] = {
+    {"", 0, "vemixrc.4.??????", false},
+    {LOCAL_SCNSHT_DIR, 0, "scnsht*.bmp.??????", false},
+    {LOCAL_SAVSTA_DIR, 2, "savsta?.ss?.??????", false},  // savsta/<letter>/<program>/
+    {LOCAL_PRTOUT_DIR, 0, "prtout*.pbm", true},
+};
+
+int remove_in(const char *dir, int depth, const leftover_kind &kind, std::time_t now) {
+  DIR *d = opendir(dir);
+  if (!d) return 0;
+  int removed = 0;
+  while (const dirent *entry = readdir(d)) {
+    if (entry->d_name[0] == '.') continue;
+    char path[PATH_BUFFER_SIZE];
+    const char *parts[] = {dir, entry->d_name};
+    struct stat st;
+    if (path_join(path, sizeof path, parts, 2) || lstat(path, &st) != 0) continue;
+    if (depth > 0) {
+      if (S_ISDIR(st.st_mode)) removed += remove_in(path, depth - 1, kind, now);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode) || fnmatch(kind.pattern, entry->d_name, 0) != 0) continue;
+    if (kind.only_empty && st.st_size != 0) continue;
+    if (now - st.st_mtime < LEFTOVER_AGE_SECONDS) continue;
+    if (unlink(path) == 0) removed++;
+  }
+  closedir(d);
+  return removed;
+}
+
+}  // namespace
+
+int local_leftovers_remove(std::time_t now) {
+  int removed = 0;
+  for (const leftover_kind &kind : LEFTOVER_KINDS) {
+    char dir[PATH_BUFFER_SIZE];
+    const char *parts[] = {LOCAL_DATA_DIR, kind.subdir};
+    if (path_join(dir, sizeof dir, parts, kind.subdir[0] ? 2 : 1)) continue;
+    removed += remove_in(dir, kind.depth, kind, now);
+  }
+  return removed;
+}
