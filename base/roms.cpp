@@ -1,6 +1,7 @@
 #include "base/roms.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -52,7 +53,14 @@ int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
 const char *zxrom_missing(void) {
   if (zx80 ? sdl_zx80rom.state : sdl_zx81rom.state) return nullptr;
   const char *path = zxrom_path(zx80 ? "zx80.rom" : "zx81.rom");
-  return std::strncmp(path, "./", 2) == 0 ? path + 2 : path;
+  if (std::strncmp(path, "./", 2) == 0) path += 2;
+  // The full path, as the user needs it to put the image there; the
+  // relative one when the working directory cannot be told.
+  static char full[PATH_BUFFER_SIZE];
+  char cwd[PATH_BUFFER_SIZE];
+  const char *parts[] = {cwd, path};
+  if (path[0] == '/' || !getcwd(cwd, sizeof cwd) || path_join(full, sizeof full, parts, 2)) return path;
+  return full;
 }
 
 int sdl_zxroms_init(void) {

@@ -6,6 +6,7 @@
 
 #include <SDL/SDL.h>
 
+#include "base/paths.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
 
@@ -19,24 +20,40 @@ static void fill(int x, int y, int w, int h, Uint32 colour) {
 void notification_draw_box(const char *title, const char *text) {
   int s = video.scale;
   int w = video.screen->w, h = video.screen->h;
+  // The text's lines, split at line feeds.
+  constexpr int LINES_MAX = 8;
+  const char *lines[LINES_MAX];
+  int lengths[LINES_MAX];
+  int count = 0;
+  for (const char *at = text; count < LINES_MAX;) {
+    const char *end = strchr(at, '\n');
+    lines[count] = at;
+    lengths[count++] = end ? (int)(end - at) : (int)strlen(at);
+    if (!end) break;
+    at = end + 1;
+  }
   int title_len = (int)strlen(title);
-  int text_len = (int)strlen(text);
-  int n = title_len > text_len ? title_len : text_len;
+  int n = title_len;
+  for (int k = 0; k < count; k++) n = lengths[k] > n ? lengths[k] : n;
   int box_w = 8 * s * (n + 2);
-  int box_h = 36 * s;
+  int box_h = (28 + 8 * count) * s;
   int x = w / 2 - 4 * s - 4 * s * (n + 2);
-  int y = h / 2 - (36 * s + 8 * s) / 2;
+  int y = h / 2 - (box_h + 8 * s) / 2;
 
   video_derive_frame_colours();
   const frame_colours_t &c = frame_colours;
   fill(x, y, box_w, box_h, c.ink);
   text_blit_at(who, x + box_w / 2 - title_len * 8 * s / 2, y, title, c.paper_rgb, c.ink_rgb);
-  fill(x + 4 * s, y + 8 * s, box_w - 8 * s, 24 * s, c.paper);
-  text_blit_at(who, x + 8 * s, y + 16 * s, text, c.ink_rgb, c.paper_rgb);
+  fill(x + 4 * s, y + 8 * s, box_w - 8 * s, box_h - 12 * s, c.paper);
+  for (int k = 0; k < count; k++) {
+    char line[PATH_BUFFER_SIZE];
+    snprintf(line, sizeof line, "%.*s", lengths[k], lines[k]);
+    text_blit_at(who, x + 8 * s, y + 16 * s + 8 * s * k, line, c.ink_rgb, c.paper_rgb);
+  }
 
-  SDL_Rect right = {(Sint16)(x + box_w), (Sint16)(y + 8 * s), (Uint16)(8 * s), (Uint16)(36 * s)};
+  SDL_Rect right = {(Sint16)(x + box_w), (Sint16)(y + 8 * s), (Uint16)(8 * s), (Uint16)box_h};
   draw_shadow(right, 64);
-  SDL_Rect bottom = {(Sint16)(x + 8 * s), (Sint16)(y + 36 * s), (Uint16)(box_w - 8 * s), (Uint16)(8 * s)};
+  SDL_Rect bottom = {(Sint16)(x + 8 * s), (Sint16)(y + box_h), (Uint16)(box_w - 8 * s), (Uint16)(8 * s)};
   draw_shadow(bottom, 64);
 }
 

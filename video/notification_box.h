@@ -10,5 +10,6 @@
 void notification_show(int request, const notification_t *notification);
 
 // Draws a notification's framed title and text in the middle of
-// video.screen once, for messages that last as long as their cause.
+// video.screen once, for messages that last as long as their cause. The
+// text may hold several lines, split at line feeds (eight at most).
 void notification_draw_box(const char *title, const char *text);

@@ -22,6 +22,7 @@
 #include "video/sdl_panels.h"
 #include "video/sdl_picture.h"
 #include "video/sdl_text.h"
+#include "video/sdl_window.h"
 
 unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
 int refresh_screen = 1;
@@ -69,6 +70,7 @@ static void compute_origins(void) {
 }
 
 int sdl_video_setmode(void) {
+  if (!video.screen) window_icon_set();
   for (;;) {
     video.screen = SDL_SetVideoMode(video.xres, video.yres, 16, video.flags | SDL_ANYFORMAT);
     if (video.screen) break;
@@ -147,11 +149,36 @@ static void draw_paused_box(void) {
   blit_text_centred(BMF_RenderText(BMF_FONT_ZX82, " Paused ", (Uint32)colours.emu_bg, (Uint32)colours.colour_key));
 }
 
+void video_wrap_path(char *out, size_t size, const char *lead, const char *path, int width) {
+  if (width < 1) width = 1;
+  size_t at = (size_t)snprintf(out, size, "%s", lead);
+  int column = width;  // the lead ends a line of its own
+  for (const char *p = path; *p && at + 2 < size;) {
+    // The next piece: up to and with the next "/", or the rest.
+    const char *slash = strchr(p + 1, '/');
+    int piece = slash ? (int)(slash - p) : (int)strlen(p);
+    if (column + piece > width) {
+      out[at++] = '\n';
+      column = 0;
+    }
+    for (int k = 0; k < piece && at + 1 < size; k++) {
+      if (column == width) {
+        out[at++] = '\n';
+        column = 0;
+        if (at + 1 >= size) break;
+      }
+      out[at++] = *p++;
+      column++;
+    }
+  }
+  out[at < size ? at : size - 1] = '\0';
+}
+
 // Lasts while the model's ROM image is missing: without it the machine
 // runs through zeroed memory and shows nothing of its own.
 static void draw_missing_rom(const char *path) {
-  char text[64];
-  snprintf(text, sizeof text, "Copy it to %s", path);
+  char text[2 * PATH_BUFFER_SIZE];
+  video_wrap_path(text, sizeof text, "Copy it to", path, video.screen->w / (8 * video.scale) - MESSAGE_BOX_MARGIN_CHARS);
   notification_draw_box(model_is_zx80() ? "ZX80 ROM image missing" : "ZX81 ROM image missing", text);
 }
 

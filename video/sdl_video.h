@@ -15,6 +15,12 @@ constexpr int PICTURE_HEIGHT = PICTURE_WINDOW_LINES;
 extern unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
 
 int sdl_video_setmode(void);
+// Columns a message box takes beside its text: its frame and its shadow.
+constexpr int MESSAGE_BOX_MARGIN_CHARS = 4;
+// lead, then path on lines of at most width characters, broken after a
+// "/" where one is near (within a long name anywhere), joined by line
+// feeds into out.
+void video_wrap_path(char *out, size_t size, const char *lead, const char *path, int width);
 void scale_surface(SDL_Surface *original, SDL_Surface *scaled);
 // The picture buffer brought up to date from the completed picture
 // (scrnbmp): only the bytes that changed since the last update, or all of

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/roms.h"
+#include "base/paths.h"
 #include "engine/engine_fixture.h"
 #include "machine/common.h"
 
@@ -104,8 +106,11 @@ TEST_F(RomsTest, ARomAlreadyReadIsNotReadAgain) {
   EXPECT_TRUE(all_equal(sdl_zx81rom.data, ZX81_ROM_SIZE, 0x81));
 }
 
-// The path the screen names while the current model's image is missing.
+// The path the screen names while the current model's image is missing:
+// the full path of the file read, whatever the working directory.
 TEST_F(RomsTest, MissingImageOfTheCurrentModelIsNamedWithItsPlace) {
+  char cwd[PATH_BUFFER_SIZE];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   const struct {
     int is_zx80, state80, state81;
     const char *missing;
@@ -120,7 +125,7 @@ TEST_F(RomsTest, MissingImageOfTheCurrentModelIsNamedWithItsPlace) {
     const char *missing = zxrom_missing();
     if (c.missing) {
       ASSERT_NE(missing, nullptr);
-      EXPECT_STREQ(missing, c.missing);
+      EXPECT_EQ(std::string(missing), std::string(cwd) + "/" + c.missing);
     } else {
       EXPECT_EQ(missing, nullptr);
     }

@@ -221,7 +221,7 @@ TEST_F(VideoFixture, MissingRomOfTheModelIsShownOnEveryFrame) {
   set_mode(320, 240);
   memset(vga_graphmemory, 15, PICTURE_WIDTH * PICTURE_HEIGHT);
   sdl_emulator.state = 1;
-  const Uint32 ink = as_screen(colours.emu_fg), paper = as_screen(colours.emu_bg);
+  const Uint32 ink = as_screen(colours.emu_fg);
   for (int model : {0, 1}) {
     SCOPED_TRACE(model ? "ZX80" : "ZX81");
     zx80 = model;
@@ -231,15 +231,36 @@ TEST_F(VideoFixture, MissingRomOfTheModelIsShownOnEveryFrame) {
       (model ? sdl_zx81rom.state : sdl_zx80rom.state) = missing;
       for (int frame = 0; frame < 3; frame++) {
         sdl_video_update();
-        // "Copy it to data/zx8?.rom": 24 characters, a box 208 x 36 at (52, 98).
-        EXPECT_EQ(screen_rgb(52, 98), missing ? ink : paper) << "frame " << frame;
-        EXPECT_EQ(screen_rgb(259, 133), missing ? ink : paper) << "frame " << frame;
-        EXPECT_EQ(screen_rgb(51, 98), paper);
+        // The box's title bar crosses the middle column above the picture's
+        // centre; the full path makes it two or three text lines deep.
+        int ink_rows = 0;
+        for (int y = 60; y < 120; y++) ink_rows += screen_rgb(160, y) == ink;
+        EXPECT_EQ(ink_rows > 0, missing != 0) << "frame " << frame;
       }
     }
   }
   sdl_zx80rom.state = sdl_zx81rom.state = 1;
   zx80 = 0;
+}
+
+// A path on lines that fit a box: broken after a "/" where it can be, within
+// a name longer than a line, never longer than the width.
+TEST(WrapPath, LinesFitTheWidthAndKeepEveryCharacter) {
+  struct Case {
+    const char *path;
+    int width;
+    const char *expected;
+  } const cases[] = {
+      {"/home/ann/.local/share/vemix/data/zx81.rom", 36, "Copy it to\n/home/ann/.local/share/vemix/data\n/zx81.rom"},
+      {"/a/b.rom", 36, "Copy it to\n/a/b.rom"},
+      {"/averyveryverylongname/x", 10, "Copy it to\n/averyvery\nverylongna\nme/x"},
+      {"data/zx81.rom", 5, "Copy it to\ndata\n/zx81\n.rom"},
+  };
+  for (const Case &c : cases) {
+    char out[256];
+    video_wrap_path(out, sizeof out, "Copy it to", c.path, c.width);
+    EXPECT_STREQ(out, c.expected) << c.path;
+  }
 }
 
 TEST_F(VideoFixture, ControlBarIsDrawnWithTheKeyboardEvenWhenFullyTransparent) {
