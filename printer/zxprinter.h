@@ -18,6 +18,7 @@ constexpr int ZXP_DOTS = 256;
 constexpr int ZXP_ROW_BYTES = ZXP_DOTS / 8;
 // The file's header: "P4\n256 " and the height as ten characters, then a
 // line feed; the height field starts at ZXP_HEIGHT_OFFSET.
+constexpr int ZXP_HEADER_SIZE = 18;
 constexpr int ZXP_HEIGHT_OFFSET = 7;
 // Rows in one file: the next row starts a new numbered file, so that no
 // printout outgrows what image viewers open.

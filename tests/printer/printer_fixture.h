@@ -19,10 +19,6 @@
 #include "printer/zxprinter.h"
 #include "support/start_state.h"
 
-// The printout's header: "P4\n256 ", the height in ten characters, a line
-// feed.
-constexpr int ZXP_HEADER_SIZE = 18;
-
 namespace vemix_test {
 
 // A printout as read back: the height its header claims and its rows of
