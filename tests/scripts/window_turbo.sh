@@ -62,23 +62,31 @@ elapsed_ms=$((read_ms - before_ms))
 step "after turbo: $frames frames in $elapsed_ms ms"
 [ $((frames * 1000)) -le $((2 * 50 * elapsed_ms)) ] || fail "after turbo still $frames frames in $elapsed_ms ms"
 
-# Rewind: the snapshots lie a second apart; three steps (at the hold's
-# first frame, the 10th and the 20th) go back past about three seconds.
+# Rewind: the snapshots lie a second apart; a hold of half a second makes
+# three steps (at its first frame, the 10th and the 20th).
 sleep 4
 counter || fail "no counter before rewind"
 before=$count
+# One xdotool run holds the key for exactly half a second.
+xdotool keydown grave sleep 0.5 keyup grave
+sleep 0.3
+counter || fail "no counter after rewind"
+# The counter counts down, so the rewound machine's is higher again: by
+# the newest snapshot's age (up to a second) and two seconds more, less the
+# 0.3 s run since.
+back=$(((count - before + 65536) % 65536))
+step "rewind: the counter went back by $back frames"
+[ "$back" -ge 60 ] && [ "$back" -le 200 ] || fail "rewind moved the counter back by $back frames, not two to three seconds' worth"
+# The notification, in a second hold.
 xdotool keydown grave
-sleep 0.5
+sleep 0.3
 read_screen
 panel_has Rewind || { shot rewind-missing; fail "no Rewind notification while the key is held"; }
 shot rewind-held
 xdotool keyup grave
 sleep 0.3
-counter || fail "no counter after rewind"
-# The counter counts down, so the rewound machine's is higher again.
-back=$(((count - before + 65536) % 65536))
-step "rewind: the counter went back by $back frames"
-[ "$back" -ge 100 ] && [ "$back" -le 250 ] || fail "rewind moved the counter back by $back frames, not about 150"
+counter || fail "no counter after the second rewind"
+before=$count
 # It runs on from there.
 sleep 1
 counter || fail "no counter after rewind"
