@@ -13,7 +13,7 @@
 // TV-speaker sound through SDL's disk audio driver, which takes its buffers
 // at the rate they play; the ring's lowest and highest fill after the first
 // second in eighths of the ring (low_eighths, high_eighths) and the audio
-// callbacks that found it short (underruns). It runs for
+// callbacks after it that found the ring short (underruns). It runs for
 // VEMIX_BENCH_SOUND_SECONDS (default 60).
 //
 // BM_ComposeFrame: one composed frame (picture buffer, composition,
@@ -175,12 +175,16 @@ void BM_FramePacing(benchmark::State &state) {
 struct ring_watch_t {
   int frames = 0;
   int lowest = SDL_SOUND_RING_SIZE, highest = 0;
+  unsigned long underruns_at_start = 0;  // those of the first second
 };
 
 void pace_and_watch_ring(void *ctx) {
   pacing_wait();
   ring_watch_t &watch = *static_cast<ring_watch_t *>(ctx);
-  if (++watch.frames <= 50) return;
+  if (++watch.frames <= 50) {
+    watch.underruns_at_start = sdl_sound_underruns();
+    return;
+  }
   int fill = sdl_sound_queued();
   if (fill < watch.lowest) watch.lowest = fill;
   if (fill > watch.highest) watch.highest = fill;
@@ -208,7 +212,7 @@ void BM_SoundRingFill(benchmark::State &state) {
     }
     headless_enable();
     headless_run_frames(seconds * 50, pace_and_watch_ring, &watch);
-    state.counters["underruns"] = (double)sdl_sound_underruns();
+    state.counters["underruns"] = (double)(sdl_sound_underruns() - watch.underruns_at_start);
     sound_end();
     sound_reset();
   }
