@@ -66,9 +66,7 @@ class Timeshift : public ::testing::Test {
   void SetUp() override {
     vemix_test::start_state();
     saved_rom_ = sdl_zx81rom;
-    VEMIX_REQUIRE_ROM("zx81.rom");
-    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), sizeof sdl_zx81rom.data);
-    sdl_zx81rom.state = 1;
+    VEMIX_INSTALL_ZX81_ROM();
     sdl_emulator.state = 1;
     sdl_emulator.paused = 0;
     script = script_t{0, -1, -1, -1, -1, false, {}, {}, {}, {}, 0};

@@ -71,10 +71,7 @@ class RunningProgram : public vemix_test::LoadSaveFixture {
   void SetUp() override {
     LoadSaveFixture::SetUp();
     saved_rom_ = sdl_zx81rom;
-    VEMIX_REQUIRE_ROM("zx81.rom");
-    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data),
-              sizeof sdl_zx81rom.data);
-    sdl_zx81rom.state = 1;
+    VEMIX_INSTALL_ZX81_ROM();
     sdl_emulator.state = 1;
     sdl_emulator.paused = 0;
     sdl_emulator.autoload = 0;

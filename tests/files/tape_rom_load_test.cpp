@@ -80,9 +80,7 @@ class RomTapeLoad : public vemix_test::LoadSaveFixture {
   void SetUp() override {
     LoadSaveFixture::SetUp();
     saved_rom_ = sdl_zx81rom;
-    VEMIX_REQUIRE_ROM("zx81.rom");
-    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), sizeof sdl_zx81rom.data);
-    sdl_zx81rom.state = 1;
+    VEMIX_INSTALL_ZX81_ROM();
     set_model(0, 16);
   }
   void TearDown() override {

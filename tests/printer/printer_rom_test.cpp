@@ -40,9 +40,7 @@ class RomPrinter : public vemix_test::PrinterFixture {
   void SetUp() override {
     PrinterFixture::SetUp();
     saved_rom_ = sdl_zx81rom;
-    VEMIX_REQUIRE_ROM("zx81.rom");
-    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), sizeof sdl_zx81rom.data);
-    sdl_zx81rom.state = 1;
+    VEMIX_INSTALL_ZX81_ROM();
     sdl_emulator.ramsize = 16;
   }
   void TearDown() override {

@@ -156,9 +156,7 @@ TEST_F(SoundOutput, TheTvSpeakerFollowsTheVsyncSquareWave) {
 TEST_F(SoundOutput, AZx81ProgramPlaysItsTuneOnEachBoard) {
   VEMIX_REQUIRE_SOUND_PROGRAM("tune.p");
   VEMIX_REQUIRE_SOUND_PROGRAM("outd_tune.p");
-  VEMIX_REQUIRE_ROM("zx81.rom");
-  ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), sizeof sdl_zx81rom.data);
-  sdl_zx81rom.state = 1;
+  VEMIX_INSTALL_ZX81_ROM();
   const int periods[] = {97, 77, 65};  // notes.inc
   struct {
     const char *name;

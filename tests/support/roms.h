@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/rom_images.h"
 #include "support/rom_files.h"
 
 
@@ -24,4 +25,14 @@
                    << " not found; put zx80.rom and zx81.rom in " << vemix_test::rom_dir() \
                    << " (or point VEMIX_ROM_DIR at them)";                              \
     }                                                                                   \
+  } while (0)
+
+// The ZX81 ROM read into the machine's record and marked present, for a
+// test that boots the real machine; skipped or failed as VEMIX_REQUIRE_ROM.
+#define VEMIX_INSTALL_ZX81_ROM()                                                            \
+  do {                                                                                      \
+    VEMIX_REQUIRE_ROM("zx81.rom");                                                          \
+    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), \
+              sizeof sdl_zx81rom.data);                                                     \
+    sdl_zx81rom.state = 1;                                                                  \
   } while (0)
