@@ -30,11 +30,13 @@ bool listed(const char *name) {
 }
 
 // sdl_init starts SDL and registers the exit handler, so it runs in a child
-// process of its own, which reports by its exit status.
+// process of its own, which reports by its exit status. A binary that runs
+// through an emulator (a cross build) cannot execute itself again: its child
+// is forked instead.
+void child_per_test() { GTEST_FLAG_SET(death_test_style, VEMIX_EMULATOR[0] ? "fast" : "threadsafe"); }
+
 TEST(StartUp, FirstListingOfTheFileSelectorShowsTheLocalDirectory) {
-  // A binary that runs through an emulator (a cross build) cannot execute
-  // itself again: its child is forked instead.
-  GTEST_FLAG_SET(death_test_style, VEMIX_EMULATOR[0] ? "fast" : "threadsafe");
+  child_per_test();
   EXPECT_EXIT(
       {
         vemix_test::ScratchDir scratch;
@@ -53,7 +55,7 @@ TEST(StartUp, FirstListingOfTheFileSelectorShowsTheLocalDirectory) {
 // fails like one on a full disk, leaving no temporary file, instead of
 // SIGXFSZ ending the program.
 TEST(StartUp, HangUpAndFileSizeLimitLeaveTheProgramInCharge) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  child_per_test();
   EXPECT_EXIT(
       {
         vemix_test::ScratchDir scratch;
