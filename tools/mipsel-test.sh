@@ -5,8 +5,9 @@
 # ctest through qemu-mipsel, then runs the program itself under qemu-mipsel
 # for 10 s with SDL's dummy video driver and its disk audio driver: with a
 # program file and TV-speaker sound it must play sound into the disk file
-# and end with status 0 on SIGTERM; started where it has no configuration
-# yet, it must write one at that exit.
+# and end with status 0 on SIGTERM; started on a configuration of an older
+# version, it must write its own at that exit (a configuration no setting
+# changed is left unwritten, so an older one is what makes it write).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VEMIX_JOBS:-$(nproc)}
@@ -40,13 +41,15 @@ cleanup() {
 }
 trap cleanup EXIT
 # sound: TV-speaker sound configured and a program (a steady tone) given;
-# fresh: nothing configured yet, no program.
-for run in sound fresh; do
+# old: an older version's configuration, no program.
+for run in sound old; do
   mkdir -p "$work/$run/data"
   cp "$roms/zx81.rom" "$build"/data/*.bmp "$work/$run/data/"
 done
 mkdir -p "$work/sound/local"
 printf 'version=2.1.7\nsound.device=DEVICE_VSYNC\n' >"$work/sound/local/vemixrc.4"
+mkdir -p "$work/old/local"
+printf 'version=0.0.1\n' >"$work/old/local/vemixrc.4"
 start() {  # start RUN [program file]
   local dir=$work/$1
   shift
@@ -55,12 +58,12 @@ start() {  # start RUN [program file]
   pids+=($!)
 }
 start sound "$PWD/$build/tests/sound/beep.p"
-start fresh
+start old
 sleep "$RUN_SECONDS"
 status=0
 for pid in "${pids[@]}"; do kill -TERM "$pid"; done
 for k in 0 1; do
-  run=$([ $k = 0 ] && echo sound || echo fresh)
+  run=$([ $k = 0 ] && echo sound || echo old)
   if ! wait "${pids[$k]}"; then
     echo "FAIL: mipsel: vemix ($run) did not end with status 0 on SIGTERM"
     cat "$work/$run/err.log"
@@ -78,7 +81,8 @@ else
   echo "FAIL: mipsel: vemix played $sound_bytes bytes of sound in ${RUN_SECONDS} s"
   status=1
 fi
-if grep -q '^version=' "$work/fresh/local/vemixrc.4" 2>/dev/null; then
+if grep -q '^version=' "$work/old/local/vemixrc.4" 2>/dev/null &&
+   ! grep -q '^version=0.0.1$' "$work/old/local/vemixrc.4"; then
   echo "mipsel: vemix wrote its configuration at the exit"
 else
   echo "FAIL: mipsel: vemix wrote no configuration at the exit"
