@@ -25,8 +25,10 @@ type_keys r Return
 
 # The counter in the top row, and the time it was read (in milliseconds).
 counter() {
-  read_screen || return 1
+  # The time of the screen's capture, not of its decoding, which a slow
+  # build makes long.
   read_ms=$(date +%s%3N)
+  read_screen || return 1
   count=$(grep -m1 '[0-9]' "$work/screen.txt" | tr -dc 0-9)
   [ -n "$count" ]
 }
@@ -66,17 +68,19 @@ step "after turbo: $frames frames in $elapsed_ms ms"
 # three steps (at its first frame, the 10th and the 20th).
 sleep 4
 counter || fail "no counter before rewind"
-before=$count
+before=$count before_ms=$read_ms
 # One xdotool run holds the key for exactly half a second.
 xdotool keydown grave sleep 0.5 keyup grave
 sleep 0.3
 counter || fail "no counter after rewind"
 # The counter counts down, so the rewound machine's is higher again: by
-# the newest snapshot's age (up to a second) and two seconds more, less the
-# 0.3 s run since.
-back=$(((count - before + 65536) % 65536))
-step "rewind: the counter went back by $back frames"
-[ "$back" -ge 60 ] && [ "$back" -le 200 ] || fail "rewind moved the counter back by $back frames, not two to three seconds' worth"
+# the newest snapshot's age (up to a second) and two seconds more. The
+# frames the machine ran between the two readings outside the hold are
+# added back, so a slow build's longer readings do not count.
+outside=$(((read_ms - before_ms - 500) / 20))
+back=$(((count - before + 65536) % 65536 + outside))
+step "rewind: the counter went back by $back frames ($outside frames run outside the hold added)"
+[ "$back" -ge 70 ] && [ "$back" -le 225 ] || fail "rewind moved the counter back by $back frames, not two to three seconds' worth"
 # The notification, in a second hold.
 xdotool keydown grave
 sleep 0.3
