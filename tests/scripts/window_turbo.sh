@@ -38,17 +38,23 @@ counter || fail "no counter before turbo"
 before=$count before_ms=$read_ms
 step "counter $before before turbo"
 
+# FRAMES counts down through 16 bits, which turbo can run through in a few
+# seconds: it is read every second of the hold and the steps are summed.
 xdotool keydown Tab
-sleep 2
-read_screen
-panel_has Turbo || { shot turbo-missing; fail "no Turbo notification while Tab is held"; }
-shot turbo-held
-sleep 3
+frames=0 last=$before
+for second in 1 2 3 4 5; do
+  sleep 1
+  counter || fail "no counter while Tab is held"
+  frames=$((frames + (last - count + 65536) % 65536)) last=$count
+  if [ $second = 2 ]; then
+    panel_has Turbo || { shot turbo-missing; fail "no Turbo notification while Tab is held"; }
+    shot turbo-held
+  fi
+done
 xdotool keyup Tab
 counter || fail "no counter after turbo"
 after=$count after_ms=$read_ms
-# FRAMES counts down through 16 bits.
-frames=$(((before - after + 65536) % 65536))
+frames=$((frames + (last - after + 65536) % 65536))
 elapsed_ms=$((after_ms - before_ms))
 step "turbo: $frames frames in $elapsed_ms ms, $((frames * 1000 / elapsed_ms)) frames/s"
 [ $((frames * 1000)) -ge $((10 * 50 * elapsed_ms)) ] || fail "turbo ran $frames frames in $elapsed_ms ms: under 10x real time"
