@@ -62,7 +62,16 @@ class FileSelector : public ControlsFixture {
   }
 
   static std::string selected_text() {
+    if (!load_file_dialog.list) return "";
     return load_file_dialog.list + load_file_dialog.entry_size * load_file_dialog.selected_row;
+  }
+
+  // Moves down to the entry shown as text; a listing without it ends at
+  // its last entry, so the search fails instead of running forever.
+  static void select_entry(const std::string &text) {
+    for (int step = 0; step <= load_file_dialog.entry_count && selected_text() != text; step++)
+      key(SDLK_DOWN);
+    ASSERT_EQ(selected_text(), text) << "the listing holds the entry";
   }
 
   std::string root_;
@@ -151,7 +160,7 @@ TEST_F(FileSelector, GoingUpSelectsTheDirectoryJustLeft) {
     ASSERT_EQ(mkdir((root_ + "/" + name).c_str(), 0755), 0);
   make_file("progs/in.p");
   open_on();
-  while (selected_text() != "(progs)") key(SDLK_DOWN);
+  select_entry("(progs)");
   key(HSKEY_CONFIRM);
   EXPECT_EQ(std::string(load_file_dialog.dir), root_ + "/progs");
   EXPECT_EQ(selected_text(), "(..)");
@@ -167,7 +176,7 @@ TEST_F(FileSelector, GoingUpSelectsTheDirectoryJustLeft) {
 TEST_F(FileSelector, OpeningListsTheDirectoryAsItIsNow) {
   make_files(30);
   open_on();
-  while (selected_text() != "f25.p") key(SDLK_DOWN);
+  select_entry("f25.p");
   const int place = load_file_dialog.selected_row - load_file_dialog.top_row;
   toggle_ldfile_state();
   ASSERT_EQ(load_file_dialog.state, 0);
