@@ -145,8 +145,11 @@ void present_sound(void) {
   if (bytes > 0) {
     sdl_sound_callback(nullptr, frame_bytes, bytes);
   } else {
-    bytes = sound_freq * sdl_emulator.speed / 1000 * channels;
-    std::memset(frame_bytes, SAMPLE_MIDDLE, static_cast<size_t>(bytes));
+    // Silence needs no conversion.
+    int pairs = sound_freq * sdl_emulator.speed / 1000;
+    std::memset(frame_samples, 0, static_cast<size_t>(pairs) * 2 * sizeof frame_samples[0]);
+    core_host.audio_batch(frame_samples, static_cast<size_t>(pairs));
+    return;
   }
   int pairs = bytes / channels;
   for (int n = 0; n < pairs; n++) {
@@ -282,7 +285,7 @@ RETRO_API void retro_init(void) {
   if (!core_host.log) core_host.log = fallback_log;
 }
 
-RETRO_API void retro_deinit(void) {}
+RETRO_API void retro_deinit(void) { core_folder_release(); }
 
 RETRO_API void retro_get_system_info(struct retro_system_info *info) {
   std::memset(info, 0, sizeof *info);
@@ -325,11 +328,15 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
 
   content_path[0] = '\0';
   if (game && game->path) {
-    if (std::strlen(game->path) >= sizeof sdl_com_line.filename) {
+    // A relative path names a file in the frontend's folder, which the
+    // core leaves whenever it runs.
+    char absolute[PATH_MAX];
+    const char *path = realpath(game->path, absolute) ? absolute : game->path;
+    if (std::strlen(path) >= sizeof sdl_com_line.filename) {
       core_message("vemix: the program's path is too long");
       return false;
     }
-    std::strcpy(content_path, game->path);
+    std::strcpy(content_path, path);
   }
   int model = content_path[0] ? extension_is_zx80(content_path) : core_options_model();
   if (model < 0) model = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core_host.h"
 #include "core_images.h"
@@ -20,9 +21,27 @@ char core_folder[PATH_BUFFER_SIZE];
 // Open folders, so that moving between them takes no path lookups.
 int core_folder_fd = -1;
 int frontend_folder_fd = -1;
+struct stat frontend_folder_id;  // the folder frontend_folder_fd holds
 int depth;  // nested core_in_folder scopes
 
 int open_folder(const char *path) { return open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// The frontend's working folder as an open descriptor. It is kept between
+// calls, since opening and closing a folder each frame costs more than the
+// frame's composition, and opened again only when the frontend has moved
+// to another folder.
+bool frontend_folder_known(void) {
+  struct stat now;
+  if (stat(".", &now) != 0) return false;
+  if (frontend_folder_fd >= 0 && now.st_dev == frontend_folder_id.st_dev && now.st_ino == frontend_folder_id.st_ino)
+    return true;
+  if (frontend_folder_fd >= 0) close(frontend_folder_fd);
+  frontend_folder_fd = open_folder(".");
+  if (frontend_folder_fd >= 0 && fstat(frontend_folder_fd, &frontend_folder_id) == 0) return true;
+  if (frontend_folder_fd >= 0) close(frontend_folder_fd);
+  frontend_folder_fd = -1;
+  return false;
+}
 
 constexpr char CORE_FOLDER_NAME[] = "vemix";
 
@@ -72,15 +91,19 @@ core_in_folder::core_in_folder() : entered(false) {
     entered = true;
     return;
   }
-  frontend_folder_fd = open_folder(".");
-  entered = core_folder_fd >= 0 && fchdir(core_folder_fd) == 0;
+  // Without a way back the frontend would be left in the core's folder.
+  entered = frontend_folder_known() && core_folder_fd >= 0 && fchdir(core_folder_fd) == 0;
   if (!entered) core_message("vemix: cannot enter the core's folder");
 }
 
 core_in_folder::~core_in_folder() {
   if (--depth > 0) return;
-  if (frontend_folder_fd < 0) return;
   if (entered && fchdir(frontend_folder_fd) != 0) core_host.log(RETRO_LOG_ERROR, "vemix: cannot return to the frontend's folder\n");
-  close(frontend_folder_fd);
-  frontend_folder_fd = -1;
+}
+
+void core_folder_release(void) {
+  for (int *fd : {&core_folder_fd, &frontend_folder_fd}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }

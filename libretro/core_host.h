@@ -32,6 +32,8 @@ struct core_in_folder {
 // Chooses the core's folder (created with its data/ images when missing).
 // Returns 0, or 1 with a message when it cannot be made.
 int core_folder_prepare(const char *parent);
+// Closes the folders the core keeps open (at retro_deinit).
+void core_folder_release(void);
 
 // The RetroPad and the keyboard.
 void core_input_announce(void);   // input descriptors and the keyboard callback

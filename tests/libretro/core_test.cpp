@@ -287,6 +287,31 @@ TEST_F(Core, NamedProgramsAndTapesLoad) {
   }
 }
 
+// A program named relative to the frontend's folder loads, and the
+// frontend's folder is its own again after each call, also once the
+// frontend has moved to another folder between frames.
+TEST_F(Core, KeepsToTheFrontendsFolder) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  char before[PATH_MAX];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(chdir((PROGRAMS + "/zx81").c_str()), 0);
+  const bool loaded = front->load("hello.p");
+  char during[PATH_MAX];
+  const bool known = getcwd(during, sizeof during) != nullptr;
+  if (loaded) front->frames(BOOT_FRAMES);
+  const bool shows = loaded && screen_shows("HELLO");
+  ASSERT_EQ(chdir(empty_dir.c_str()), 0);
+  if (loaded) front->frames(2);
+  char after[PATH_MAX];
+  const bool known_after = getcwd(after, sizeof after) != nullptr;
+  ASSERT_EQ(chdir(before), 0);
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(shows) << screen_dump();
+  ASSERT_TRUE(known && known_after);
+  EXPECT_EQ(std::filesystem::path(during), std::filesystem::canonical(PROGRAMS + "/zx81"));
+  EXPECT_EQ(std::filesystem::path(after), std::filesystem::canonical(empty_dir));
+}
+
 // The frontend's reset starts the program again from its file.
 TEST_F(Core, ResetStartsTheProgramAgain) {
   VEMIX_REQUIRE_ROM("zx81.rom");
