@@ -93,6 +93,10 @@ void field_set(const state_field &field, uint32_t value) {
 // More VSYNC pulses than a frame's T-states could hold: a count of pulses
 // beyond it cannot come from a running machine.
 constexpr int VSYNC_TOGGLES_MAX = 65535;
+// The passes of one VSYNC pulse are counted up while it lasts; only whether
+// there were none, fewer than ten or more matters. A bound far above any
+// pulse a program holds keeps the count from overflowing.
+constexpr int VSYNC_PASSES_MAX = 1 << 30;
 
 // Values the machine uses to index its tables are brought into range, so a
 // crafted state cannot lead it outside an array; the pulse counters, which
@@ -109,6 +113,7 @@ void keep_in_range(void) {
   if (interrupted != INTERRUPT_NONE && interrupted != INTERRUPT_FRAME) interrupted = INTERRUPT_NONE;
   vsync_toggle = std::clamp(vsync_toggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
   vsync_lasttoggle = std::clamp(vsync_lasttoggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
+  vsynclen = std::clamp(vsynclen, 0, VSYNC_PASSES_MAX);
 }
 
 // The program's state directory (ending in "/") and its parent, from the program last

@@ -72,6 +72,7 @@ uint32_t sample_value(const StateField &field, int n) {
   if (name == "linegap") return 207;
   if (name == "vsync_toggle") return 0x4321;
   if (name == "vsync_lasttoggle") return 0x1234;
+  if (name == "vsynclen") return 0x2345;
   uint32_t value = 0x81 + n;
   for (int k = 1; k < field.width; k++) value |= static_cast<uint32_t>(0x11 * k + n) << (8 * k);
   return value;
@@ -280,6 +281,7 @@ TEST_F(SaveState, CraftedValuesAreKeptInRange) {
       {"vsync_toggle", 0x80000000, 0xFFFF0001}, {"vsync_toggle", 0x7FFFFFFF, 65535},
       {"vsync_toggle", 0xFFFFFFFF, 0xFFFFFFFF}, {"vsync_toggle", 3, 3},
       {"vsync_lasttoggle", 0x80000000, 0xFFFF0001}, {"vsync_lasttoggle", 0x7FFFFFFF, 65535},
+      {"vsynclen", 0x7FFFFFFF, 1u << 30}, {"vsynclen", 0x80000000, 0}, {"vsynclen", 12, 12},
   };
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
