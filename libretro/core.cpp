@@ -65,6 +65,8 @@ int rom_from_system_dir(const char *name, int *state, unsigned char *data, int s
 
 // The end of one run and the start of the next, as the program's run cycle
 // makes them; the pending program load (if any) happens in mainloop_start.
+// The timing and the ports start afresh for a new game too: the last game
+// may have left them anywhere.
 void machine_build(void) {
   if (machine_built_once) {
     if (sound_enabled) {
@@ -72,9 +74,9 @@ void machine_build(void) {
       sound_reset();
     }
     zxpclose();
-    z80_reset();
-    common_reset();
   }
+  z80_reset();
+  common_reset();
   machine_built_once = true;
   interrupted = INTERRUPT_NONE;
   sdl_zxprinter_init();

@@ -326,6 +326,30 @@ TEST_F(Core, ResetStartsTheProgramAgain) {
   EXPECT_TRUE(front->picture == started) << screen_dump();
 }
 
+// A game starts on a fresh machine whatever the game before left behind:
+// a program stopped in the ROM's start, or a load that failed.
+TEST_F(Core, AGameStartsAsIfFirstWhateverTheLastLeft) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  VEMIX_REQUIRE_ROM("zx80.rom");
+  const std::string life = PROGRAMS + "/zx80/life.o";
+  std::vector<uint32_t> first;
+  struct {
+    const char *program;
+    int frames;
+  } before[] = {{"zx80/life.o", BOOT_FRAMES}, {"zx81/hello.p", 10}, {"zx80/absent.o", 10}, {"zx81/absent.p", 10}};
+  for (const auto &game : before) {
+    SCOPED_TRACE(game.program);
+    ASSERT_TRUE(front->load(PROGRAMS + "/" + game.program));
+    front->frames(game.frames);
+    front->unload_game();
+    ASSERT_TRUE(front->load(life));
+    front->frames(BOOT_FRAMES);
+    if (first.empty()) first = front->picture;
+    else EXPECT_TRUE(front->picture == first) << screen_dump();
+    front->unload_game();
+  }
+}
+
 // The pad types through the handheld's default table: A is 0, B 9, L 1,
 // R 2 and START 4 in the emulator.
 TEST_F(Core, ThePadTypesTheHandheldsKeys) {
