@@ -32,7 +32,7 @@ int rom_bytes(void) { return zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE; }
 RETRO_API size_t retro_serialize_size(void) { return SAVE_STATE_FILE_SIZE; }
 
 RETRO_API bool retro_serialize(void *data, size_t size) {
-  if (size < static_cast<size_t>(SAVE_STATE_FILE_SIZE)) return false;
+  if (!data || size < static_cast<size_t>(SAVE_STATE_FILE_SIZE)) return false;
   save_state_encode(static_cast<unsigned char *>(data));
   return true;
 }
@@ -42,7 +42,7 @@ RETRO_API bool retro_serialize(void *data, size_t size) {
 // back into it, so a state that does not encode to its own bytes again is
 // refused and the machine left as it was.
 RETRO_API bool retro_unserialize(const void *data, size_t size) {
-  if (size != static_cast<size_t>(SAVE_STATE_FILE_SIZE)) return false;
+  if (!data || size != static_cast<size_t>(SAVE_STATE_FILE_SIZE)) return false;
   const unsigned char *in = static_cast<const unsigned char *>(data);
   save_state_encode(state_before);
   save_state_decode(in);

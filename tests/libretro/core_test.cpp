@@ -443,14 +443,15 @@ TEST_F(Core, ARestoredStateGivesTheSamePictureAndMemory) {
   EXPECT_TRUE(after == again) << "the registers or timing differ";
 }
 
-// A state of another size or with values the machine cannot hold is refused
-// and the machine runs on as it was.
+// A state of another size, a null pointer for one, or a state with values
+// the machine cannot hold is refused and the machine runs on as it was.
 TEST_F(Core, ABadStateIsRefused) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   ASSERT_TRUE(front->load(PROGRAMS + "/zx81/hello.p"));
   front->frames(BOOT_FRAMES);
   const size_t size = front->serialize_size();
   std::vector<unsigned char> good(size);
+  EXPECT_FALSE(front->serialize(nullptr, size));
   ASSERT_TRUE(front->serialize(good.data(), size));
   constexpr size_t FIELDS = 65536;  // the registers and timing follow the 64 KiB
   struct {
@@ -458,7 +459,9 @@ TEST_F(Core, ABadStateIsRefused) {
     size_t size;
     size_t at;  // a byte set to value, or size for none
     unsigned char value;
+    bool no_bytes = false;  // a null pointer for the bytes
   } cases[] = {
+      {"no bytes at all", size, size, 0, true},
       {"one byte short", size - 1, size, 0},
       {"one byte long", size + 1, size, 0},
       {"empty", 0, size, 0},
@@ -473,7 +476,7 @@ TEST_F(Core, ABadStateIsRefused) {
     bad.resize(std::max(c.size, size));
     if (c.at < size) bad[c.at] = c.value;
     if (c.at == FIELDS + 62) bad[c.at + 1] = bad[c.at + 2] = bad[c.at + 3] = 0;
-    EXPECT_FALSE(front->unserialize(bad.data(), c.size));
+    EXPECT_FALSE(front->unserialize(c.no_bytes ? nullptr : bad.data(), c.size));
     std::vector<unsigned char> now(size);
     ASSERT_TRUE(front->serialize(now.data(), size));
     EXPECT_TRUE(now == good) << "the machine changed";
