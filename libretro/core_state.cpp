@@ -27,6 +27,24 @@ int ram_bytes(void) {
 
 int rom_bytes(void) { return zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE; }
 
+// Whether the machine writes the block of mem: a page of its map holds it as RAM.
+bool block_is_ram(int block) {
+  for (int page = 0; page < PAGE_COUNT; page++)
+    if (memattr[page] && memptr[page] == mem + block * PAGE_SIZE) return true;
+  return false;
+}
+
+// A state of this machine has the machine's own bytes wherever the machine
+// cannot write (its ROM and the address space beyond its RAM): a state of
+// the other model, of more RAM or of another ROM image differs there.
+bool state_fits_machine(const unsigned char *in) {
+  for (int block = 0; block < PAGE_COUNT; block++) {
+    const int at = block * PAGE_SIZE;
+    if (!block_is_ram(block) && std::memcmp(in + at, mem + at, PAGE_SIZE) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 RETRO_API size_t retro_serialize_size(void) { return SAVE_STATE_FILE_SIZE; }
@@ -37,13 +55,14 @@ RETRO_API bool retro_serialize(void *data, size_t size) {
   return true;
 }
 
-// A state is taken only when it is exactly one state file and every value
-// in it is one the machine can hold: decoding brings values out of range
-// back into it, so a state that does not encode to its own bytes again is
-// refused and the machine left as it was.
+// A state is taken only when it is exactly one state file of this machine
+// and every value in it is one the machine can hold: decoding brings values
+// out of range back into it, so a state that does not encode to its own
+// bytes again is refused and the machine left as it was.
 RETRO_API bool retro_unserialize(const void *data, size_t size) {
   if (!data || size != static_cast<size_t>(SAVE_STATE_FILE_SIZE)) return false;
   const unsigned char *in = static_cast<const unsigned char *>(data);
+  if (!state_fits_machine(in)) return false;
   save_state_encode(state_before);
   save_state_decode(in);
   save_state_encode(state_again);

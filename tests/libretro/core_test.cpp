@@ -485,6 +485,48 @@ TEST_F(Core, ABadStateIsRefused) {
   EXPECT_TRUE(screen_shows("HELLO")) << screen_dump();
 }
 
+// A machine takes its own states and refuses those of the other model and
+// of more RAM, which would run another ROM or lose the RAM they use.
+TEST_F(Core, AStateOfAnotherMachineIsRefused) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  VEMIX_REQUIRE_ROM("zx80.rom");
+  struct machine_t {
+    const char *model, *ram;
+  };
+  const machine_t machines[] = {{"ZX81", "16"}, {"ZX80", "16"}, {"ZX81", "1"}, {"ZX81", "56"}};
+  const size_t size = front->serialize_size();
+  std::vector<std::vector<unsigned char>> states;
+  ASSERT_TRUE(front->load(""));
+  for (const machine_t &machine : machines) {
+    front->variables["vemix_model"] = machine.model;
+    front->variables["vemix_ram"] = machine.ram;
+    front->variables_changed = true;
+    front->frames(BOOT_FRAMES);
+    states.emplace_back(size);
+    ASSERT_TRUE(front->serialize(states.back().data(), size));
+  }
+  // A state runs in more RAM, as RAMTOP stays where it was; the ROM's start
+  // with 56 KiB uses no more than 16 KiB.
+  const bool taken[][4] = {{true, false, true, true}, {false, true, false, false},
+                           {false, false, true, false}, {true, false, true, true}};
+  for (size_t m = 0; m < std::size(machines); m++) {
+    front->variables["vemix_model"] = machines[m].model;
+    front->variables["vemix_ram"] = machines[m].ram;
+    front->variables_changed = true;
+    front->frames(BOOT_FRAMES);
+    std::vector<unsigned char> before(size), now(size);
+    ASSERT_TRUE(front->serialize(before.data(), size));
+    for (size_t s = 0; s < states.size(); s++) {
+      SCOPED_TRACE(std::string(machines[s].model) + " " + machines[s].ram + " KiB state into " + machines[m].model +
+                   " " + machines[m].ram + " KiB");
+      EXPECT_EQ(front->unserialize(states[s].data(), size), taken[m][s]);
+      ASSERT_TRUE(front->serialize(now.data(), size));
+      EXPECT_TRUE(now == (taken[m][s] ? states[s] : before));
+      ASSERT_TRUE(front->unserialize(before.data(), size));
+    }
+  }
+}
+
 // Options that only a new machine can take rebuild it, as Save on the
 // option pages does: a ZX80 without a program, and 1 KiB of RAM.
 TEST_F(Core, MachineOptionsRebuildTheMachine) {
