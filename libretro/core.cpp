@@ -258,6 +258,36 @@ void queue_content(void) {
   sdl_com_line_queue_load();
 }
 
+// Whether the content (if any) was loaded as the machine was built: a load
+// that succeeds remembers its file.
+bool content_loaded(void) {
+  if (!content_path[0] || std::strcmp(load_file_dialog.last_loaded, content_path) == 0) return true;
+  char text[PATH_BUFFER_SIZE + 64];
+  std::snprintf(text, sizeof text, "vemix: cannot load %s", content_path);
+  core_message(text);
+  return false;
+}
+
+// The front end's screen and images, when no game runs.
+void front_end_stop(void) {
+  images_free_all();
+  SDL_VideoQuit();
+  video.screen = nullptr;
+}
+
+// The machine's run ended: its sound and printer closed, the front end stopped.
+void machine_stop(void) {
+  if (sound_enabled) {
+    sound_end();
+    sound_reset();
+  }
+  zxpclose();
+  machine_running = false;
+  machine_built_once = false;
+  headless_disable();
+  front_end_stop();
+}
+
 }  // namespace
 
 void core_message(const char *text) {
@@ -352,9 +382,7 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
   rom_from_system_dir("zx80.rom", &sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE);
   rom_from_system_dir("zx81.rom", &sdl_zx81rom.state, sdl_zx81rom.data, ZX81_ROM_SIZE);
   if (model_rom_missing(model)) {
-    images_free_all();
-    SDL_VideoQuit();
-    video.screen = nullptr;
+    front_end_stop();
     return false;
   }
 
@@ -368,6 +396,10 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
   sdl_component_executive();
   machine_built_once = false;
   machine_build();
+  if (!content_loaded()) {
+    machine_stop();
+    return false;
+  }
   core_state_announce();
   machine_running = true;
   return true;
@@ -378,17 +410,7 @@ RETRO_API bool retro_load_game_special(unsigned, const struct retro_game_info *,
 RETRO_API void retro_unload_game(void) {
   if (!machine_running) return;
   core_in_folder folder;
-  if (sound_enabled) {
-    sound_end();
-    sound_reset();
-  }
-  zxpclose();
-  machine_running = false;
-  machine_built_once = false;
-  headless_disable();
-  images_free_all();
-  SDL_VideoQuit();
-  video.screen = nullptr;
+  machine_stop();
 }
 
 RETRO_API void retro_run(void) {

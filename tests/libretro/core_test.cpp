@@ -199,6 +199,35 @@ TEST_F(Core, AMissingRomIsRefusedWithItsNameAndFolder) {
   EXPECT_TRUE(front->load(""));
 }
 
+// Content the machine cannot load is refused with its name, whatever it is,
+// rather than a bare machine started in its place.
+TEST_F(Core, ContentThatCannotBeLoadedIsRefusedWithItsName) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  const std::string hello = PROGRAMS + "/zx81/hello.p";
+  struct {
+    const char *name;
+    void (*make)(const std::string &path, const std::string &hello);
+  } cases[] = {
+      {"absent.p", [](const std::string &, const std::string &) {}},
+      {"folder.p", [](const std::string &path, const std::string &) { mkdir(path.c_str(), 0755); }},
+      {"pipe.p", [](const std::string &path, const std::string &) { mkfifo(path.c_str(), 0644); }},
+      {"hello", [](const std::string &path, const std::string &hello) { std::filesystem::copy_file(hello, path); }},
+      {"noise.tzx", [](const std::string &path, const std::string &) { std::ofstream(path) << "not a tape"; }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = empty_dir + "/" + c.name;
+    c.make(path, hello);
+    EXPECT_FALSE(front->load(path));
+    ASSERT_EQ(front->messages.size(), 1u);
+    EXPECT_NE(front->messages[0].find(path), std::string::npos) << front->messages[0];
+    front->run();
+  }
+  ASSERT_TRUE(front->load(hello));
+  front->frames(BOOT_FRAMES);
+  EXPECT_TRUE(screen_shows("HELLO")) << screen_dump();
+}
+
 TEST_F(Core, TypingOnTheKeyboardCallbackGivesTheAnswer) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   ASSERT_TRUE(front->load(""));
@@ -327,7 +356,7 @@ TEST_F(Core, ResetStartsTheProgramAgain) {
 }
 
 // A game starts on a fresh machine whatever the game before left behind:
-// a program stopped in the ROM's start, or a load that failed.
+// a program stopped in the ROM's start, or a load refused.
 TEST_F(Core, AGameStartsAsIfFirstWhateverTheLastLeft) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   VEMIX_REQUIRE_ROM("zx80.rom");
@@ -336,10 +365,12 @@ TEST_F(Core, AGameStartsAsIfFirstWhateverTheLastLeft) {
   struct {
     const char *program;
     int frames;
-  } before[] = {{"zx80/life.o", BOOT_FRAMES}, {"zx81/hello.p", 10}, {"zx80/absent.o", 10}, {"zx81/absent.p", 10}};
+    bool loads;
+  } before[] = {{"zx80/life.o", BOOT_FRAMES, true}, {"zx81/hello.p", 10, true}, {"zx80/life.o", 10, true},
+                {"zx80/absent.o", 10, false}};
   for (const auto &game : before) {
     SCOPED_TRACE(game.program);
-    ASSERT_TRUE(front->load(PROGRAMS + "/" + game.program));
+    ASSERT_EQ(front->load(PROGRAMS + "/" + game.program), game.loads);
     front->frames(game.frames);
     front->unload_game();
     ASSERT_TRUE(front->load(life));
