@@ -111,6 +111,21 @@ option_t &option(const char *key) {
   std::abort();
 }
 
+// A value the option offers; any other (a hand-edited options file) leaves
+// the setting as it is.
+bool offered(const option_t &o, const char *value) {
+  for (int v = 0; v < MAX_VALUES && o.values[v].value; v++)
+    if (std::strcmp(o.values[v].value, value) == 0) return true;
+  return false;
+}
+
+// The frontend's value of the option, when it is one the option offers.
+const char *offered_value(const option_t &o) {
+  struct retro_variable variable = {o.key, nullptr};
+  if (!core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) || !variable.value) return nullptr;
+  return offered(o, variable.value) ? variable.value : nullptr;
+}
+
 void fill_colours(const char *key, char *default_text, int rgb) {
   option_t &o = option(key);
   std::snprintf(default_text, 8, "%06x", rgb);
@@ -185,17 +200,14 @@ void core_options_announce(void) {
 
 int core_options_apply(void) {
   machine_change = 0;
-  for (const option_t &o : OPTIONS) {
-    struct retro_variable variable = {o.key, nullptr};
-    if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) && variable.value) o.apply(variable.value);
-  }
+  for (const option_t &o : OPTIONS)
+    if (const char *value = offered_value(o)) o.apply(value);
   return machine_change;
 }
 
 int core_options_model(void) {
   if (model_asked < 0) {
-    struct retro_variable variable = {"vemix_model", nullptr};
-    if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) && variable.value) apply_model(variable.value);
+    if (const char *value = offered_value(option("vemix_model"))) apply_model(value);
   }
   return model_asked;
 }

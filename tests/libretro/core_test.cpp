@@ -558,6 +558,37 @@ TEST_F(Core, AStateOfAnotherMachineIsRefused) {
   }
 }
 
+// Values an option does not offer (an options file edited by hand) leave
+// its setting as it was: the picture, the sound and the RAM stay those of
+// the offered values.
+TEST_F(Core, UnofferedOptionValuesAreIgnored) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  const std::string tune = std::string(VEMIX_SOUND_PROGRAMS_DIR) + "/tune.p";
+  if (access(tune.c_str(), R_OK) != 0) GTEST_SKIP() << tune << " was not assembled: install pasmo";
+  front->variables["vemix_sound"] = "quicksilva";
+  ASSERT_TRUE(front->load(tune));
+  front->frames(100);
+  const std::vector<uint32_t> picture = front->picture;
+  const std::vector<int16_t> sound = front->samples;
+  const size_t ram = front->get_memory_size(RETRO_MEMORY_SYSTEM_RAM);
+  front->unload_game();
+  struct {
+    const char *key, *value;
+  } cases[] = {{"vemix_ink", "green"}, {"vemix_paper", ""}, {"vemix_volume", "loud"}, {"vemix_ram", "1 KiB"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " \"" + c.value + "\"");
+    front->variables[c.key] = c.value;
+    front->samples.clear();
+    ASSERT_TRUE(front->load(tune));
+    front->frames(100);
+    EXPECT_TRUE(front->picture == picture) << screen_dump();
+    EXPECT_TRUE(front->samples == sound);
+    EXPECT_EQ(front->get_memory_size(RETRO_MEMORY_SYSTEM_RAM), ram);
+    front->unload_game();
+    front->variables[c.key] = option_defaults().at(c.key);
+  }
+}
+
 // Options that only a new machine can take rebuild it, as Save on the
 // option pages does: a ZX80 without a program, and 1 KiB of RAM.
 TEST_F(Core, MachineOptionsRebuildTheMachine) {
