@@ -346,6 +346,8 @@ RETRO_API void retro_reset(void) {
   load_file_dialog.last_loaded[0] = '\0';
   queue_content();
   machine_build();
+  // The machine runs without the program when its file has gone meanwhile.
+  content_loaded();
 }
 
 RETRO_API bool retro_load_game(const struct retro_game_info *game) {

@@ -381,6 +381,21 @@ TEST_F(Core, AGameStartsAsIfFirstWhateverTheLastLeft) {
   }
 }
 
+// A reset after the program's file has gone says so, naming the file.
+TEST_F(Core, AResetWithoutTheProgramsFileSaysSo) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  const std::string copy = empty_dir + "/hello.p";
+  std::filesystem::copy_file(PROGRAMS + "/zx81/hello.p", copy);
+  ASSERT_TRUE(front->load(copy));
+  front->frames(BOOT_FRAMES);
+  ASSERT_TRUE(front->messages.empty());
+  std::filesystem::remove(copy);
+  front->reset();
+  front->frames(BOOT_FRAMES);
+  ASSERT_EQ(front->messages.size(), 1u);
+  EXPECT_NE(front->messages[0].find(copy), std::string::npos) << front->messages[0];
+}
+
 // The pad types through the handheld's default table: A is 0, B 9, L 1,
 // R 2 and START 4 in the emulator.
 TEST_F(Core, ThePadTypesTheHandheldsKeys) {
