@@ -187,6 +187,13 @@ bool set_pixel_format(void) {
   return false;
 }
 
+// A folder named relative to the frontend's folder, as a path that names it
+// from the core's folder too (a folder that is not there stays as named).
+void make_absolute(char *dir) {
+  char absolute[PATH_MAX];
+  if (realpath(dir, absolute) && std::strlen(absolute) < PATH_BUFFER_SIZE) std::strcpy(dir, absolute);
+}
+
 bool ask_directory(unsigned command, char *out) {
   const char *dir = nullptr;
   if (!core_host.environment(command, &dir) || !dir || !*dir) return false;
@@ -357,6 +364,7 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
     return false;
   }
   if (!ask_directory(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, system_dir)) std::strcpy(system_dir, ".");
+  make_absolute(system_dir);
   char save_dir[PATH_BUFFER_SIZE];
   if (!ask_directory(RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY, save_dir)) std::strcpy(save_dir, system_dir);
 

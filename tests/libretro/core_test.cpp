@@ -341,6 +341,27 @@ TEST_F(Core, KeepsToTheFrontendsFolder) {
   EXPECT_EQ(std::filesystem::path(after), std::filesystem::canonical(empty_dir));
 }
 
+// A system folder named relative to the frontend's folder, or none (the
+// frontend's folder itself), is found there.
+TEST_F(Core, ARelativeSystemFolderIsTheFrontends) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  char before[PATH_MAX];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  std::filesystem::create_directory(empty_dir + "/system");
+  for (const std::string &dir : {empty_dir, empty_dir + "/system"})
+    std::filesystem::copy_file(vemix_test::rom_path("zx81.rom"), dir + "/zx81.rom");
+  const char *dirs[] = {"", "system", "./system"};
+  std::string refusals;
+  ASSERT_EQ(chdir(empty_dir.c_str()), 0);
+  for (const char *dir : dirs) {
+    front->system_dir = dir;
+    if (!front->load("")) refusals += std::string("'") + dir + "': " + (front->messages.empty() ? "" : front->messages[0]) + "\n";
+    front->unload_game();
+  }
+  ASSERT_EQ(chdir(before), 0);
+  EXPECT_EQ(refusals, "");
+}
+
 // The frontend's reset starts the program again from its file.
 TEST_F(Core, ResetStartsTheProgramAgain) {
   VEMIX_REQUIRE_ROM("zx81.rom");
