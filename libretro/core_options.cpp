@@ -206,8 +206,6 @@ int core_options_apply(void) {
 }
 
 int core_options_model(void) {
-  if (model_asked < 0) {
-    if (const char *value = offered_value(option("vemix_model"))) apply_model(value);
-  }
+  if (const char *value = offered_value(option("vemix_model"))) apply_model(value);
   return model_asked;
 }

@@ -652,6 +652,27 @@ TEST_F(Core, MachineOptionsRebuildTheMachine) {
   EXPECT_EQ(std::memcmp(front->memory[0].ptr, zx80_rom, 64), 0) << "not the ZX80's ROM";
 }
 
+// A machine started without a program is the model the option has when
+// the game is loaded, also when the frontend set it without reporting an
+// update (a game's own options file).
+TEST_F(Core, TheModelOptionAtTheLoadChoosesTheMachine) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  VEMIX_REQUIRE_ROM("zx80.rom");
+  ASSERT_TRUE(front->load(""));
+  front->variables["vemix_model"] = "ZX80";
+  front->variables_changed = true;
+  front->frames(2);
+  front->unload_game();
+  for (const char *model : {"ZX81", "ZX80"}) {
+    SCOPED_TRACE(model);
+    front->variables["vemix_model"] = model;
+    ASSERT_TRUE(front->load(""));
+    ASSERT_FALSE(front->memory.empty());
+    EXPECT_EQ(front->memory[0].len, std::strcmp(model, "ZX80") == 0 ? 4096u : 8192u);
+    front->unload_game();
+  }
+}
+
 // The RAM at 8-16 KiB, asked for at the start, is in the memory map.
 TEST_F(Core, TheMemoryMapHasTheLowRamWhenFitted) {
   VEMIX_REQUIRE_ROM("zx81.rom");
