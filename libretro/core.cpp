@@ -430,6 +430,8 @@ RETRO_API void retro_run(void) {
   if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) options_changed();
   core_input_poll();
   run_one_frame();
+  // A machine rebuilt for new options may have another ROM, RAM or low RAM.
+  if (updated) core_state_announce();
   present_picture();
   present_sound();
 }

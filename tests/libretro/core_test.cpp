@@ -683,6 +683,33 @@ TEST_F(Core, TheMemoryMapHasTheLowRamWhenFitted) {
   EXPECT_EQ(front->memory[2].len, 0x2000u);
 }
 
+// The memory map follows a machine rebuilt for new options: its ROM, its
+// RAM and the RAM at 8-16 KiB.
+TEST_F(Core, TheMemoryMapFollowsTheMachineOptions) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  VEMIX_REQUIRE_ROM("zx80.rom");
+  struct {
+    const char *key, *value;
+    size_t descriptors, rom, ram;
+  } cases[] = {
+      {"vemix_ram", "1", 2, 8192, 1024},
+      {"vemix_ram", "16", 2, 8192, 16384},
+      {"vemix_lowram", "enabled", 3, 8192, 16384},
+      {"vemix_model", "ZX80", 3, 4096, 16384},
+  };
+  ASSERT_TRUE(front->load(""));
+  front->frames(BOOT_FRAMES);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    front->variables[c.key] = c.value;
+    front->variables_changed = true;
+    front->frames(2);
+    ASSERT_EQ(front->memory.size(), c.descriptors);
+    EXPECT_EQ(front->memory[0].len, c.rom);
+    EXPECT_EQ(front->memory[1].len, c.ram);
+  }
+}
+
 // Asking for the ZX80 without its ROM image keeps the ZX81 running and says
 // which file is missing.
 TEST_F(Core, AModelWithoutItsRomIsNotTaken) {
