@@ -194,10 +194,16 @@ void make_absolute(char *dir) {
   if (realpath(dir, absolute) && std::strlen(absolute) < PATH_BUFFER_SIZE) std::strcpy(dir, absolute);
 }
 
-bool ask_directory(unsigned command, char *out) {
+// The frontend's folder of one kind (what) in out, or fallback when it
+// names none. A path too long for the core is reported: false then.
+bool ask_directory(unsigned command, const char *what, const char *fallback, char *out) {
   const char *dir = nullptr;
-  if (!core_host.environment(command, &dir) || !dir || !*dir) return false;
-  if (std::strlen(dir) >= PATH_BUFFER_SIZE) return false;
+  if (!core_host.environment(command, &dir) || !dir || !*dir) dir = fallback;
+  if (std::strlen(dir) >= PATH_BUFFER_SIZE) {
+    const std::string text = std::string("vemix: the path of the ") + what + " folder is too long: " + dir;
+    core_message(text.c_str());
+    return false;
+  }
   std::strcpy(out, dir);
   return true;
 }
@@ -363,10 +369,10 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
     core_message("vemix: the frontend takes neither RGB565 nor XRGB8888 pictures");
     return false;
   }
-  if (!ask_directory(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, system_dir)) std::strcpy(system_dir, ".");
+  if (!ask_directory(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, "system", ".", system_dir)) return false;
   make_absolute(system_dir);
   char save_dir[PATH_BUFFER_SIZE];
-  if (!ask_directory(RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY, save_dir)) std::strcpy(save_dir, system_dir);
+  if (!ask_directory(RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY, "save", system_dir, save_dir)) return false;
 
   content_path[0] = '\0';
   if (game && game->path) {

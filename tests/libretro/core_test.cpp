@@ -199,6 +199,22 @@ TEST_F(Core, AMissingRomIsRefusedWithItsNameAndFolder) {
   EXPECT_TRUE(front->load(""));
 }
 
+// A system or save folder whose path is too long for the core is refused
+// with its name, rather than another folder used in its place.
+TEST_F(Core, AFolderWithATooLongPathIsRefused) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  const std::string long_dir = empty_dir + "/" + std::string(300, 'd');
+  for (std::string CoreFrontend::*folder : {&CoreFrontend::system_dir, &CoreFrontend::save_dir}) {
+    const std::string kept = front->*folder;
+    front->*folder = long_dir;
+    EXPECT_FALSE(front->load(""));
+    front->*folder = kept;
+    ASSERT_EQ(front->messages.size(), 1u);
+    EXPECT_NE(front->messages[0].find(long_dir), std::string::npos) << front->messages[0];
+    front->unload_game();
+  }
+}
+
 // Content the machine cannot load is refused with its name, whatever it is,
 // rather than a bare machine started in its place.
 TEST_F(Core, ContentThatCannotBeLoadedIsRefusedWithItsName) {
