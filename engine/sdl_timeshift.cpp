@@ -11,6 +11,7 @@
 #include "ui/components.h"
 #include "ui/keys.h"
 #include "ui/remap.h"
+#include "ui/requests.h"
 #include "machine/emulator.h"
 #include "machine/frontend.h"
 #include "base/notification.h"
@@ -82,6 +83,9 @@ void timeshift_frame(void) {
     rewind_hold();
     return;
   }
+  // A paused or otherwise held machine stands still: its snapshots would be
+  // copies of one moment, pushing the seconds before it out of the ring.
+  if (emulator_held) return;
   if (++timeshift.frames >= REWIND_FRAMES_PER_SNAPSHOT) {
     timeshift.frames = 0;
     rewind_push();

@@ -11,14 +11,26 @@
 #include "ui/runopts.h"
 #include "ui/toggles.h"
 
+int emulator_held = 0;
+
 int emulator_hold(int *watched) {
-  int entry_value = *watched;
+  const int entry_value = *watched;
+  emulator_held++;
+  int ended_by_exit;
   for (;;) {
     frame_pause();
     do_interrupt();
-    if (*watched != entry_value) return interrupted == INTERRUPT_EXIT;
-    if (interrupted == INTERRUPT_EXIT) return 1;
+    if (*watched != entry_value) {
+      ended_by_exit = interrupted == INTERRUPT_EXIT;
+      break;
+    }
+    if (interrupted == INTERRUPT_EXIT) {
+      ended_by_exit = 1;
+      break;
+    }
   }
+  emulator_held--;
+  return ended_by_exit;
 }
 
 // Shared by the reset key and the executive's rebuild after a change of

@@ -6,6 +6,8 @@
 // Keeps the front end going without running the machine until the int at
 // watched changes or an exit is requested; 1 when an exit ended the wait.
 int emulator_hold(int *watched);
+// Holds in progress (they nest): the machine stands still while it is above 0.
+extern int emulator_held;
 // Forgets the program loaded, unpauses, and asks the machine for a reset.
 void emulator_reset(void);
 // Asks whether to write the changed configuration, then asks the machine

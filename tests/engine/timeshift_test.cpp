@@ -20,6 +20,7 @@
 #include "machine/rom_images.h"
 #include "machine/z80.h"
 #include "sound/sound.h"
+#include "ui/toggles.h"
 #include "support/rom_files.h"
 #include "support/roms.h"
 #include "support/start_state.h"
@@ -38,6 +39,8 @@ struct script_t {
   bool released;
   std::vector<unsigned char> want_picture, want_state, got_picture, got_state;
   int pictures;
+  // The frame at which a pause ends (-1: never).
+  int unpause_at = -1;
 } script;
 
 void next_frame(void *) { script.frame++; }
@@ -45,6 +48,7 @@ void count_picture(void *) { script.pictures++; }
 
 int scripted_held(timeshift_control control) {
   const int at = script.frame;
+  if (at == script.unpause_at) sdl_emulator.paused = 0;
   if (control == TIMESHIFT_TURBO) return at >= script.turbo_from && at < script.turbo_to;
   const bool held = at >= script.rewind_from && at < script.rewind_to;
   if (held && at == script.rewind_from && script.want_picture.empty()) {
@@ -138,6 +142,21 @@ TEST_F(Timeshift, TurboShowsEveryEighthPictureMutedAndLetsGoOfKeys) {
   EXPECT_EQ(sound_muted, 0);
   EXPECT_EQ(keyboard_buffer[SDLK_q], 0);
   EXPECT_EQ(script.pictures, 5);
+}
+
+TEST_F(Timeshift, APauseTakesNoSnapshots) {
+  frames_of_front_end(2 * REWIND_FRAMES_PER_SNAPSHOT);
+  ASSERT_EQ(rewind_count(), 2);
+  // Paused for five seconds: the hold's frames are counted by frame_pause.
+  headless.per_frame = next_frame;
+  script.unpause_at = script.frame + 5 * REWIND_FRAMES_PER_SNAPSHOT;
+  toggle_emulator_paused(1);
+  headless.per_frame = nullptr;
+  ASSERT_GE(script.frame, script.unpause_at);
+  EXPECT_EQ(rewind_count(), 2);
+  // Running on, the seconds are counted again.
+  frames_of_front_end(REWIND_FRAMES_PER_SNAPSHOT);
+  EXPECT_EQ(rewind_count(), 3);
 }
 
 TEST_F(Timeshift, ResetAndLoadEmptyTheRing) {
