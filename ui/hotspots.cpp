@@ -249,8 +249,8 @@ static void layout_runopts(int s) {
       {HS_RUNOPTS0_RAM_DN, 76, 44, 16, 16},        {HS_RUNOPTS0_RAM_UP, 132, 44, 16, 16},
       {HS_RUNOPTS0_FRAMESKIP_DN, 76, 60, 16, 16},  {HS_RUNOPTS0_FRAMESKIP_UP, 132, 60, 16, 16},
       {HS_RUNOPTS0_SPARE0, 0, 0, 16, 16},          {HS_RUNOPTS0_SPARE1, 0, 0, 16, 16},
-      {HS_RUNOPTS0_WRX, 20, 76, 108, 16},          {HS_RUNOPTS0_CHR128, 20, 92, 132, 16},
-      {HS_RUNOPTS0_LOWRAM, 20, 108, 108, 16}};
+      {HS_RUNOPTS0_WRX, 20, 76, 108, 16},          {HS_RUNOPTS0_CHR128, 20, 92, 156, 16},
+      {HS_RUNOPTS0_LOWRAM, 20, 108, 124, 16}};
   static constexpr base_rect page2[] = {
       {HS_RUNOPTS1_DEVICE_NONE, 20, 28, 60, 16},  {HS_RUNOPTS1_DEVICE_AY, 20, 44, 132, 16},
       {HS_RUNOPTS1_DEVICE_QS, 44, 60, 204, 16},   {HS_RUNOPTS1_DEVICE_ZONX, 44, 76, 148, 16},

@@ -234,6 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"load_enter", 2, HS_LOAD_ENTER, {242, 372, 176, 32}, {242, 372, 178, 32}},
         RecordCase{"load_space", 1, HS_LOAD_SPACE, {214, 196, 80, 16}, NO_HIGHLIGHT},
         RecordCase{"page1_ram_up", 1, HS_RUNOPTS0_RAM_UP, {142, 64, 16, 16}, {142, 68, 16, 8}},
+        // The check boxes span their labels: "(X) WRX Hi-res", "(X) CHR$128
+        // Char Set", "(X) RAM at 8-16K", 8 pixels a character less the 4 left
+        // of the bracket.
+        RecordCase{"page1_wrx", 1, HS_RUNOPTS0_WRX, {30, 96, 108, 16}, {30, 100, 108, 8}},
+        RecordCase{"page1_chr128", 1, HS_RUNOPTS0_CHR128, {30, 112, 156, 16}, {30, 116, 156, 8}},
+        RecordCase{"page1_lowram", 1, HS_RUNOPTS0_LOWRAM, {30, 128, 124, 16}, {30, 132, 124, 8}},
         RecordCase{"page1_next", 2, HS_RUNOPTS0_NEXT, {410, 380, 104, 32}, {410, 388, 104, 16}},
         RecordCase{"page3_last_colour", 1, HS_RUNOPTS2_LAST_COLOUR, {238, 144, 16, 16}, {238, 148, 16, 8}},
         RecordCase{"page4_select_scale1", 1, HS_RUNOPTS3_JDEV_SELECT, {42, 96, 24, 16}, {42, 100, 24, 8}},
