@@ -329,7 +329,31 @@ int read_tape_program(int parameter, int method, const char *path, std::vector<u
   return 0;
 }
 
+bool holds_named_programs(const char *path, const program_layout &layout) {
+  return &layout == &ZX81_LAYOUT && (is_tape(path) || is_p81(path));
+}
+
+// The program a load takes from a tape or a .p81 file open in fp (closed
+// here), as read_tape_program.
+int read_named_program(FILE *fp, int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
+  if (is_p81(path)) return read_p81_program(fp, parameter, method, path, bytes);
+  std::fclose(fp);
+  return read_tape_program(parameter, method, path, bytes);
+}
+
 }  // namespace
+
+int selected_program_refused(void) {
+  const program_layout *layout = layout_of_model();
+  const char *entry = selected_entry();
+  char path[PATH_BUFFER_SIZE];
+  if (!layout || !entry || selector_path(path, entry) || !holds_named_programs(path, *layout)) return 0;
+  // A file that cannot be opened is reported by the load itself.
+  FILE *fp = open_regular_file(path);
+  if (!fp) return 0;
+  std::vector<unsigned char> bytes;
+  return read_named_program(fp, 0, LOAD_VIA_SELECTOR, path, &bytes);
+}
 
 int program_file_load(int parameter, int method) {
   const program_layout *layout = layout_of_model();
@@ -344,14 +368,8 @@ int program_file_load(int parameter, int method) {
   // A tape or a .p81 file is read whole and its program chosen before
   // anything changes; a program file is read straight into memory.
   std::vector<unsigned char> named_bytes;
-  if (layout == &ZX81_LAYOUT && (is_tape(path) || is_p81(path))) {
-    int refused;
-    if (is_p81(path)) {
-      refused = read_p81_program(fp, parameter, method, path, &named_bytes);
-    } else {
-      std::fclose(fp);
-      refused = read_tape_program(parameter, method, path, &named_bytes);
-    }
+  if (holds_named_programs(path, *layout)) {
+    const int refused = read_named_program(fp, parameter, method, path, &named_bytes);
     fp = nullptr;
     if (refused) return 1;
   }

@@ -72,6 +72,11 @@ int loadsave_current_model(void);
 // is ignored otherwise. Returns 0 when a file was read, 1 when nothing was
 // loaded.
 int program_file_load(int parameter, int method);
+// Whether the selector's chosen entry, when it is a tape or a .p81 file,
+// gives no program to load: 1 with the reason on standard error and a
+// notification, else 0. Asked before the reset that a load from the
+// selector starts with, so that a broken tape leaves the machine as it is.
+int selected_program_refused(void);
 
 // Writes the BASIC program to a program file (SAVE_VIA_ROM_NAMED, with the
 // emulated address of the name, or SAVE_VIA_ROM_ZX80). Returns 0 when

@@ -100,9 +100,13 @@ void confirm(void) {
     }
   } else {
     if (fd.method == LOAD_VIA_NONE) {
-      fd.method = LOAD_VIA_SELECTOR;
-      sdl_emulator.autoload = 1;
-      emulator_reset();
+      // A tape that gives no program is refused before the reset, so the
+      // machine keeps the program it holds.
+      if (selected_program_refused() == 0) {
+        fd.method = LOAD_VIA_SELECTOR;
+        sdl_emulator.autoload = 1;
+        emulator_reset();
+      }
     } else if (fd.method == LOAD_VIA_ROM_UNNAMED) {
       fd.method = LOAD_VIA_ROM_CHOSEN;
     }

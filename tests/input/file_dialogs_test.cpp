@@ -233,6 +233,33 @@ TEST_F(FileSelector, ChoosingAFileClosesTheSelectorForItsMethod) {
   interrupted = 0;
 }
 
+// A tape or .p81 file that gives no program is refused before the reset:
+// the machine keeps its program, the reason is told, the selector closes.
+TEST_F(FileSelector, ABrokenTapeIsRefusedBeforeTheReset) {
+  for (const char *name : {"broken.tzx", "broken.wav", "broken.p81"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(root_);
+    ASSERT_TRUE(std::filesystem::create_directory(root_));
+    make_file(name, 0x80);
+    open_on();
+    interrupted = 0;
+    sdl_emulator.autoload = 0;
+    load_file_dialog.method = LOAD_VIA_NONE;
+    std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "/x/game.p");
+    key(SDLK_DOWN);
+    ASSERT_EQ(selected_text(), name);
+    testing::internal::CaptureStderr();
+    key(HSKEY_CONFIRM);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(root_ + "/" + name), std::string::npos);
+    EXPECT_EQ(interrupted, 0);
+    EXPECT_EQ(sdl_emulator.autoload, 0);
+    EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
+    EXPECT_EQ(std::string(load_file_dialog.last_loaded), "/x/game.p");
+    EXPECT_EQ(load_file_dialog.state, 0);
+  }
+  load_file_dialog.last_loaded[0] = '\0';
+}
+
 // A program whose name starts with a parenthesis is a file all the same:
 // choosing it loads it instead of entering a directory of that name.
 TEST_F(FileSelector, ProgramNamedInParenthesesIsLoadedNotEntered) {
