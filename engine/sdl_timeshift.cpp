@@ -9,6 +9,7 @@
 #include "engine/sdl_pacing.h"
 #include "files/rewind.h"
 #include "ui/components.h"
+#include "ui/hotspots.h"
 #include "ui/keys.h"
 #include "ui/remap.h"
 #include "ui/requests.h"
@@ -33,7 +34,14 @@ constexpr SDLKey CONTROL_KEYS[2] = {CTRL_REMAPS_FOR_HANDHELD ? SDLK_LSHIFT : SDL
                                     CTRL_REMAPS_FOR_HANDHELD ? SDLK_LEFT : SDLK_BACKQUOTE};
 
 // A control held lets go of every key: nothing typed meanwhile stays down.
-void release_keys(void) { std::memset(keyboard_buffer, 0, sizeof keyboard_buffer); }
+// A SHIFT latched on the virtual keyboard is the user's setting, not a key
+// held, and stays latched as its picture shows it.
+void release_keys(void) {
+  std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
+  const hotspot_t &shift = hotspots[HS_VKEYB_SHIFT];
+  if ((shift.flags & HS_PRESSED) && shift.key_id >= 0 && shift.key_id < KEYBOARD_BUFFER_SIZE)
+    keyboard_buffer[shift.key_id] = 1;
+}
 
 void turbo_changed(void) {
   sound_muted = timeshift.turbo;

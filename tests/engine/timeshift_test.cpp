@@ -20,6 +20,7 @@
 #include "machine/rom_images.h"
 #include "machine/z80.h"
 #include "sound/sound.h"
+#include "ui/hotspots.h"
 #include "ui/toggles.h"
 #include "support/rom_files.h"
 #include "support/roms.h"
@@ -142,6 +143,30 @@ TEST_F(Timeshift, TurboShowsEveryEighthPictureMutedAndLetsGoOfKeys) {
   EXPECT_EQ(sound_muted, 0);
   EXPECT_EQ(keyboard_buffer[SDLK_q], 0);
   EXPECT_EQ(script.pictures, 5);
+}
+
+// SHIFT latched on the virtual keyboard stays latched through either
+// control, while the keys typed meanwhile are let go.
+TEST_F(Timeshift, AShiftLatchedOnTheVirtualKeyboardOutlastsTheControls) {
+  frames_of_front_end(3 * REWIND_FRAMES_PER_SNAPSHOT);
+  headless.per_frame = next_frame;  // the rewind's own frames count
+  hotspot_t &shift = hotspots[HS_VKEYB_SHIFT];
+  const hotspot_t saved = shift;
+  shift.key_id = SDLK_LSHIFT;
+  shift.flags |= HS_PRESSED;
+  for (const bool turbo : {true, false}) {
+    SCOPED_TRACE(turbo ? "turbo" : "rewind");
+    keyboard_buffer[SDLK_LSHIFT] = 1;
+    keyboard_buffer[SDLK_q] = 1;
+    const int from = script.frame + 1;
+    (turbo ? script.turbo_from : script.rewind_from) = from;
+    (turbo ? script.turbo_to : script.rewind_to) = from + 5;
+    frames_of_front_end(10);
+    EXPECT_EQ(keyboard_buffer[SDLK_q], 0);
+    EXPECT_EQ(keyboard_buffer[SDLK_LSHIFT], 1);
+  }
+  headless.per_frame = nullptr;
+  shift = saved;
 }
 
 TEST_F(Timeshift, APauseTakesNoSnapshots) {
