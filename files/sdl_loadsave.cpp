@@ -319,10 +319,12 @@ int read_tape_program(int parameter, int method, const char *path, std::vector<u
   tape_t tape;
   std::string error;
   const tape_program_t *program = nullptr;
-  if (tape_read_file(path, &tape, &error) == 0) program = tape_find_program(tape, name.data(), name.size(), &error);
+  const char *notice = "Cannot read the tape";
+  if (tape_read_file(path, &tape, &error) == 0)
+    program = tape_find_program(tape, name.data(), name.size(), &error, &notice);
   if (!program) {
     std::fprintf(stderr, "%s: %s %s\n", "sdl_load_file", path, error.c_str());
-    if (method != LOAD_VIA_COMMAND_LINE) notify_failed("Load");
+    if (method != LOAD_VIA_COMMAND_LINE) notification_show("Load", notice, NOTIFY_MS);
     return 1;
   }
   *bytes = program->data;

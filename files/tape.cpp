@@ -231,6 +231,15 @@ const char *problem_text(tape_problem_t problem) {
   }
 }
 
+// The same, short enough for a notification.
+const char *problem_notice(tape_problem_t problem) {
+  switch (problem) {
+    case TAPE_DATA_ENDS: return "Tape data ends early";
+    case TAPE_NAME_ENDLESS: return "Program name never ends";
+    default: return "Program length impossible";
+  }
+}
+
 // The pulse train of one byte, most significant bit first.
 void byte_runs(unsigned char byte, tape_run_sink &sink) {
   for (int bit = 7; bit >= 0; bit--) {
@@ -286,7 +295,9 @@ int tape_read_file(const char *path, tape_t *tape, std::string *error) {
 }
 
 const tape_program_t *tape_find_program(const tape_t &tape, const unsigned char *name, std::size_t name_size,
-                                        std::string *error) {
+                                        std::string *error, const char **notice) {
+  const char *unused;
+  if (!notice) notice = &unused;
   // What went wrong with the program asked for, or else with one whose
   // name could not be read.
   const tape_program_t *broken = nullptr, *unnamed = nullptr;
@@ -304,10 +315,13 @@ const tape_program_t *tape_find_program(const tape_t &tape, const unsigned char 
     if (!broken->name.empty() && broken->problem != TAPE_NAME_ENDLESS)
       *error += " (\"" + tape_name_text(broken->name) + "\")";
     *error = *error + ": " + problem_text(broken->problem) + " at " + tape_position_text(tape, broken->stop);
+    *notice = problem_notice(broken->problem);
   } else if (tape.programs.empty()) {
     *error = "holds no program (the tape ends at " + tape_position_text(tape, tape.end) + ")";
+    *notice = "No program on the tape";
   } else {
     *error = "holds no program named \"" + tape_name_text(std::vector<unsigned char>(name, name + name_size)) + "\"";
+    *notice = "No program of that name";
   }
   return nullptr;
 }

@@ -92,9 +92,11 @@ int tape_read_file(const char *path, tape_t *tape, std::string *error);
 // The program to load: the first complete one whose name equals name
 // (name_size codes, the last with bit 7 set), or the first thing on the
 // tape when name_size is 0. Returns it, or null with *error saying why
-// (the problem of the program, with its position, or that there is none).
+// (the problem of the program, with its position, or that there is none)
+// and, when notice is given, *notice saying it in a few words for the
+// screen.
 const tape_program_t *tape_find_program(const tape_t &tape, const unsigned char *name, std::size_t name_size,
-                                        std::string *error);
+                                        std::string *error, const char **notice = nullptr);
 
 // A position on the tape as users read it: "12.3 s" or "block 4".
 std::string tape_position_text(const tape_t &tape, std::uint32_t where);

@@ -14,6 +14,7 @@
 #include "machine/z80.h"
 #include "tests/files/loadsave_fixture.h"
 #include "tests/files/tape_fixture.h"
+#include "base/notification.h"
 #include "ui/traps.h"
 
 using namespace vemix_test;
@@ -161,6 +162,34 @@ TEST_F(TapeLoad, BadTapesChangeNothingAndSayWhereAndWhy) {
                              : "sdl_load_file: " + in_dir(c.file) + " " + c.message + "\n");
     EXPECT_EQ(memory(), before);
     EXPECT_EQ(pc, 0x1234);
+  }
+}
+
+// A load the user started shows why the tape gave no program, in a few
+// words, where standard error has the whole reason.
+TEST_F(TapeLoad, ALoadTheUserStartedShowsWhyTheTapeFailed) {
+  const std::vector<unsigned char> wav = tape_of(TAPE_WAV, {{"ONE", TWO}});
+  struct test_case {
+    const char *file;
+    std::vector<unsigned char> bytes;
+    const char *notice;
+  } cases[] = {
+      {"one.tzx", tape_of(TAPE_TZX, {{"TWO", TWO}}), "No program of that name"},
+      {"one.wav", wav_of(recording{8000, std::vector<double>(8000)}), "No program on the tape"},
+      {"one.wav", std::vector<unsigned char>(wav.begin(), wav.begin() + 44 + 2 * 44100 * 6), "Tape data ends early"},
+      {"one.tzx", {}, "Cannot read the tape"},
+  };
+  for (const test_case &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.notice);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directory(dir_);
+    write_file(in_dir(c.file), c.bytes);
+    notification_show("", "", 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_named("ONE"), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(notification_current().title), "Load");
+    EXPECT_EQ(std::string(notification_current().text), c.notice);
   }
 }
 
