@@ -126,6 +126,10 @@ int load_file_dialog_dirlist_refresh(void) {
     fd.top_row = n - offset > 0 ? n - offset : 0;
     break;
   }
+  // Entries that came before the selected one do not scroll the top of a
+  // listing out of view while rows below its end stay empty.
+  const int last_top = fd.entry_count - LOAD_FILE_DIALOG_ROWS;
+  if (fd.top_row > last_top) fd.top_row = last_top > 0 ? last_top : 0;
   return 0;
 }
 

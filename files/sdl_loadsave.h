@@ -52,6 +52,9 @@ extern load_file_dialog_t load_file_dialog;
 // Bytes of one listing entry: a 255-character name, two parentheses, NUL.
 constexpr int LOAD_FILE_DIALOG_ENTRY_SIZE = 258;
 
+// Entries the selector shows at once.
+constexpr int LOAD_FILE_DIALOG_ROWS = 20;
+
 // Save-state slots per program.
 constexpr int SAVE_STATE_SLOTS = 9;
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int LDFILE_SHOWN_ROWS = LDFILE_PAGE_ROWS + 1;
+constexpr int LDFILE_SHOWN_ROWS = LOAD_FILE_DIALOG_ROWS;
 constexpr int WHEEL_ROWS = 3;
 constexpr int LDFILE_REPEAT_FACTOR = 256;  // the selector's key-repeat ids
 constexpr int EMPTY_SLOT_NOTIFY_MS = 750;

@@ -108,7 +108,7 @@ const char *file_dialog_shown_name(const char *name, char (&out)[FILE_DIALOG_SHO
 
 namespace {
 
-constexpr int LIST_LINES = 20;
+constexpr int LIST_LINES = LOAD_FILE_DIALOG_ROWS;
 constexpr int SCROLL_TRACK_CELLS = 18;
 const char GLYPH_SCROLL_UP[] = "\x96";
 const char GLYPH_SCROLL_DOWN[] = "\x97";

@@ -103,6 +103,32 @@ TEST_F(DirectoryListing, KeptRowsStayInsideTheNewListing) {
   EXPECT_EQ(load_file_dialog.top_row, 0);
 }
 
+// Reopened after a file came before the selected one, the selector keeps
+// the selected entry where it was on the screen, as far as the listing's
+// length allows: a listing that fits is shown from its top.
+TEST_F(DirectoryListing, RefreshKeepsTheSelectionInPlaceWithinTheListing) {
+  struct Case {
+    int files, selected, top, refreshed_top;
+  } cases[] = {
+      {2, 2, 0, 0},      // (..), a.p, b.p: b.p selected, nothing scrolled
+      {30, 25, 10, 11},  // scrolled: the selected entry stays 15 rows down
+      {30, 30, 11, 12},  // the last page stays the last page
+  };
+  for (const Case &c : cases) {
+    for (int n = 1; n <= c.files; n++) make_file("b" + std::to_string(100 + n) + ".p");
+    load_file_dialog_dirlist_populate(0);
+    load_file_dialog.selected_row = c.selected;
+    load_file_dialog.top_row = c.top;
+    const std::string selected = entries()[c.selected];
+    make_file("a.p");
+    load_file_dialog_dirlist_refresh();
+    EXPECT_EQ(entries()[load_file_dialog.selected_row], selected) << c.files;
+    EXPECT_EQ(load_file_dialog.top_row, c.refreshed_top) << c.files;
+    for (const std::string &name : entries())
+      if (name != "(..)") std::remove(in_dir(name).c_str());
+  }
+}
+
 TEST(FileDialogCd, ChangesTheDirectoryByTheEntry) {
   struct Case {
     const char *dir, *entry, *result;
