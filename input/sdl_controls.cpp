@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/notification.h"
+#include "files/sdl_loadsave.h"
 #include "input/sdl_cursor.h"
 #include "input/sdl_input.h"
 #include "input/volume.h"
@@ -121,24 +122,46 @@ constexpr struct {
     {SDLK_LCTRL, open_sstate_for_save},   {SDLK_LALT, open_sstate_for_load},
 };
 
+// The combination that would open the panel SELECT's own press has just
+// closed: SELECT with R on the shown virtual keyboard hides it, and does
+// not show it again at once.
+void (*closed_by_select)(void) = nullptr;
+
 void select_combinations(void) {
   const Uint8 *held = SDL_GetKeyState(nullptr);
   if (held == nullptr || !held[SDLK_ESCAPE] || press_queued(SDLK_ESCAPE)) return;
   for (const auto &combination : SELECT_COMBINATIONS) {
     if (!held[combination.key]) continue;
-    if (!press_queued(combination.key)) combination.action();
+    if (press_queued(combination.key)) return;
+    if (combination.action == closed_by_select) closed_by_select = nullptr;
+    else combination.action();
     return;
   }
 }
 
-// SDLK_ESCAPE closes whatever panel has the input.
-void close_active_component(void) {
+// SDLK_ESCAPE closes whatever panel has the input. Returns the combination
+// action that opens the panel closed, or nullptr.
+void (*close_active_component(void))(void) {
   int active = get_active_component();
-  if (active & COMP_RUNOPTS_ALL) toggle_runopts_state();
-  else if (active == COMP_SSTATE) toggle_sstate_state(0);
-  else if (active == COMP_LDFILE) toggle_ldfile_state();
-  else if (active & (COMP_VKEYB | COMP_CTB)) toggle_vkeyb_state();
-  else if (active == COMP_EMU && sdl_emulator.paused) toggle_emulator_paused(0);
+  if (active & COMP_RUNOPTS_ALL) {
+    toggle_runopts_state();
+    return toggle_runopts_state;
+  }
+  if (active == COMP_SSTATE) {
+    void (*reopen)(void) = save_state_dialog.mode ? open_sstate_for_load : open_sstate_for_save;
+    toggle_sstate_state(0);
+    return reopen;
+  }
+  if (active == COMP_LDFILE) {
+    toggle_ldfile_state();
+    return toggle_ldfile_state;
+  }
+  if (active & (COMP_VKEYB | COMP_CTB)) {
+    toggle_vkeyb_state();
+    return toggle_vkeyb_state;
+  }
+  if (active == COMP_EMU && sdl_emulator.paused) toggle_emulator_paused(0);
+  return nullptr;
 }
 
 void change_volume(int direction) {
@@ -158,6 +181,9 @@ void manage_all_input(void) {
     return;
   }
   if (!keyboard_press()) return;
+  // Each press of SELECT itself (in the emulator it types a ZX key) starts
+  // with nothing closed by it.
+  if (event.type == SDL_KEYDOWN && pushed_key_symbol(event.key.keysym) == SDLK_ESCAPE) closed_by_select = nullptr;
   select_combinations();
   // A combination may have opened or closed a component.
   active = get_active_component();
@@ -167,7 +193,7 @@ void manage_all_input(void) {
       if (!dialog_active) toggle_emulator_paused(0);
       break;
     case SDLK_ESCAPE:
-      close_active_component();
+      closed_by_select = close_active_component();
       break;
     case SDLK_MINUS:
       if (!dialog_active) change_volume(-1);

@@ -226,6 +226,48 @@ TEST_F(DefaultControls, SelectCombinationLooksPastPressesOfAnySymbol) {
   }
 }
 
+// SELECT with the button that shows a panel while that panel is shown:
+// SELECT's press closes it and the button's press leaves it closed. The next
+// such combination, SELECT pressed anew, opens it again, also after SELECT
+// alone closed it.
+TEST_F(DefaultControls, SelectWithTheShownPanelsButtonLeavesItClosed) {
+  ctrl_remaps_install_defaults(1);
+  const struct {
+    const char *what;
+    int component, button;
+  } cases[] = {
+      {"virtual keyboard, R", COMP_VKEYB, SDLK_BACKSPACE},
+      {"file selector, START", COMP_LDFILE, SDLK_RETURN},
+      {"option pages, L", COMP_RUNOPTS0, SDLK_TAB},
+  };
+  // SELECT held with button (none: SELECT alone).
+  auto combination = [](int button) {
+    physical_key(SDLK_ESCAPE, true);
+    pass();
+    if (button) {
+      physical_key(button, true);
+      pass();
+      physical_key(button, false);
+    }
+    physical_key(SDLK_ESCAPE, false);
+    pass();
+    pass();
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    show(c.component);
+    combination(c.button);
+    EXPECT_EQ(get_active_component(), COMP_EMU);
+    combination(c.button);
+    EXPECT_EQ(get_active_component(), c.component);
+    combination(0);
+    EXPECT_EQ(get_active_component(), COMP_EMU);
+    combination(c.button);
+    EXPECT_EQ(get_active_component(), c.component);
+    hide_all();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Capture
 
