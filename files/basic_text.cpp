@@ -124,7 +124,13 @@ std::string list_body(int at, int end, int is_zx80) {
       continue;
     }
     const keyword_t *k = keyword_of(model, code);
-    if (k && !(is_zx80 && code == ZX80_QUOTE_KEYWORD)) {
+    // The tokeniser reads ** <= >= <> in the ZX81's REMs as the characters
+    // they are made of; these keywords there (bytes of machine code, most
+    // often) keep their codes.
+    if (k && model.hidden_numbers && in_rem && !is_letter(k->text[0]) && code != ZX81_QUOTE_IMAGE) {
+      text += code_escape(code);
+      suppress = false;
+    } else if (k && !(is_zx80 && code == ZX80_QUOTE_KEYWORD)) {
       if (space_before(model, *k) && !suppress) text += ' ';
       text += k->text;
       suppress = space_after(model, *k);

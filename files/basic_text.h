@@ -13,7 +13,8 @@
 //                        taken as well
 //   quote in a string    "" (the ZX81's quote image)
 //   £                    the pound sign
-//   any other code       \{N}, N decimal
+//   any other code       \{N}, N decimal; so are ** <= >= <> in a ZX81
+//                        REM, where the tokeniser reads their characters
 #pragma once
 
 #include <string>

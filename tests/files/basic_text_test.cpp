@@ -73,6 +73,18 @@ class BasicText : public ::testing::Test {
     for (std::size_t n = 0; n < file.size() && start + n < 0x8000; n++) mem[start + n] = file[n];
   }
 
+  // A ZX81 program of one line 10 with the body (NEWLINE added) in memory.
+  static void put_zx81_line(std::vector<unsigned char> body) {
+    body.push_back(0x76);
+    std::vector<unsigned char> line = {0, 10, static_cast<unsigned char>(body.size() & 0xFF),
+                                       static_cast<unsigned char>(body.size() >> 8)};
+    line.insert(line.end(), body.begin(), body.end());
+    for (std::size_t n = 0; n < line.size(); n++) mem[0x407D + n] = line[n];
+    const int end = 0x407D + static_cast<int>(line.size());
+    mem[0x400C] = static_cast<unsigned char>(end & 0xFF);
+    mem[0x400D] = static_cast<unsigned char>(end >> 8);
+  }
+
   // The program part of a file image: from its start to D_FILE (ZX81) or
   // VARS (ZX80).
   static std::vector<unsigned char> program_of(const std::vector<unsigned char> &file, int is_zx80) {
@@ -162,6 +174,30 @@ TEST_F(BasicText, TokenisedListingsListTheSame) {
       };
       EXPECT_EQ(numbers(program), numbers(program_of(file, 0)));
     }
+  }
+}
+
+// Lines as machine code and data leave them, listed and tokenised again:
+// the same bytes, not only the same text.
+TEST_F(BasicText, ListedLinesTokeniseToTheirBytes) {
+  boot(0);
+  const std::vector<std::vector<unsigned char>> bodies = {
+      // REM holding LD IX,nn; LD DE,nn; CALL nn: the codes of <> <= >= **
+      {0xEA, 0xDD, 0x21, 0xD6, 0x40, 0x11, 0xDB, 0x4A, 0xDC, 0xD8, 0xC9},
+      {0xEA, 0x13, 0x12, 0x17, 0x17},              // REM <>**: the characters
+      {0xF5, 0x0B, 0x26, 0x13, 0x12, 0x27, 0x0B},  // PRINT "A<>B" with the characters
+  };
+  for (const std::vector<unsigned char> &body : bodies) {
+    put_zx81_line(body);
+    const std::vector<std::string> listed = basic_list(0);
+    ASSERT_EQ(listed.size(), 1u);
+    int number = 0;
+    std::vector<unsigned char> tokenised;
+    std::string reason;
+    ASSERT_EQ(basic_tokenise_line(listed[0], 0, basic_zx81_number, &number, &tokenised, &reason), 0) << listed[0] << ": " << reason;
+    std::vector<unsigned char> want = body;
+    want.push_back(0x76);
+    EXPECT_EQ(tokenised, want) << listed[0];
   }
 }
 
