@@ -49,6 +49,7 @@ constexpr int ZX80_TWIN_FIRST = 16, ZX80_TWIN_LAST = 26;
 constexpr int ZX81_PROGRAM = 0x407D, ZX80_PROGRAM = 0x4028;
 constexpr int ZX81_D_FILE = 0x400C, ZX80_VARS = 0x4008;
 constexpr int LAST_LINE_NUMBER = 9999;
+constexpr long ZX80_LARGEST_NUMBER = 32767;
 constexpr const char POUND[] = "£";
 
 struct model_t {
@@ -333,6 +334,23 @@ struct tokeniser_t {
     return true;
   }
 
+  // The ZX80's numbers are whole, up to 32767: its ROM refuses a typed line
+  // with a decimal point or a bigger number, and would run one it never
+  // checked with a wrong value.
+  bool check_zx80_number() {
+    std::size_t end = at;
+    long value = 0;
+    while (end < text.size() && is_digit(text[end]) && value <= ZX80_LARGEST_NUMBER)
+      value = value * 10 + (text[end++] - '0');
+    while (end < text.size() && is_digit(text[end])) end++;
+    const bool point = end < text.size() && text[end] == '.';
+    if (point) while (++end < text.size() && is_digit(text[end])) {}
+    const std::string number = text.substr(at, end - at);
+    if (point) return fail("number " + number + ": the ZX80 has whole numbers only");
+    if (value > ZX80_LARGEST_NUMBER) return fail("number " + number + ": above 32767, the ZX80's largest");
+    return true;
+  }
+
   bool run() {
     while (at < text.size()) {
       const char ch = text[at];
@@ -367,6 +385,10 @@ struct tokeniser_t {
         if (!read_number()) return false;
         continue;
       }
+      const bool zx80_number_start = number_start && (at == 0 || !is_digit(text[at - 1]));
+      if (!model.hidden_numbers && !inverse && code_context() && !in_identifier && zx80_number_start &&
+          !check_zx80_number())
+        return false;
       int code = 0;
       if (!read_character(&code)) return false;
       if (inverse && !(code & 0x40)) code |= 0x80;

@@ -288,6 +288,7 @@ TEST_F(BasicText, RefusesLinesWithTheReason) {
   struct Case {
     const char *text;
     const char *reason;
+    int is_zx80 = 0;
   };
   const Case cases[] = {
       {"PRINT 1", "line 1: no line number"},
@@ -300,11 +301,15 @@ TEST_F(BasicText, RefusesLinesWithTheReason) {
       {"10 REM ☺", "line 1: no such character '☺'"},
       {"10 REM {", "line 1: no such character '{'"},
       {"10 LET X=1E99", "line 1: number 1E99: too big for the ROM's numbers (report 6)"},
+      // The ZX80 ROM refuses these as typed; A1 is a name and 32767 its largest number.
+      {"10 LET A1=32767\n20 LET A=1.5", "line 2: number 1.5: the ZX80 has whole numbers only", 1},
+      {"10 PRINT .5", "line 1: number .5: the ZX80 has whole numbers only", 1},
+      {"10 LET B=40000", "line 1: number 40000: above 32767, the ZX80's largest", 1},
   };
   for (const Case &c : cases) {
     std::vector<unsigned char> program;
     std::string reason;
-    EXPECT_EQ(basic_tokenise(c.text, 0, basic_zx81_number, &program, &reason), 1) << c.text;
+    EXPECT_EQ(basic_tokenise(c.text, c.is_zx80, basic_zx81_number, &program, &reason), 1) << c.text;
     EXPECT_EQ(reason.substr(0, std::strlen(c.reason)), c.reason) << c.text;
   }
 }
