@@ -374,11 +374,12 @@ std::string tape_info_text(const tape_t &tape) {
     text += line;
   }
   for (const tape_program_t &program : tape.programs) {
-    std::snprintf(line, sizeof line, "program \"%s\": %u bytes from %s, %d bits decided by their length%s%s\n",
-                  tape_name_text(program.name).c_str(), static_cast<unsigned>(program.data.size()),
-                  tape_position_text(tape, program.start).c_str(), program.ruled_bits,
-                  program.problem ? "; " : "", program.problem ? problem_text(program.problem) : "");
-    text += line;
+    // A name may be as long as TAPE_NAME_MAX: no fixed buffer for the line.
+    text += "program \"" + tape_name_text(program.name) + "\": " + std::to_string(program.data.size()) + " bytes from " +
+            tape_position_text(tape, program.start) + ", " + std::to_string(program.ruled_bits) +
+            " bits decided by their length";
+    if (program.problem) text += std::string("; ") + problem_text(program.problem);
+    text += "\n";
   }
   if (tape.programs.empty()) text += "no program\n";
   return text;

@@ -418,3 +418,17 @@ TEST(Tape, NamesBetweenTextAndMachineCodes) {
     EXPECT_EQ(tape_name_text(c.codes), c.shown);
   }
 }
+
+// A tape listing's line holds the whole of a long name and the problem.
+TEST(Tape, InfoLinesHoldLongNames) {
+  tape_t tape;
+  tape_program_t program;
+  const std::string name(TAPE_NAME_MAX, 'N');
+  program.name = tape_name_from_text(name);
+  program.data.assign(13, 0);
+  program.problem = TAPE_BAD_LENGTH;
+  tape.programs.push_back(program);
+  EXPECT_EQ(tape_info_text(tape), "program \"" + name +
+                                      "\": 13 bytes from block 0, 0 bits decided by their length; its length (E_LINE) is "
+                                      "impossible\n");
+}
