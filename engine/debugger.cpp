@@ -147,12 +147,14 @@ int debugger_start(const debug_options_t &options) {
   traced.pending = 0;
   tracing = 0;
   trace_path = options.trace_path;
-  if (!trace_path.empty() && options.trace_limit > 0) {
+  // With a limit of 0 the trace is still written, empty, so no older trace
+  // is left there to be taken for this run's.
+  if (!trace_path.empty()) {
     if (file_replacement_open(&trace_file, trace_path.c_str())) {
       std::fprintf(stderr, "vemix-run: Cannot write to %s\n", trace_path.c_str());
       return 1;
     }
-    tracing = 1;
+    tracing = options.trace_limit > 0;
     trace_lines_left = options.trace_limit;
   }
   const bool watched = breaks_armed || tracing || !pokes_due.empty();

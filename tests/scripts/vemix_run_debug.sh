@@ -28,6 +28,10 @@ run --frames 1 --trace "$work/trace.txt" --trace-limit 1000 || fail "trace run f
 cmp -s "$work/trace.txt" "$source_dir/tests/data/zx81_startup_trace.txt" ||
   fail "start-up trace differs: $(diff "$work/trace.txt" "$source_dir/tests/data/zx81_startup_trace.txt" | head -4)"
 
+# A limit of 0 writes an empty trace in place of an older one.
+run --frames 1 --trace "$work/trace.txt" --trace-limit 0 || fail "trace of 0 lines failed: $(cat "$work/err.txt")"
+[ -f "$work/trace.txt" ] && [ ! -s "$work/trace.txt" ] || fail "a trace of 0 lines leaves the older trace"
+
 # Pokes land before the first frame; two frames later the ROM's memory
 # test has not reached 7000 yet.
 run --frames 2 --poke 0x7000=0x41 --poke '$7001=255' --poke 28674=7 --dump 0x7000:3 --dump 0x1E00:18
