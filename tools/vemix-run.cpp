@@ -219,7 +219,13 @@ int parse_options(int argc, char **argv, options_t *opt) {
     } else if (arg == "--from-text") {
       opt->from_text = value();
     } else if (arg == "--save-p" || arg == "--save-o") {
-      opt->save_is_zx80 = arg == "--save-o";
+      const int is_zx80 = arg == "--save-o";
+      // One listing makes one program file, of one model.
+      if (opt->save_is_zx80 >= 0 && opt->save_is_zx80 != is_zx80) {
+        std::fprintf(stderr, "vemix-run: Give --save-p or --save-o, not both\n");
+        return 1;
+      }
+      opt->save_is_zx80 = is_zx80;
       opt->save_program = value();
     } else if (arg == "--trace") {
       opt->debug.trace_path = value();

@@ -48,4 +48,8 @@ grep -q "bad.txt: line 2: a string is not closed" "$work/err.txt" || fail "refus
 [ "$(ls "$work" | grep -c '^kept')" -eq 1 ] || fail "the refused listing left a file behind"
 run --from-text "$work/bad.txt" 2>"$work/err.txt"; [ $? -eq 1 ] || fail "--from-text without a save option"
 run --model zx80 --from-text "$work/test1.txt" --save-p "$work/x.p" 2>"$work/err.txt"; [ $? -eq 1 ] || fail "--model zx80 with --save-p"
+# One program file of one model: both save options are refused, neither written.
+run --from-text "$work/test1.txt" --save-p "$work/both.p" --save-o "$work/both.o" 2>"$work/err.txt"
+[ $? -eq 1 ] || fail "--save-p with --save-o accepted"
+[ ! -e "$work/both.p" ] && [ ! -e "$work/both.o" ] || fail "--save-p with --save-o wrote a file"
 exit $status
