@@ -51,6 +51,7 @@ constexpr int ZX81_D_FILE = 0x400C, ZX80_VARS = 0x4008;
 constexpr int LAST_LINE_NUMBER = 9999;
 constexpr long ZX80_LARGEST_NUMBER = 32767;
 constexpr const char POUND[] = "£";
+constexpr const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
 struct model_t {
   const keyword_t *keywords;
@@ -433,7 +434,8 @@ int basic_tokenise(const std::string &text, int is_zx80, basic_number_reader num
                    std::vector<unsigned char> *program, std::string *reason) {
   program->clear();
   int previous = -1, line_index = 0;
-  std::size_t at = 0;
+  // Some editors begin a text file with the byte order mark.
+  std::size_t at = text.compare(0, std::strlen(BYTE_ORDER_MARK), BYTE_ORDER_MARK) == 0 ? std::strlen(BYTE_ORDER_MARK) : 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();

@@ -201,6 +201,16 @@ TEST_F(BasicText, ListedLinesTokeniseToTheirBytes) {
   }
 }
 
+// A listing saved by an editor that begins it with the byte order mark and
+// ends its lines with CR LF.
+TEST_F(BasicText, TakesAListingWithAByteOrderMark) {
+  boot(0);
+  std::vector<unsigned char> program;
+  std::string reason;
+  ASSERT_EQ(basic_tokenise("\xEF\xBB\xBF" "10 CLS\r\n20 CLS\r\n", 0, basic_zx81_number, &program, &reason), 0) << reason;
+  EXPECT_EQ(program, (std::vector<unsigned char>{0, 10, 2, 0, 0xFB, 0x76, 0, 20, 2, 0, 0xFB, 0x76}));
+}
+
 TEST_F(BasicText, NumbersTakeTheRomsForms) {
   boot(0);
   struct Case {
