@@ -192,9 +192,10 @@ struct tokeniser_t {
   bool code_context() const { return !in_rem && !in_string; }
   bool starts(const std::string &s, std::size_t pos) const { return text.compare(pos, s.size(), s) == 0; }
 
-  // The longest keyword whose listed form (with its spaces) is at the
-  // cursor; the quotes are left to the string rules.
-  const keyword_t *match_keyword(std::size_t *length) const {
+  // The longest keyword whose listed form (with its spaces) is at pos; the
+  // quotes are left to the string rules. When bare, only the keyword's own
+  // text counts, as typed by hand (below).
+  const keyword_t *match_keyword(std::size_t pos, bool bare, std::size_t *length) const {
     const keyword_t *best = nullptr;
     for (int n = 0; n < model.keyword_count; n++) {
       const keyword_t &k = model.keywords[n];
@@ -202,23 +203,46 @@ struct tokeniser_t {
       // In the ZX81's strings and REMs ** <= >= <> are the characters they
       // are made of, as typed there.
       if (model.hidden_numbers && !code_context() && !is_letter(k.text[0])) continue;
-      std::string form = (space_before(model, k) && !suppress ? " " : "") + std::string(k.text);
-      if (space_after(model, k)) form += ' ';
+      // Bare forms: the words that a listing spaces, where that space is missing.
+      if (bare && (!is_letter(k.text[0]) || !space_after(model, k))) continue;
+      std::string form = (!bare && space_before(model, k) && !suppress ? " " : "") + std::string(k.text);
+      if (!bare && space_after(model, k)) form += ' ';
       // A listing may drop the space after a keyword at the line's end.
-      if (!starts(form, at) && form.back() == ' ' && at + form.size() - 1 == text.size()) form.pop_back();
-      if (!starts(form, at) || (best && form.size() <= *length)) continue;
+      if (!starts(form, pos) && form.back() == ' ' && pos + form.size() - 1 == text.size()) form.pop_back();
+      if (!starts(form, pos) || (best && form.size() <= *length)) continue;
       // In the program's own code a keyword is no part of a name: PIE is a
-      // variable, not PI and E.
+      // variable, not PI and E. A bare statement or operator may be followed
+      // by its number (GOTO10, 1TO10); a function may not, LN1 is a name.
       if (code_context()) {
         const char first = form[0], last = form[form.size() - 1];
-        if (is_letter(first) && in_identifier) continue;
-        const char after = at + form.size() < text.size() ? text[at + form.size()] : ' ';
-        if (is_letter(last) && (is_letter(after) || is_digit(after))) continue;
+        if (is_letter(first) && in_identifier && pos == at) continue;
+        const char after = pos + form.size() < text.size() ? text[pos + form.size()] : ' ';
+        const bool number_may_follow = bare && space_before(model, k);
+        if (is_letter(last) && (is_letter(after) || (!number_may_follow && is_digit(after)))) continue;
       }
       best = &k;
       *length = form.size();
     }
     return best;
+  }
+
+  // A listing typed by hand may give a keyword in code without the spaces
+  // a listing has ("GOTO10", "SIN(1)", "1TO 10", PRINT"A"): it is still the
+  // keyword where no name runs into it, and one space before and one after
+  // it are its own. A space before a keyword in its listed form stays a
+  // character, as the ROM lists it.
+  const keyword_t *match_typed_keyword(std::size_t *length) const {
+    std::size_t start = at, listed = 0, bare = 0;
+    if (text[at] == ' ') {
+      if (match_keyword(at + 1, false, &listed)) return nullptr;
+      start++;
+    }
+    const keyword_t *k = match_keyword(start, true, &bare);
+    if (!k) return nullptr;
+    std::size_t end = start + bare;
+    if (end < text.size() && text[end] == ' ') end++;
+    *length = end - at;
+    return k;
   }
 
   // The plain code (0-63) of a printable character, or -1.
@@ -366,7 +390,8 @@ struct tokeniser_t {
         continue;
       }
       std::size_t length = 0;
-      const keyword_t *k = inverse ? nullptr : match_keyword(&length);
+      const keyword_t *k = inverse ? nullptr : match_keyword(at, false, &length);
+      if (!k && !inverse && code_context()) k = match_typed_keyword(&length);
       if (k) {
         out->push_back(static_cast<unsigned char>(k->code));
         suppress = space_after(model, *k);

@@ -15,6 +15,8 @@
 //   £                    the pound sign
 //   any other code       \{N}, N decimal; so are ** <= >= <> in a ZX81
 //                        REM, where the tokeniser reads their characters
+// Outside strings and REMs the tokeniser also takes a keyword typed without
+// the spaces a listing gives it (PRINT"A", GOTO10, SIN(1)).
 #pragma once
 
 #include <string>

@@ -348,4 +348,32 @@ TEST_F(BasicText, TakesTheOtherEscapesOfListings) {
   }
 }
 
+// A listing typed by hand, without the spaces a listing puts around
+// keywords: the keywords are still taken, names stay names.
+TEST_F(BasicText, TakesKeywordsTypedWithoutTheListingsSpaces) {
+  struct Case {
+    int is_zx80;
+    const char *text;
+    std::vector<unsigned char> body;
+  };
+  const Case cases[] = {
+      {0, "1 PRINT\"A\"", {0xF5, 0x0B, 0x26, 0x0B, 0x76}},
+      {0, "1 GOTO10", {0xEC, 0x1D, 0x1C, 0x7E, 0x84, 0x20, 0, 0, 0, 0x76}},
+      {0, "1 LET A=SIN(1)", {0xF1, 0x26, 0x14, 0xC7, 0x10, 0x1D, 0x7E, 0x81, 0, 0, 0, 0, 0x11, 0x76}},
+      {0, "1 FOR I=1TO 2", {0xEB, 0x2E, 0x14, 0x1D, 0x7E, 0x81, 0, 0, 0, 0, 0xDF, 0x1E, 0x7E, 0x82, 0, 0, 0, 0, 0x76}},
+      {0, "1 LET LN1=PI2", {0xF1, 0x31, 0x33, 0x1D, 0x14, 0x35, 0x2E, 0x1E, 0x76}},  // names, not LN and PI
+      {0, "1 REM GOTO10", {0xEA, 0x2C, 0x34, 0x39, 0x34, 0x1D, 0x1C, 0x76}},          // a REM's text as it stands
+      {1, "1 PRINT\"A\"", {0xF4, 0x01, 0x26, 0x01, 0x76}},
+      {1, "1 IF A=1THEN GO TO 2", {0xFA, 0x26, 0xE3, 0x1D, 0xD5, 0xEC, 0x1E, 0x76}},
+  };
+  for (const Case &c : cases) {
+    boot(c.is_zx80);
+    int number = 0;
+    std::vector<unsigned char> body;
+    std::string reason;
+    EXPECT_EQ(basic_tokenise_line(c.text, c.is_zx80, basic_zx81_number, &number, &body, &reason), 0) << c.text << ": " << reason;
+    EXPECT_EQ(body, c.body) << c.text;
+  }
+}
+
 }  // namespace
