@@ -39,6 +39,7 @@ constexpr keyword_t ZX80_KEYWORDS[] = {
 };
 
 constexpr int NEWLINE = 0x76;
+constexpr int DIGITS_FIRST = 0x1C, LETTERS_END = 0x40;  // 0-9 then A-Z, the same codes on both models
 constexpr int NUMBER_MARK = 0x7E;  // ZX81: five bytes of a number's form follow
 constexpr int NUMBER_FORM_BYTES = 5;
 constexpr int ZX81_QUOTE_IMAGE = 0xC0;
@@ -118,18 +119,28 @@ int peek16(int address) { return mem_peek(address) | mem_peek(address + 1) << 8;
 std::string list_body(int at, int end, int is_zx80) {
   const model_t &model = model_of(is_zx80);
   std::string text;
-  bool suppress = false, in_rem = false;
+  bool suppress = false, in_rem = false, in_string = false;
   while (at < end) {
     const int code = mem_peek(at++);
     if (model.hidden_numbers && !in_rem && code == NUMBER_MARK && end - at >= NUMBER_FORM_BYTES) {
       at += NUMBER_FORM_BYTES;
       continue;
     }
+    if (code == model.quote && !in_rem) in_string = !in_string;
     const keyword_t *k = keyword_of(model, code);
     // The tokeniser reads ** <= >= <> in the ZX81's REMs as the characters
-    // they are made of; these keywords there (bytes of machine code, most
-    // often) keep their codes.
-    if (k && model.hidden_numbers && in_rem && !is_letter(k->text[0]) && code != ZX81_QUOTE_IMAGE) {
+    // they are made of, and in strings a word that runs into letters or
+    // digits (PIANO, CAT) as letters; these keywords there (bytes of
+    // machine code, most often) keep their codes.
+    bool as_code = k && model.hidden_numbers && in_rem && !is_letter(k->text[0]) && code != ZX81_QUOTE_IMAGE;
+    if (k && in_string && is_letter(k->text[0])) {
+      const char before = space_before(model, *k) && !suppress ? ' ' : text.empty() ? ' ' : text.back();
+      const char last = k->text[std::strlen(k->text) - 1];
+      const int next = at < end ? mem_peek(at) : NEWLINE;
+      as_code = is_letter(before) || is_digit(before) ||
+                (is_letter(last) && !space_after(model, *k) && next >= DIGITS_FIRST && next < LETTERS_END);
+    }
+    if (as_code) {
       text += code_escape(code);
       suppress = false;
     } else if (k && !(is_zx80 && code == ZX80_QUOTE_KEYWORD)) {
@@ -213,9 +224,12 @@ struct tokeniser_t {
       // In the program's own code a keyword is no part of a name: PIE is a
       // variable, not PI and E. A bare statement or operator may be followed
       // by its number (GOTO10, 1TO10); a function may not, LN1 is a name.
-      if (code_context()) {
+      // In a string a word is no part of a longer one: PIANO, CAT.
+      if (code_context() || in_string) {
         const char first = form[0], last = form[form.size() - 1];
-        if (is_letter(first) && in_identifier && pos == at) continue;
+        const char before = pos > 0 ? text[pos - 1] : ' ';
+        const bool after_name = code_context() ? in_identifier && pos == at : is_letter(before) || is_digit(before);
+        if (is_letter(first) && after_name) continue;
         const char after = pos + form.size() < text.size() ? text[pos + form.size()] : ' ';
         const bool number_may_follow = bare && space_before(model, k);
         if (is_letter(last) && (is_letter(after) || (!number_may_follow && is_digit(after)))) continue;

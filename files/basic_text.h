@@ -14,7 +14,9 @@
 //   quote in a string    "" (the ZX81's quote image)
 //   £                    the pound sign
 //   any other code       \{N}, N decimal; so are ** <= >= <> in a ZX81
-//                        REM, where the tokeniser reads their characters
+//                        REM and a keyword in a string that runs into
+//                        letters or digits, where the tokeniser reads
+//                        characters
 // Outside strings and REMs the tokeniser also takes a keyword typed without
 // the spaces a listing gives it (PRINT"A", GOTO10, SIN(1)).
 #pragma once
