@@ -351,6 +351,8 @@ std::string tape_name_text(const std::vector<unsigned char> &name) {
 std::vector<unsigned char> tape_name_from_text(const std::string &text) {
   std::vector<unsigned char> name;
   for (char ch : text) {
+    // A longer name could not be read back from the tape.
+    if (name.size() == TAPE_NAME_MAX) break;
     int code = 15;  // "?"
     const char *punctuation = std::strchr(PUNCTUATION, ch);
     if (ch == ' ') code = 0;

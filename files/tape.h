@@ -104,7 +104,8 @@ std::string tape_position_text(const tape_t &tape, std::uint32_t where);
 std::string tape_name_text(const std::vector<unsigned char> &name);
 // The ZX81 codes of a host text (letters of either case, digits, space and
 // the machine's punctuation; anything else becomes "?"), the last with bit
-// 7 set; empty for an empty text.
+// 7 set; empty for an empty text. At most TAPE_NAME_MAX codes: the rest of
+// a longer text is dropped, as a tape could not hold it.
 std::vector<unsigned char> tape_name_from_text(const std::string &text);
 // What --tape-info prints: the blocks of an image, then every program with
 // its name, length, start and the bits decided by their length.

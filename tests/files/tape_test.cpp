@@ -432,3 +432,15 @@ TEST(Tape, InfoLinesHoldLongNames) {
                                       "\": 13 bytes from block 0, 0 bits decided by their length; its length (E_LINE) is "
                                       "impossible\n");
 }
+
+// A name from a text too long for a tape is cut to what a tape holds, so
+// the image written with it reads back.
+TEST(Tape, NamesFromLongTextsFitATape) {
+  const std::vector<unsigned char> name = tape_name_from_text(std::string(TAPE_NAME_MAX + 73, 'A'));
+  ASSERT_EQ(name.size(), TAPE_NAME_MAX);
+  EXPECT_EQ(name.back(), 0x26 | 0x80);
+  const std::vector<unsigned char> data = {0x00, 0x00, 0x00};  // no E_LINE yet: only the name matters
+  const tape_t tape = decoded(tape_encode_tzx(name, data.data(), data.size()), TAPE_TZX);
+  ASSERT_EQ(tape.programs.size(), 1u);
+  EXPECT_EQ(tape.programs[0].name, name);
+}
