@@ -26,9 +26,14 @@ type_keys r Return
 # The counter in the top row, and the time it was read (in milliseconds).
 counter() {
   # The time of the screen's capture, not of its decoding, which a slow
-  # build makes long.
-  read_ms=$(date +%s%3N)
-  read_screen || return 1
+  # build makes long. A capture that a busy machine kept waiting shows a
+  # later frame than its start says: it is taken again.
+  local try
+  for try in 1 2 3 4 5; do
+    read_screen || return 1
+    [ "$screen_capture_ms" -le 300 ] && break
+  done
+  read_ms=$screen_read_ms
   count=$(grep -m1 '[0-9]' "$work/screen.txt" | tr -dc 0-9)
   [ -n "$count" ]
 }

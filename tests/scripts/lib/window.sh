@@ -135,11 +135,14 @@ wait_vemix_exit() {
 
 # The root window, as $work/screen.ppm, and its text rows in $work/screen.txt.
 # screen_crop (WxH+X+Y), when set, is the part of the root window that
-# holds the program's screen.
+# holds the program's screen. screen_read_ms is when the capture began and
+# screen_capture_ms how long it took.
 screen_scale=1
 screen_crop=""
 read_screen() {
+  screen_read_ms=$(date +%s%3N)
   import -window root -depth 8 ${screen_crop:+-crop "$screen_crop" +repage} "ppm:$work/screen.ppm" 2>/dev/null &&
+    screen_capture_ms=$(($(date +%s%3N) - screen_read_ms)) &&
     "$build_dir/screen-decode" "$work/screen.ppm" "$rom" "$screen_scale" >"$work/screen.txt" 2>/dev/null
 }
 
