@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int LDFILE_SHOWN_ROWS = LOAD_FILE_DIALOG_ROWS;
 constexpr int WHEEL_ROWS = 3;
 constexpr int LDFILE_REPEAT_FACTOR = 256;  // the selector's key-repeat ids
 constexpr int EMPTY_SLOT_NOTIFY_MS = 750;
@@ -58,7 +57,7 @@ void selection_fixup(void) {
 }
 
 void scroll_fixup(void) {
-  if (fd.top_row >= fd.entry_count - LDFILE_PAGE_ROWS) fd.top_row = fd.entry_count - LDFILE_SHOWN_ROWS;
+  if (fd.top_row >= fd.entry_count - LDFILE_PAGE_ROWS) fd.top_row = fd.entry_count - LOAD_FILE_DIALOG_ROWS;
   if (fd.top_row < 0) fd.top_row = 0;
   if (fd.selected_row > fd.top_row + LDFILE_PAGE_ROWS) fd.selected_row = fd.top_row + LDFILE_PAGE_ROWS;
   if (fd.selected_row < fd.top_row) fd.selected_row = fd.top_row;

@@ -67,14 +67,17 @@ int rom_from_system_dir(const char *name, int *state, unsigned char *data, int s
 // makes them; the pending program load (if any) happens in mainloop_start.
 // The timing and the ports start afresh for a new game too: the last game
 // may have left them anywhere.
-void machine_build(void) {
-  if (machine_built_once) {
-    if (sound_enabled) {
-      sound_end();
-      sound_reset();
-    }
-    zxpclose();
+// The sound and the printer of the machine that ran.
+void close_devices(void) {
+  if (sound_enabled) {
+    sound_end();
+    sound_reset();
   }
+  zxpclose();
+}
+
+void machine_build(void) {
+  if (machine_built_once) close_devices();
   z80_reset();
   common_reset();
   machine_built_once = true;
@@ -290,11 +293,7 @@ void front_end_stop(void) {
 
 // The machine's run ended: its sound and printer closed, the front end stopped.
 void machine_stop(void) {
-  if (sound_enabled) {
-    sound_end();
-    sound_reset();
-  }
-  zxpclose();
+  close_devices();
   machine_running = false;
   machine_built_once = false;
   headless_disable();

@@ -108,7 +108,6 @@ const char *file_dialog_shown_name(const char *name, char (&out)[FILE_DIALOG_SHO
 
 namespace {
 
-constexpr int LIST_LINES = LOAD_FILE_DIALOG_ROWS;
 constexpr int SCROLL_TRACK_CELLS = 18;
 const char GLYPH_SCROLL_UP[] = "\x96";
 const char GLYPH_SCROLL_DOWN[] = "\x97";
@@ -140,7 +139,7 @@ void sdl_load_file_dialog_render(void) {
   text_at(x + 256 * s - text_width(position), y, position, true);
 
   const int top = load_file_dialog.top_row;
-  for (int i = top < 0 ? 0 : top; i < load_file_dialog.entry_count && i < top + LIST_LINES; i++) {
+  for (int i = top < 0 ? 0 : top; i < load_file_dialog.entry_count && i < top + LOAD_FILE_DIALOG_ROWS; i++) {
     if (!load_file_dialog.list) break;
     const char *entry = load_file_dialog.list + (size_t)i * (size_t)load_file_dialog.entry_size;
     char shown[FILE_DIALOG_SHOWN_NAME + 1];

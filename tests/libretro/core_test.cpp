@@ -28,7 +28,10 @@ namespace {
 using vemix_test::CoreFrontend;
 
 const std::string PROGRAMS = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs";
-constexpr int BOOT_FRAMES = 200;  // the ROM's memory test and first screen at 16 KiB
+constexpr int BOOT_FRAMES = 200;
+// A program playing notes on the sound board, assembled by the build.
+const std::string TUNE = std::string(VEMIX_SOUND_PROGRAMS_DIR) + "/tune.p";
+bool tune_assembled(void) { return access(TUNE.c_str(), R_OK) == 0; }  // the ROM's memory test and first screen at 16 KiB
 
 std::string temp_dir(void) {
   char tmpl[] = "/tmp/vemix-core-XXXXXX";
@@ -101,6 +104,13 @@ class Core : public ::testing::Test {
       if (first != std::string::npos) shown.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
     }
     return shown;
+  }
+
+  // The tune program on the Quicksilva board, 100 frames in.
+  void play_tune_on_quicksilva(void) {
+    front->variables["vemix_sound"] = "quicksilva";
+    ASSERT_TRUE(front->load(TUNE));
+    front->frames(100);
   }
 
   std::string screen_dump(void) {
@@ -487,11 +497,8 @@ TEST_F(Core, ThePictureComesAsXrgb8888WhenRgb565IsRefused) {
 // samples in that frame.
 TEST_F(Core, TheQuicksilvaToneReachesTheAudioCallback) {
   VEMIX_REQUIRE_ROM("zx81.rom");
-  const std::string tune = std::string(VEMIX_SOUND_PROGRAMS_DIR) + "/tune.p";
-  if (access(tune.c_str(), R_OK) != 0) GTEST_SKIP() << tune << " was not assembled: install pasmo";
-  front->variables["vemix_sound"] = "quicksilva";
-  ASSERT_TRUE(front->load(tune));
-  front->frames(100);
+  if (!tune_assembled()) GTEST_SKIP() << TUNE << " was not assembled: install pasmo";
+  play_tune_on_quicksilva();
   for (size_t pairs : front->frame_pairs) ASSERT_EQ(pairs, 640u);
   std::vector<int> left;
   for (size_t n = 0; n < front->samples.size(); n += 2) left.push_back(front->samples[n]);
@@ -615,11 +622,8 @@ TEST_F(Core, AStateOfAnotherMachineIsRefused) {
 // the offered values.
 TEST_F(Core, UnofferedOptionValuesAreIgnored) {
   VEMIX_REQUIRE_ROM("zx81.rom");
-  const std::string tune = std::string(VEMIX_SOUND_PROGRAMS_DIR) + "/tune.p";
-  if (access(tune.c_str(), R_OK) != 0) GTEST_SKIP() << tune << " was not assembled: install pasmo";
-  front->variables["vemix_sound"] = "quicksilva";
-  ASSERT_TRUE(front->load(tune));
-  front->frames(100);
+  if (!tune_assembled()) GTEST_SKIP() << TUNE << " was not assembled: install pasmo";
+  play_tune_on_quicksilva();
   const std::vector<uint32_t> picture = front->picture;
   const std::vector<int16_t> sound = front->samples;
   const size_t ram = front->get_memory_size(RETRO_MEMORY_SYSTEM_RAM);
@@ -631,7 +635,7 @@ TEST_F(Core, UnofferedOptionValuesAreIgnored) {
     SCOPED_TRACE(std::string(c.key) + " \"" + c.value + "\"");
     front->variables[c.key] = c.value;
     front->samples.clear();
-    ASSERT_TRUE(front->load(tune));
+    ASSERT_TRUE(front->load(TUNE));
     front->frames(100);
     EXPECT_TRUE(front->picture == picture) << screen_dump();
     EXPECT_TRUE(front->samples == sound);
