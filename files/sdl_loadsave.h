@@ -105,13 +105,19 @@ void file_dialog_cd(char *dir, const char *entry);
 bool file_dialog_entry_is_dir(const char *entry);
 
 // Bytes of a state file: the 64 KiB address space, then the registers and
-// timing globals.
-constexpr int SAVE_STATE_FILE_SIZE = 65654;
+// timing globals, then the format's tag and version. The first version,
+// which is still read, had no tag.
+constexpr int SAVE_STATE_FILE_SIZE = 65658;
+constexpr int SAVE_STATE_V1_FILE_SIZE = 65654;
 
 // The machine as a state file's bytes (SAVE_STATE_FILE_SIZE of them), and
 // back; decoding keeps the values that index the machine's tables in range.
 void save_state_encode(unsigned char *out);
 void save_state_decode(const unsigned char *in);
+// The size bytes of a state file of any version as the current version's
+// SAVE_STATE_FILE_SIZE bytes in out (which may be in itself, when it has
+// room for them). 0 on success, 1 when they are no state of a known version.
+int save_state_upgrade(const unsigned char *in, std::size_t size, unsigned char *out);
 
 // Reads and writes the state of slot index 0 ... 8 of the program last
 // loaded or saved, with the failure notification. 0 on success, 1 on

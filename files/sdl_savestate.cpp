@@ -1,8 +1,9 @@
 // Save states: the whole machine in one file, nine slots per program.
 //
 // A state file holds the 64 KiB address space, then the timing globals and
-// the registers in a fixed order, little-endian whatever the host, with no
-// header. The slots of a program lie in local/savsta/<first letter>/<name>/,
+// the registers in a fixed order, little-endian whatever the host, then a
+// trailer naming the format's version. The first version had no trailer;
+// such a state is upgraded to the current one as it is read. The slots of a program lie in local/savsta/<first letter>/<name>/,
 // the name being that of the program file last loaded or saved.
 #include "base/paths.h"
 #include "base/replace_file.h"
@@ -39,6 +40,12 @@ struct state_field {
   void *value;
 };
 
+// Fields of the first version that the picture clock no longer has: the
+// line length (now fixed), a pending picture completion (now made at once)
+// and a skipped character line step. They keep their place in the file,
+// written as the values the clock implies and ignored when read.
+int retired_linegap, retired_vsyncpend, retired_hsyncskip;
+
 // Every field after mem, in file order.
 constexpr state_field STATE_FIELDS[] = {
     {STATE_U32, &tstates},         {STATE_I32, &frames},           {STATE_I32, &liney},
@@ -51,10 +58,10 @@ constexpr state_field STATE_FIELDS[] = {
     {STATE_U8, &im},
     {STATE_U16, &pc}, {STATE_U16, &ix}, {STATE_U16, &iy}, {STATE_U16, &sp},
     {STATE_U8, &radjust},
-    {STATE_U32, &nextlinetime},    {STATE_I32, &linegap},          {STATE_U32, &lastvsyncpend},
+    {STATE_U32, &nextlinetime},    {STATE_I32, &retired_linegap},          {STATE_U32, &lastvsyncpend},
     {STATE_U8, &ixoriy}, {STATE_U8, &new_ixoriy}, {STATE_U8, &intsample}, {STATE_U8, &op},
-    {STATE_I32, &ulacharline}, {STATE_I32, &nmipend},   {STATE_I32, &intpend},   {STATE_I32, &vsyncpend},
-    {STATE_I32, &vsynclen},    {STATE_I32, &hsyncskip}, {STATE_I32, &framewait}, {STATE_I32, &interrupted},
+    {STATE_I32, &ulacharline}, {STATE_I32, &nmipend},   {STATE_I32, &intpend},   {STATE_I32, &retired_vsyncpend},
+    {STATE_I32, &vsynclen},    {STATE_I32, &retired_hsyncskip}, {STATE_I32, &framewait}, {STATE_I32, &interrupted},
     {STATE_I32, &nmigen},      {STATE_I32, &hsyncgen},  {STATE_I32, &vsync},
 };
 
@@ -70,6 +77,35 @@ constexpr std::size_t fields_size() {
   std::size_t size = 0;
   for (const state_field &field : STATE_FIELDS) size += width_of(field.kind);
   return size;
+}
+
+// Where a field's bytes lie in a state.
+std::size_t field_offset(const void *value) {
+  std::size_t at = MEM_SIZE;
+  for (const state_field &field : STATE_FIELDS) {
+    if (field.value == value) break;
+    at += width_of(field.kind);
+  }
+  return at;
+}
+
+uint32_t bytes_get(const unsigned char *in, std::size_t at) {
+  return in[at] | in[at + 1] << 8 | in[at + 2] << 16 | static_cast<uint32_t>(in[at + 3]) << 24;
+}
+
+void bytes_put(unsigned char *out, std::size_t at, uint32_t value) {
+  for (int n = 0; n < 4; n++) out[at + n] = static_cast<unsigned char>(value >> (8 * n));
+}
+
+// The trailer: a tag and the version.
+constexpr unsigned char STATE_TAG[3] = {'V', 'X', 'S'};
+constexpr unsigned char STATE_VERSION = 2;
+constexpr std::size_t STATE_TRAILER_AT = MEM_SIZE + fields_size();
+
+void retired_fields_as_implied(void) {
+  retired_linegap = LINE_TSTATES;
+  retired_vsyncpend = 0;
+  retired_hsyncskip = 0;
 }
 
 uint32_t field_get(const state_field &field) {
@@ -100,20 +136,23 @@ constexpr int VSYNC_PASSES_MAX = 1 << 30;
 
 // Values the machine uses to index its tables are brought into range, so a
 // crafted state cannot lead it outside an array; the pulse counters, which
-// the machine counts up and down, are kept far from overflowing. A line must take time, or
-// a halted processor woken by every line's NMI would never reach the
-// frame's end. The request code is kept only when it asks for nothing
-// beyond the frame's end (a stored reset or exit would act on the user's
-// machine).
+// the machine counts up and down, are kept far from overflowing. The
+// request code is kept only when it asks for nothing beyond the frame's end
+// (a stored reset or exit would act on the user's machine).
 void keep_in_range(void) {
   ulacharline &= 7;
   if (ixoriy > 2) ixoriy = 0;
   if (new_ixoriy > 2) new_ixoriy = 0;
-  if (linegap < 1) linegap = LINEGAP_DEFAULT;
   if (interrupted != INTERRUPT_NONE && interrupted != INTERRUPT_FRAME) interrupted = INTERRUPT_NONE;
   vsync_toggle = std::clamp(vsync_toggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
   vsync_lasttoggle = std::clamp(vsync_lasttoggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
   vsynclen = std::clamp(vsynclen, 0, VSYNC_PASSES_MAX);
+  // The horizontal counter within its line, the next HSYNC a line after
+  // its start: no state can hold off HSYNC or bring a run of them.
+  const unsigned hc = tstates - linestart;
+  if (hc >= static_cast<unsigned>(LINE_TSTATES)) linestart = tstates - hc % LINE_TSTATES;
+  nextlinetime = linestart + LINE_TSTATES;
+  retired_fields_as_implied();
 }
 
 // The program's state directory (ending in "/") and its parent, from the program last
@@ -146,15 +185,43 @@ int state_path(int slot, char *path) {
 
 }  // namespace
 
-static_assert(MEM_SIZE + fields_size() == SAVE_STATE_FILE_SIZE, "the state layout adds up to its file size");
+static_assert(STATE_TRAILER_AT == SAVE_STATE_V1_FILE_SIZE, "the first version is the fields without a trailer");
+static_assert(STATE_TRAILER_AT + sizeof STATE_TAG + 1 == SAVE_STATE_FILE_SIZE,
+              "the state layout adds up to its file size");
 
 void save_state_encode(unsigned char *out) {
+  retired_fields_as_implied();
   std::memcpy(out, mem, MEM_SIZE);
   std::size_t at = MEM_SIZE;
   for (const state_field &field : STATE_FIELDS) {
     uint32_t value = field_get(field);
     for (int n = 0; n < width_of(field.kind); n++) out[at++] = static_cast<unsigned char>(value >> (8 * n));
   }
+  std::memcpy(out + at, STATE_TAG, sizeof STATE_TAG);
+  out[at + sizeof STATE_TAG] = STATE_VERSION;
+}
+
+int save_state_upgrade(const unsigned char *in, std::size_t size, unsigned char *out) {
+  if (size == static_cast<std::size_t>(SAVE_STATE_FILE_SIZE)) {
+    if (std::memcmp(in + STATE_TRAILER_AT, STATE_TAG, sizeof STATE_TAG) != 0) return 1;
+    if (in[STATE_TRAILER_AT + sizeof STATE_TAG] != STATE_VERSION) return 1;
+    if (out != in) std::memcpy(out, in, SAVE_STATE_FILE_SIZE);
+    return 0;
+  }
+  if (size != static_cast<std::size_t>(SAVE_STATE_V1_FILE_SIZE)) return 1;
+  std::memmove(out, in, SAVE_STATE_V1_FILE_SIZE);
+  // The first version's lines were 208 T-states from their start, with a
+  // fetch drawing byte (tstates - linestart) / 4: the counter that draws
+  // the same byte began PICTURE_FIRST_HC earlier.
+  const uint32_t start = bytes_get(out, field_offset(&linestart)) - PICTURE_FIRST_HC;
+  bytes_put(out, field_offset(&linestart), start);
+  bytes_put(out, field_offset(&nextlinetime), start + LINE_TSTATES);
+  bytes_put(out, field_offset(&retired_linegap), LINE_TSTATES);
+  bytes_put(out, field_offset(&retired_vsyncpend), 0);
+  bytes_put(out, field_offset(&retired_hsyncskip), 0);
+  std::memcpy(out + STATE_TRAILER_AT, STATE_TAG, sizeof STATE_TAG);
+  out[STATE_TRAILER_AT + sizeof STATE_TAG] = STATE_VERSION;
+  return 0;
 }
 
 void save_state_decode(const unsigned char *in) {
@@ -173,8 +240,9 @@ int save_state_read(int slot) {
   std::FILE *fp = state_path(slot, path) ? nullptr : open_regular_file(path);
   bool ok = fp != nullptr;
   if (fp) {
-    ok = std::fread(state_bytes, 1, sizeof state_bytes, fp) == SAVE_STATE_FILE_SIZE;
+    const std::size_t size = std::fread(state_bytes, 1, sizeof state_bytes, fp);
     std::fclose(fp);
+    ok = save_state_upgrade(state_bytes, size, state_bytes) == 0;
     if (ok) save_state_decode(state_bytes);
   }
   if (!ok) notification_show("Load State", "Failed", NOTIFY_MS);

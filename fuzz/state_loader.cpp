@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int FIELD_BYTES = SAVE_STATE_FILE_SIZE - MEM_SIZE;
+// The fields of the first version: a full-length state of the current
+// version is then made from them by the upgrade.
+constexpr int FIELD_BYTES = SAVE_STATE_V1_FILE_SIZE - MEM_SIZE;
 std::string work_dir;
 
 void remove_work_dir() { std::filesystem::remove_all(work_dir); }
@@ -60,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   };
   static const config configs[] = {{0, 1}, {0, 16}, {1, 3}, {1, 56}};
   // Fields from the start of the input, memory from the rest, repeated.
-  static std::vector<unsigned char> state(SAVE_STATE_FILE_SIZE);
+  static std::vector<unsigned char> state(SAVE_STATE_V1_FILE_SIZE);
   for (int n = 0; n < FIELD_BYTES; n++) state[MEM_SIZE + n] = n < static_cast<int>(size) ? data[n] : 0;
   std::size_t rest = size > FIELD_BYTES ? size - FIELD_BYTES : 0;
   for (int n = 0; n < MEM_SIZE; n++) state[n] = rest ? data[FIELD_BYTES + n % rest] : 0;
@@ -74,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (save_state_dialog_slots_populate() != 0) std::abort();
     write_slot(data, size);
     int result = sdl_load_file(0, LOAD_VIA_STATE_SLOT);
-    if ((result == 0) != (size == static_cast<std::size_t>(SAVE_STATE_FILE_SIZE))) std::abort();
+    static unsigned char upgraded_probe[SAVE_STATE_FILE_SIZE];
+    const bool is_state = save_state_upgrade(data, size, upgraded_probe) == 0;
+    if ((result == 0) != is_state) std::abort();
 
     write_slot(state.data(), state.size());
     if (sdl_load_file(0, LOAD_VIA_STATE_SLOT) != 0) std::abort();

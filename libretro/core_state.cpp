@@ -18,6 +18,7 @@ constexpr int LOW_RAM_START = LOW_RAM_FIRST_PAGE * PAGE_SIZE;
 // The state the machine had before a refused state was tried on it.
 unsigned char state_before[SAVE_STATE_FILE_SIZE];
 unsigned char state_again[SAVE_STATE_FILE_SIZE];
+unsigned char state_upgraded[SAVE_STATE_FILE_SIZE];
 
 // The RAM the machine has at its size, up to the end of the address space.
 int ram_bytes(void) {
@@ -56,12 +57,14 @@ RETRO_API bool retro_serialize(void *data, size_t size) {
 }
 
 // A state is taken only when it is exactly one state file of this machine
-// and every value in it is one the machine can hold: decoding brings values
-// out of range back into it, so a state that does not encode to its own
-// bytes again is refused and the machine left as it was.
+// (of the current version or, upgraded, of an earlier one) and every value
+// in it is one the machine can hold: decoding brings values out of range
+// back into it, so a state that does not encode to its own bytes again is
+// refused and the machine left as it was.
 RETRO_API bool retro_unserialize(const void *data, size_t size) {
-  if (!data || size != static_cast<size_t>(SAVE_STATE_FILE_SIZE)) return false;
-  const unsigned char *in = static_cast<const unsigned char *>(data);
+  if (!data) return false;
+  if (save_state_upgrade(static_cast<const unsigned char *>(data), size, state_upgraded) != 0) return false;
+  const unsigned char *in = state_upgraded;
   if (!state_fits_machine(in)) return false;
   save_state_encode(state_before);
   save_state_decode(in);

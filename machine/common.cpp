@@ -176,6 +176,8 @@ static void out_full_byte(int low, int value) {
   }
 }
 
+// No port adds T-states of its own: an OUT's wait state is the one every
+// Z80 I/O cycle has, counted in the instruction's own time.
 int out(int high, int low, int value) {
   (void)high;
   low &= 0xFF;
@@ -184,9 +186,9 @@ int out(int high, int low, int value) {
     // line 7 chooses between the data port (0x0F, 0x1F) and the register
     // select (0xCF, 0xDF).
     out_full_byte(low & 0x80 ? 0xDF : 0x0F, value);
-    return 1;
+    return 0;
   }
-  if (!(low & 0x04)) return printer_inout(1, value) | 1;
+  if (!(low & 0x04)) return printer_inout(1, value);
   if (!(low & 0x02)) {
     nmigen = 0;
   } else if (!(low & 0x01)) {
@@ -195,7 +197,7 @@ int out(int high, int low, int value) {
   } else {
     out_full_byte(low, value);
   }
-  return 1;
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,8 +11,7 @@
 // SCREEN_ZX80_...). A picture with little on it can leave the alignment
 // open (text shifted by whole cells reads the same); the usual position is
 // then taken, and rows or columns may read shifted from where the ROM put
-// them when the picture is drawn elsewhere (the ZX81's FAST mode draws 5
-// bytes further right).
+// them when a program draws its picture elsewhere.
 //
 // Text form of a cell (one character per cell, UTF-8):
 // - letters, digits and punctuation as themselves ("£" for the pound sign);
@@ -30,12 +29,13 @@ constexpr int SCREEN_COLUMNS = 32;
 constexpr int SCREEN_NO_CHARACTER = -1;
 
 // The usual top-left of the text area in scrnbmp, as the booted ROMs draw
-// it: ZX81 in SLOW mode lines 55-246, bytes 8-39; ZX80 lines 55-246,
-// bytes 10-41.
+// it: ZX81 lines 55-246, bytes 6-37 (in FAST mode as in SLOW: the
+// interrupt that makes each text line sets the line's phase); ZX80 lines
+// 55-246, bytes 8-39.
 constexpr int SCREEN_ZX81_LINE = 55;
-constexpr int SCREEN_ZX81_BYTE = 8;
+constexpr int SCREEN_ZX81_BYTE = 6;
 constexpr int SCREEN_ZX80_LINE = 55;
-constexpr int SCREEN_ZX80_BYTE = 10;
+constexpr int SCREEN_ZX80_BYTE = 8;
 
 struct screen_grid_t {
   int located;  // 1 when every cell matched a character at (line, byte)

@@ -19,10 +19,9 @@ unsigned char partable[256];
 unsigned int tstates;
 int frames;
 int tsmax = 65000;
-int linegap = LINEGAP_DEFAULT;
 unsigned int linestart, nextlinetime, lastvsyncpend;
 int liney, ulacharline, vsy, vsynclen, vsync_toggle, vsync_lasttoggle;
-int vsyncpend, framewait, hsyncskip;
+int framewait;
 int nmipend, intpend;
 
 unsigned char scrnbmp_new[SCRNBMP_SIZE];
@@ -444,8 +443,8 @@ Z80_INLINE unsigned char display_pattern_now(unsigned char code) {
 // A display fetch: the byte at pc is a character code; it draws one byte
 // of the current line and the processor sees a NOP.
 Z80_INLINE void display_fetch() {
-  unsigned offset = tstates - linestart;
-  if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < 192)
+  unsigned offset = tstates - linestart - PICTURE_FIRST_HC;
+  if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < PICTURE_LINE_TSTATES)
     scrnbmp_new[liney * SCRNBMP_LINE_BYTES + offset / 4] = display_pattern_now(op);
   pc++;
   radjust++;
@@ -462,9 +461,51 @@ void z80_clock_sync(void) {
   next_clock_event = nextlinetime < (unsigned)tsmax ? nextlinetime : (unsigned)tsmax;
 }
 
-// The frame end, the VSYNC pulse length and the line end, after every pass.
+// A picture is complete: it becomes the one shown, and the next starts
+// empty, its first line at the next HSYNC.
+static void complete_picture() {
+  std::memcpy(scrnbmp, scrnbmp_new, sizeof scrnbmp);
+  std::memset(scrnbmp_new, 0, sizeof scrnbmp_new);
+  lastvsyncpend = tstates;
+  framewait = 0;
+  liney = -1;
+}
+
+// The start of HSYNC, where the horizontal counter wraps: a new scan line,
+// the character line counter's step (held at 0 during VSYNC) and the NMI
+// generator's pulse. The counter runs free: only the maskable interrupt's
+// acknowledge moves it.
+Z80_INLINE void hsync(int v) {
+  linestart = nextlinetime;
+  nextlinetime += LINE_TSTATES;
+  if (!v && tstates - lastvsyncpend >= (unsigned)tsmax && !framewait) {
+    complete_picture();  // no VSYNC for a whole frame: the picture is shown anyway
+  } else {
+    if (liney < INT_MAX) liney++;  // a picture held back for ever must not overflow the count
+    if (hsyncgen && !v) ulacharline = (ulacharline + 1) & 7;
+  }
+  if (nmigen) nmipend = 1;
+}
+
+// The VSYNC pulse length, HSYNC and the frame end, after every pass. HSYNC
+// comes before the frame end, so that a pass that reaches both leaves the
+// next HSYNC ahead of the clock when the frame's T-states are taken off.
 Z80_INLINE void bookkeeping() {
   if (tstates < next_clock_event && !(vsync | vsynclen)) return;
+  int v = vsync;
+  if (v) {
+    if (vsynclen < INT_MAX) vsynclen++;
+    ulacharline = 0;
+  } else if (vsynclen) {
+    // A pulse too short to be a frame sync (a pseudo hi-res driver's reset
+    // of the character line counter) neither counts nor ends the picture.
+    if (vsynclen < VSYNC_PASSES_MIN) vsync_toggle--;
+    else if (vsync_lasttoggle < 3) complete_picture();
+    vsynclen = 0;
+  }
+
+  if (tstates >= nextlinetime) hsync(v);
+
   if (tstates >= (unsigned)tsmax) {
     if (frames < INT_MAX) frames++;  // a restored state may hold any count
     tstates -= tsmax;
@@ -475,48 +516,13 @@ Z80_INLINE void bookkeeping() {
     vsync_toggle = 0;
     frame_pause();
   }
-
-  int v = vsync;
-  if (vsynclen == 0) {
-    if (v) {
-      vsynclen = 1;
-      ulacharline = 0;
-    }
-  } else if (v) {
-    vsynclen++;
-    ulacharline = 0;
-  } else {
-    if (vsynclen < 10) {
-      // Too short to be a frame sync: it neither counts nor ends the line.
-      vsync_toggle--;
-      hsyncskip = 1;
-    } else if (vsync_lasttoggle < 3) {
-      vsyncpend = 1;
-      tstates = nextlinetime;
-    }
-    vsynclen = 0;
-  }
-
-  if (tstates >= nextlinetime) {
-    if (!v && tstates - lastvsyncpend >= (unsigned)tsmax && !framewait) vsyncpend = 1;
-    if (vsyncpend) {
-      std::memcpy(scrnbmp, scrnbmp_new, sizeof scrnbmp);
-      std::memset(scrnbmp_new, 0, sizeof scrnbmp_new);
-      vsyncpend = 0;
-      lastvsyncpend = tstates;
-      framewait = 0;
-      liney = -1;
-    } else {
-      if (liney < INT_MAX) liney++;  // a picture held back for ever must not overflow the count
-      if (hsyncgen && !hsyncskip) ulacharline = (ulacharline + 1) & 7;
-    }
-    if (nmigen) nmipend = 1;
-    linestart = nextlinetime;
-    nextlinetime += linegap;
-    hsyncskip = 0;
-  }
   z80_clock_sync();
 }
+
+// The horizontal counter's value when the maskable interrupt's acknowledge
+// starts, which re-phases it: the ZX81's HSYNC follows 5 T-states after the
+// acknowledge ends, the ZX80's right after it.
+Z80_INLINE unsigned int_ack_hc() { return zx80 ? INT_ACK_HC_ZX80 : INT_ACK_HC_ZX81; }
 
 Z80_INLINE void accept_interrupts() {
   if (nmipend) {
@@ -524,12 +530,12 @@ Z80_INLINE void accept_interrupts() {
     if (nmigen) {
       iff2 = iff1;
       iff1 = 0;
-      if (z80_read_opcode(pc) == 0x76) {
-        pc++;
-        tstates = linestart;  // a halted processor restarts at the start of the line
-      } else {
-        tstates += 27;
-      }
+      const unsigned hc = tstates - linestart;
+      if (z80_read_opcode(pc) == 0x76) pc++;
+      // WAIT holds a processor that halts during the NMI pulse until HSYNC
+      // ends, so it enters the handler at a fixed point of the line.
+      if (op == 0x76 && hc < NMI_WAKE_HC) tstates += NMI_WAKE_HC - hc;
+      else tstates += NMI_ACK_TSTATES;
       z80_push(pc);
       pc = 0x0066;
     }
@@ -540,12 +546,15 @@ Z80_INLINE void accept_interrupts() {
       if (z80_read_opcode(pc) == 0x76) pc++;
       iff1 = iff2 = 0;
       z80_push(pc);
+      linestart = tstates - int_ack_hc();
+      nextlinetime = linestart + LINE_TSTATES;
+      z80_clock_sync();
       if (im == 3) {
         pc = z80_read16((unsigned short)((i << 8) | 0xFF));
-        tstates += 18;
+        tstates += IM2_ACK_TSTATES;
       } else {
         pc = 0x0038;
-        tstates += 14;
+        tstates += IM1_ACK_TSTATES;
       }
     }
   }
@@ -561,11 +570,11 @@ static void clear_registers() {
 }
 
 void mainloop_start(void) {
-  linegap = LINEGAP_DEFAULT;
-  nextlinetime = LINEGAP_DEFAULT;
+  linestart = 0;
+  nextlinetime = LINE_TSTATES;
   tstates = 0;
   lastvsyncpend = 0;
-  ulacharline = nmipend = intpend = vsyncpend = vsynclen = hsyncskip = framewait = 0;
+  ulacharline = nmipend = intpend = vsynclen = framewait = 0;
   clear_registers();
   if (sdl_emulator.autoload) {
     sdl_emulator.autoload = 0;
@@ -625,7 +634,7 @@ Z80_INLINE unsigned short quiet_fetches(unsigned short at) {
   unsigned char refresh = radjust;
   unsigned clock = tstates;
   const unsigned end = next_clock_event;
-  const unsigned start = linestart;
+  const unsigned start = linestart + PICTURE_FIRST_HC;
   const bool drawn = (unsigned)liney < (unsigned)SCRNBMP_LINES;
   unsigned char *row = scrnbmp_new + (drawn ? liney : 0) * SCRNBMP_LINE_BYTES;
   const unsigned char *base = display_base(SOURCE);
@@ -638,7 +647,7 @@ Z80_INLINE unsigned short quiet_fetches(unsigned short at) {
     unsigned char code = z80_read_opcode(at);
     if (!is_display_fetch(at, code)) break;
     unsigned offset = clock - start;
-    if (drawn && offset < 192)
+    if (drawn && offset < PICTURE_LINE_TSTATES)
       row[offset / 4] = display_pattern<SOURCE>(base, code, refresh_address(refresh_high, refresh));
     at++;
     refresh++;
@@ -685,10 +694,11 @@ Z80_INLINE bool serve_request() {
     // An unknown request (from a restored state) resets the processor
     // where it stands.
     interrupted = 0;
-    nextlinetime = linegap;
+    linestart = 0;
+    nextlinetime = LINE_TSTATES;
     clear_registers();
     tstates = 0;
-    vsynclen = vsyncpend = hsyncskip = 0;
+    vsynclen = 0;
     z80_clock_sync();
   }
   return false;

@@ -17,15 +17,39 @@ constexpr unsigned char FLAG_S = 0x80, FLAG_Z = 0x40, FLAG_5 = 0x20, FLAG_H = 0x
 
 extern unsigned char partable[256];
 
-// Frame and line timing of the picture generator.
-constexpr int LINEGAP_DEFAULT = 208;  // T-states of a television line
+// The picture clock. A horizontal counter (HC) runs free through every
+// line of LINE_TSTATES, in FAST and SLOW mode, with interrupts off and
+// during VSYNC; HSYNC is its first HSYNC_TSTATES. linestart is the T-state
+// at which the counter was last 0, so HC = tstates - linestart, and
+// nextlinetime is linestart + LINE_TSTATES, the next HSYNC.
+constexpr int LINE_TSTATES = 207;
+constexpr int HSYNC_TSTATES = 15;
+// A display fetch at HC draws byte (HC - PICTURE_FIRST_HC) / 4 of its line:
+// its pixels go out about 4 T-states after the fetch, and this puts the
+// ROM's text, whose first fetch is at HC 53, at byte 6.
+constexpr int PICTURE_FIRST_HC = 29;
+constexpr int PICTURE_LINE_TSTATES = 4 * 48;  // the 48 bytes of a bitmap line
+// A processor halted when the NMI pulse comes is held in WAIT until HSYNC
+// ends; it finishes its NOP and takes the NMI, so the handler's first fetch
+// is at this HC whatever the HALT's phase was.
+constexpr int NMI_WAKE_HC = 28;
+constexpr int NMI_ACK_TSTATES = 11;  // an NMI taken while running
+// The maskable interrupt's acknowledge re-phases the counter: HC takes this
+// value as the acknowledge starts. With the ZX81's, the ROM's text line and
+// a hi-res driver entered from the NMI (both 232 T-states after the
+// handler's first fetch) fetch their first byte at HC 53.
+constexpr int INT_ACK_HC_ZX81 = 189;
+constexpr int INT_ACK_HC_ZX80 = 197;
+constexpr int IM1_ACK_TSTATES = 13;
+constexpr int IM2_ACK_TSTATES = 19;
+// A VSYNC pulse of fewer passes than this is no frame sync.
+constexpr int VSYNC_PASSES_MIN = 10;
 extern unsigned int tstates;
 extern int frames;
 extern int tsmax;
-extern int linegap;
 extern unsigned int linestart, nextlinetime, lastvsyncpend;
 extern int liney, ulacharline, vsy, vsynclen, vsync_toggle, vsync_lasttoggle;
-extern int vsyncpend, framewait, hsyncskip;
+extern int framewait;
 extern int nmipend, intpend;
 
 // Frame bitmaps: 302 lines of 48 bytes, msb leftmost, set bit = ink.

@@ -5,11 +5,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <functional>
 
 #include "base/dirs.h"
+#include "engine/headless.h"
+#include "machine/screen.h"
+#include "support/roms.h"
 #include "ui/traps.h"
 
 namespace {
@@ -25,6 +29,11 @@ struct StateField {
   std::function<uint32_t()> get;
   std::function<void(uint32_t)> set;
 };
+
+// A field the format keeps that the machine no longer has: written as the
+// value the machine implies, ignored when read.
+#define STATE_RETIRED(var, offset, value) \
+  StateField { #var, offset, 4, [] { return static_cast<uint32_t>(value); }, [](uint32_t) {} }
 
 #define STATE_FIELD(var, offset, width)                                                     \
   StateField {                                                                              \
@@ -47,13 +56,13 @@ const std::vector<StateField> &state_fields() {
       STATE_FIELD(iff1, 65582, 1), STATE_FIELD(iff2, 65583, 1), STATE_FIELD(im, 65584, 1),
       STATE_FIELD(pc, 65585, 2), STATE_FIELD(ix, 65587, 2), STATE_FIELD(iy, 65589, 2),
       STATE_FIELD(sp, 65591, 2), STATE_FIELD(radjust, 65593, 1),
-      STATE_FIELD(nextlinetime, 65594, 4), STATE_FIELD(linegap, 65598, 4),
+      STATE_FIELD(nextlinetime, 65594, 4), STATE_RETIRED(linegap, 65598, LINE_TSTATES),
       STATE_FIELD(lastvsyncpend, 65602, 4),
       STATE_FIELD(ixoriy, 65606, 1), STATE_FIELD(new_ixoriy, 65607, 1),
       STATE_FIELD(intsample, 65608, 1), STATE_FIELD(op, 65609, 1),
       STATE_FIELD(ulacharline, 65610, 4), STATE_FIELD(nmipend, 65614, 4),
-      STATE_FIELD(intpend, 65618, 4),     STATE_FIELD(vsyncpend, 65622, 4),
-      STATE_FIELD(vsynclen, 65626, 4),    STATE_FIELD(hsyncskip, 65630, 4),
+      STATE_FIELD(intpend, 65618, 4),     STATE_RETIRED(vsyncpend, 65622, 0),
+      STATE_FIELD(vsynclen, 65626, 4),    STATE_RETIRED(hsyncskip, 65630, 0),
       STATE_FIELD(framewait, 65634, 4),   STATE_FIELD(interrupted, 65638, 4),
       STATE_FIELD(nmigen, 65642, 4),      STATE_FIELD(hsyncgen, 65646, 4),
       STATE_FIELD(vsync, 65650, 4),
@@ -65,11 +74,14 @@ const std::vector<StateField> &state_fields() {
 // every byte non-zero; fields whose range is limited get one inside it.
 uint32_t sample_value(const StateField &field, int n) {
   const std::string name = field.name;
+  // The horizontal counter within its line: the line began 100 T-states
+  // before the clock and ends a line later.
+  if (name == "linestart") return sample_value(state_fields()[0], 0) - 100;
+  if (name == "nextlinetime") return sample_value(state_fields()[0], 0) - 100 + LINE_TSTATES;
   if (name == "ulacharline") return 5;
   if (name == "ixoriy") return 2;
   if (name == "new_ixoriy") return 1;
   if (name == "interrupted") return 1;
-  if (name == "linegap") return 207;
   if (name == "vsync_toggle") return 0x4321;
   if (name == "vsync_lasttoggle") return 0x1234;
   if (name == "vsynclen") return 0x2345;
@@ -121,8 +133,10 @@ TEST_F(SaveState, FileHoldsMemoryThenEveryFieldLittleEndian) {
   fill_machine();
   ASSERT_EQ(sdl_save_file(2, SAVE_VIA_STATE_SLOT), 0);
   const std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta3.ssp");
-  ASSERT_EQ(file.size(), 65654u);
+  ASSERT_EQ(file.size(), 65658u);
   EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
+  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 2}))
+      << "the format's tag and version end the file";
   for (const StateField &field : state_fields()) {
     uint32_t stored = 0;
     for (int k = 0; k < field.width; k++) stored |= static_cast<uint32_t>(file[field.offset + k]) << (8 * k);
@@ -167,7 +181,7 @@ TEST_F(SaveState, SlotFilesLieInTheProgramsDirectory) {
     set_program(c.program);
     ASSERT_EQ(save_state_dialog_slots_populate(), 0) << c.program;
     EXPECT_EQ(sdl_save_file(c.slot, SAVE_VIA_STATE_SLOT), 0) << c.file;
-    EXPECT_EQ(read_file(c.file).size(), 65654u) << c.file;
+    EXPECT_EQ(read_file(c.file).size(), 65658u) << c.file;
   }
 }
 
@@ -209,7 +223,7 @@ TEST_F(SaveState, SavedProgramOwnsTheNextState) {
   ASSERT_EQ(sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
-  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 65654u);
+  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 65658u);
 }
 
 TEST_F(SaveState, ScanWithoutStateTreeFailsWithAllSlotsEmpty) {
@@ -242,13 +256,14 @@ TEST_F(SaveState, StateOfABiggerMachineKeepsTheSmallerMap) {
   EXPECT_EQ(mem_peek(0x4400), mem[0x4000]) << "0x4400 still mirrors the one KiB";
 }
 
-// Only a file of exactly one state's length is read; anything else leaves
-// the machine as it was.
+// Only a file of exactly one state's length is read, the current version's
+// with its tag (a file of that length without it is refused); anything else
+// leaves the machine as it was.
 TEST_F(SaveState, FileOfAnyOtherLengthIsRefused) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
   for (std::size_t size : {std::size_t{0}, std::size_t{65536}, std::size_t{65653}, std::size_t{65655},
-                           std::size_t{70000}}) {
+                           std::size_t{65657}, std::size_t{65658}, std::size_t{65659}, std::size_t{70000}}) {
     write_file(path, std::vector<unsigned char>(size, 0x5A));
     fill_machine();
     std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
@@ -276,7 +291,6 @@ TEST_F(SaveState, CraftedValuesAreKeptInRange) {
       {"ixoriy", 3, 0},               {"ixoriy", 0xFF, 0},         {"ixoriy", 2, 2},
       {"new_ixoriy", 0x80, 0},        {"new_ixoriy", 1, 1},
       {"interrupted", 3, 0},          {"interrupted", 4, 0},       {"interrupted", 1, 1},
-      {"linegap", 0, 208},            {"linegap", 0x80000000, 208}, {"linegap", 1, 1},
       // Pulse counters that one more pulse or one short pulse would overflow.
       {"vsync_toggle", 0x80000000, 0xFFFF0001}, {"vsync_toggle", 0x7FFFFFFF, 65535},
       {"vsync_toggle", 0xFFFFFFFF, 0xFFFFFFFF}, {"vsync_toggle", 3, 3},
@@ -286,7 +300,8 @@ TEST_F(SaveState, CraftedValuesAreKeptInRange) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
   for (const Case &c : cases) {
-    std::vector<unsigned char> file(65654, 0);
+    std::vector<unsigned char> file(65658, 0);
+    std::copy_n("VXS\2", 4, file.end() - 4);
     const StateField *field = nullptr;
     for (const StateField &f : state_fields())
       if (std::string(f.name) == c.field) field = &f;
@@ -296,6 +311,100 @@ TEST_F(SaveState, CraftedValuesAreKeptInRange) {
     ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
     EXPECT_EQ(field->get(), c.loaded) << c.field << " " << c.stored;
   }
+}
+
+// No state holds HSYNC off or brings a run of them: the line the clock is
+// in began less than a line before it, and the next HSYNC is a line later.
+TEST_F(SaveState, ACraftedLineIsBroughtAroundTheClock) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
+  const StateField &clock = state_fields()[0];
+  const StateField *start = nullptr, *next = nullptr;
+  for (const StateField &f : state_fields()) {
+    if (std::string(f.name) == "linestart") start = &f;
+    if (std::string(f.name) == "nextlinetime") next = &f;
+  }
+  ASSERT_TRUE(start && next);
+  const uint32_t cases[][3] = {{5000, 4000, 4207}, {5000, 6000, 6207}, {10, 0x80000000, 0}, {64999, 64999, 5}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]));
+    std::vector<unsigned char> file(65658, 0);
+    std::copy_n("VXS\2", 4, file.end() - 4);
+    const StateField *fields[] = {&clock, start, next};
+    for (int n = 0; n < 3; n++)
+      for (int k = 0; k < 4; k++) file[fields[n]->offset + k] = static_cast<unsigned char>(c[n] >> (8 * k));
+    write_file(path, file);
+    ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+    EXPECT_LT(tstates - linestart, static_cast<unsigned>(LINE_TSTATES));
+    EXPECT_EQ(nextlinetime, linestart + LINE_TSTATES);
+  }
+}
+
+// A state of the first version: 208 T-state lines, whose fetches drew byte
+// (tstates - linestart) / 4, and no tag. It loads with the line that draws
+// the same bytes.
+TEST_F(SaveState, AStateOfTheFirstVersionLoadsWithThePhaseItsLinesImplied) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  std::vector<unsigned char> file(65654, 0);
+  auto put = [&file](const char *name, uint32_t value) {
+    for (const StateField &f : state_fields())
+      if (std::string(f.name) == name)
+        for (int k = 0; k < f.width; k++) file[f.offset + k] = static_cast<unsigned char>(value >> (8 * k));
+  };
+  put("tstates", 5000);
+  put("linestart", 4900);
+  put("nextlinetime", 5108);
+  put("linegap", 208);
+  put("pc", 0x1234);
+  write_file("local/savsta/d/Demo.p/savsta1.ssp", file);
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(tstates, 5000u);
+  EXPECT_EQ((tstates - linestart - PICTURE_FIRST_HC) / 4, 100u / 4) << "a fetch now draws the byte it drew then";
+  EXPECT_EQ(nextlinetime, linestart + LINE_TSTATES);
+  EXPECT_EQ(pc, 0x1234);
+}
+
+// A running machine kept in the first version's form (its line 29
+// T-states later, the line length 208, no tag) comes back and runs on to
+// the picture it would have shown.
+TEST_F(SaveState, AStateOfTheFirstVersionOfARunningMachineRunsOn) {
+  VEMIX_INSTALL_ZX81_ROM();
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  headless_enable();
+  headless_run_frames(150);  // the K cursor
+  std::vector<unsigned char> state(SAVE_STATE_FILE_SIZE);
+  save_state_encode(state.data());
+  headless_continue_frames(20);
+  const std::vector<unsigned char> picture(scrnbmp, scrnbmp + SCRNBMP_SIZE);
+
+  state.resize(SAVE_STATE_V1_FILE_SIZE);
+  auto field = [&state](const char *name) -> const StateField & {
+    for (const StateField &f : state_fields())
+      if (std::string(f.name) == name) return f;
+    return state_fields()[0];
+  };
+  auto get = [&state](const StateField &f) {
+    uint32_t v = 0;
+    for (int k = 0; k < 4; k++) v |= static_cast<uint32_t>(state[f.offset + k]) << (8 * k);
+    return v;
+  };
+  auto put = [&state](const StateField &f, uint32_t v) {
+    for (int k = 0; k < 4; k++) state[f.offset + k] = static_cast<unsigned char>(v >> (8 * k));
+  };
+  const uint32_t old_start = get(field("linestart")) + PICTURE_FIRST_HC;
+  put(field("linestart"), old_start);
+  put(field("nextlinetime"), old_start + 208);
+  put(field("linegap"), 208);
+  write_file("local/savsta/d/Demo.p/savsta1.ssp", state);
+
+  headless_run_frames(0);
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  headless_continue_frames(20);
+  headless_disable();
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), scrnbmp));
+  screen_grid_t grid;
+  screen_read(scrnbmp, &grid);
+  EXPECT_EQ(screen_row_text(grid, 23, 0).substr(0, 1), "k");
 }
 
 TEST_F(SaveState, PlantedLinkIsReplacedNotFollowed) {

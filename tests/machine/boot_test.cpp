@@ -169,7 +169,7 @@ machine_snapshot_t snapshot(void) {
   machine_snapshot_t m;
   m.registers = {a, f, b, c, d, e, h, l, a1, f1, b1, c1, d1, e1, h1, l1, ix, iy, sp, pc, i, radjust,
                  iff1, iff2, im, ixoriy, new_ixoriy, op, intsample, (int)tstates, frames, liney,
-                 (int)linestart, (int)nextlinetime, ulacharline, vsynclen, vsyncpend, nmipend, intpend};
+                 (int)linestart, (int)nextlinetime, ulacharline, vsynclen, nmipend, intpend};
   m.pictures.assign(scrnbmp, scrnbmp + SCRNBMP_SIZE);
   m.pictures.insert(m.pictures.end(), scrnbmp_new, scrnbmp_new + SCRNBMP_SIZE);
   for (int address = 0; address < MEM_SIZE; address++) m.memory.push_back(mem_peek(address));

@@ -173,7 +173,7 @@ TEST_F(Ports, WritesDriveNmiVsyncAndTheZonX) {
     hsyncgen = 0;
     vsync_toggle = 0;
     ay_reg = 0;
-    EXPECT_EQ(out(0x12, c.low, c.value), 1);
+    EXPECT_EQ(out(0x12, c.low, c.value), 0);  // no port adds T-states
     EXPECT_EQ(vsync, c.vsync_after);
     EXPECT_EQ(nmigen, c.nmigen_after);
     EXPECT_EQ(hsyncgen, c.hsyncgen_after);
@@ -191,11 +191,11 @@ TEST_F(Ports, QuicksilvaBoardIgnoresThePorts) {
   EXPECT_EQ(nmigen, 1);
 }
 
-TEST_F(Ports, PrinterWriteReturnsOneAndLeavesSignals) {
+TEST_F(Ports, PrinterWriteAddsNoTStatesAndLeavesSignals) {
   vsync = 1;
   nmigen = 1;
-  EXPECT_EQ(out(0, 0xFB, 0x80), 1);
-  EXPECT_EQ(out(0, 0xF8, 0x80), 1);  // printer decoded before NMI and VSYNC
+  EXPECT_EQ(out(0, 0xFB, 0x80), 0);
+  EXPECT_EQ(out(0, 0xF8, 0x80), 0);  // printer decoded before NMI and VSYNC
   EXPECT_EQ(vsync, 1);
   EXPECT_EQ(nmigen, 1);
 }

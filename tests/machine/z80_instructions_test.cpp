@@ -87,7 +87,7 @@ const instruction_case_t instruction_cases[] = {
     {"EI blocks sampling", {0xFB}, nothing, [] { EXPECT_EQ(iff1, 1); EXPECT_EQ(iff2, 1); EXPECT_EQ(intsample, 0); }, 4},
     {"DI blocks sampling", {0xF3}, [] { iff1 = iff2 = 1; }, [] { EXPECT_EQ(iff1, 0); EXPECT_EQ(iff2, 0); EXPECT_EQ(intsample, 0); }, 4},
     {"IN A,(n) from an unanswered port", {0xDB, 0xFF}, [] { a = 0x12; }, [] { EXPECT_EQ(a, 0xFF); }, 11},
-    {"OUT (n),A adds the port's extra T-state", {0xD3, 0x7F}, nothing, nothing, 12},
+    {"OUT (n),A: no port adds T-states", {0xD3, 0x7F}, nothing, nothing, 11},
 
     // CB group
     {"SLL B", {0xCB, 0x30}, [] { b = 0x81; }, [] { EXPECT_EQ(b, 0x03); EXPECT_EQ(f, FLAG_P | FLAG_C); }, 8},
@@ -131,8 +131,8 @@ const instruction_case_t instruction_cases[] = {
      [] { EXPECT_EQ(b, 0xFF); EXPECT_EQ(f, FLAG_S | FLAG_5 | FLAG_3 | FLAG_P | FLAG_C); }, 12},
     {"ED 70 sets flags and stores nothing", {0xED, 0x70}, [] { b = 0xFE; c = 0xFF; f = 0; h = l = 0x11; },
      [] { EXPECT_EQ(h, 0x11); EXPECT_EQ(l, 0x11); EXPECT_EQ(f, FLAG_S | FLAG_5 | FLAG_3 | FLAG_P); }, 12},
-    {"OUT (C),A adds the extra", {0xED, 0x79}, [] { b = 0xFF; c = 0x7F; }, nothing, 13},
-    {"ED 71 writes to (C)", {0xED, 0x71}, [] { b = 0xFF; c = 0x7F; }, nothing, 13},
+    {"OUT (C),A", {0xED, 0x79}, [] { b = 0xFF; c = 0x7F; }, nothing, 12},
+    {"ED 71 writes to (C)", {0xED, 0x71}, [] { b = 0xFF; c = 0x7F; }, nothing, 12},
     {"LDI", {0xED, 0xA0}, [] { h = 0x30; l = 0; d = 0x31; e = 0; b = 0; c = 1; mem[0x3000] = 0x28; f = 0xFF; },
      [] { EXPECT_EQ(mem[0x3100], 0x28); EXPECT_EQ(l, 1); EXPECT_EQ(e, 1); EXPECT_EQ(c, 0);
           EXPECT_EQ(f, FLAG_S | FLAG_Z | FLAG_5 | FLAG_3 | FLAG_C); }, 16},
@@ -145,7 +145,7 @@ const instruction_case_t instruction_cases[] = {
     {"CPDR repeats without a match", {0xED, 0xB9}, [] { a = 0x42; h = 0x30; l = 0; b = 0; c = 5; },
      [] { EXPECT_EQ(pc, CODE); EXPECT_EQ(l, 0xFF); EXPECT_EQ(h, 0x2F); }, 21},
     {"OTIR repeating step", {0xED, 0xB3}, [] { b = 2; c = 0x7F; h = 0x30; l = 0; },
-     [] { EXPECT_EQ(pc, CODE); EXPECT_EQ(b, 1); EXPECT_EQ(f, FLAG_H | FLAG_N); }, 21 + 1},
+     [] { EXPECT_EQ(pc, CODE); EXPECT_EQ(b, 1); EXPECT_EQ(f, FLAG_H | FLAG_N); }, 21},
     {"INIR last step", {0xED, 0xB2}, [] { b = 1; c = 0xFF; h = 0x30; l = 0; },
      [] { EXPECT_EQ(pc, CODE + 2); EXPECT_EQ(b, 0); EXPECT_EQ(mem[0x3000], 0xFF); EXPECT_NE(f & FLAG_Z, 0); }, 16},
 

@@ -39,7 +39,7 @@ class Loop : public Z80Fixture {
 
 struct fetch_case_t {
   const char *what;
-  unsigned offset;      // T-states into the line
+  unsigned hc;          // the horizontal counter at the fetch
   int line;
   unsigned char code;
   unsigned char pattern;
@@ -49,13 +49,14 @@ struct fetch_case_t {
 
 TEST_F(Loop, DisplayFetchDrawsOneByteAndIsANop) {
   const fetch_case_t cases[] = {
-      {"start of line", 0, 10, 0x05, 0x3C, 0, 0x3C},
-      {"last byte", 191, 10, 0x05, 0x3C, 47, 0x3C},
-      {"past the picture", 192, 10, 0x05, 0x3C, -1, 0},
-      {"inverse video", 40, 20, 0x80, 0x00, 10, 0xFF},
-      {"inverse pattern", 40, 301, 0x85, 0x0F, 10, 0xF0},
-      {"after a completed picture", 40, -1, 0x05, 0x3C, -1, 0},
-      {"below the bitmap", 40, 302, 0x05, 0x3C, -1, 0},
+      {"the picture's first byte", 29, 10, 0x05, 0x3C, 0, 0x3C},
+      {"before it, in HSYNC's back porch", 28, 10, 0x05, 0x3C, -1, 0},
+      {"the ROM's first character", 53, 10, 0x05, 0x3C, 6, 0x3C},
+      {"the line's last fetch", 203, 10, 0x05, 0x3C, 43, 0x3C},
+      {"inverse video", 69, 20, 0x80, 0x00, 10, 0xFF},
+      {"inverse pattern", 69, 301, 0x85, 0x0F, 10, 0xF0},
+      {"after a completed picture", 69, -1, 0x05, 0x3C, -1, 0},
+      {"below the bitmap", 69, 302, 0x05, 0x3C, -1, 0},
   };
   for (const auto &tc : cases) {
     SCOPED_TRACE(tc.what);
@@ -67,14 +68,14 @@ TEST_F(Loop, DisplayFetchDrawsOneByteAndIsANop) {
     mem[0x8100] = tc.code;
     liney = tc.line;
     linestart = 1000;
-    nextlinetime = 1208;
-    tstates = 1000 + tc.offset;
+    nextlinetime = 1000 + LINE_TSTATES;
+    tstates = 1000 + tc.hc;
     unsigned char before_r = radjust;
     z80_pass();
     EXPECT_EQ(pc, 0x8101);
     EXPECT_EQ(op, 0);
     EXPECT_EQ(radjust, (unsigned char)(before_r + 1));
-    EXPECT_EQ(tstates, 1000 + tc.offset + 4);
+    EXPECT_EQ(tstates, 1000 + tc.hc + 4);
     for (int line = 0; line < SCRNBMP_LINES; line++)
       for (int x = 0; x < SCRNBMP_LINE_BYTES; x++) {
         unsigned char want = (line == tc.line && x == tc.expect_x) ? tc.expect : 0;
@@ -114,7 +115,8 @@ TEST_F(Loop, LargeRamOpcodeFetchesReadThroughTheLowMirror) {
     mem[0xC100] = 0x76;
     pc = 0xC100;
     liney = 10;
-    linestart = tstates = 0;
+    linestart = 0;
+    tstates = PICTURE_FIRST_HC;
     z80_pass();
     EXPECT_EQ(pc, 0xC101);
     EXPECT_EQ(op, 0);
@@ -156,8 +158,8 @@ TEST_F(Loop, LargeRamOpcodeFetchesReadThroughTheLowMirror) {
       intsample = 1;
       intpend = nmipend = 0;
       linestart = 0;
-      nextlinetime = 208;
-      tstates = nmi ? 205 : 0;
+      nextlinetime = LINE_TSTATES;
+      tstates = nmi ? LINE_TSTATES - 2 : 0;
       z80_pass();
       EXPECT_EQ(pc, nmi ? 0x0066 : 0x0038);
       EXPECT_EQ(mem[0xEFFE] | (mem[0xEFFF] << 8), 0xC601) << "returns past the HALT";
@@ -193,7 +195,10 @@ static void vsync_pulse(int passes) {
   z80_pass();
 }
 
-TEST_F(Loop, ShortVsyncPulseNeitherCountsNorCompletesAndSkipsTheRowAdvance) {
+// A short pulse (a pseudo hi-res driver's restart of the character line
+// counter) holds the counter at 0 while it lasts; HSYNC steps it on as
+// ever.
+TEST_F(Loop, ShortVsyncPulseNeitherCountsNorCompletesAndRestartsTheCharacterLine) {
   hsyncgen = 1;
   liney = 30;
   ulacharline = 5;
@@ -202,15 +207,29 @@ TEST_F(Loop, ShortVsyncPulseNeitherCountsNorCompletesAndSkipsTheRowAdvance) {
   EXPECT_EQ(vsynclen, 0);
   EXPECT_EQ(liney, 30);
   EXPECT_EQ(ulacharline, 0);
-  EXPECT_EQ(hsyncskip, 1);
-  while (liney == 30) z80_pass();  // the next line end
-  EXPECT_EQ(ulacharline, 0);
-  EXPECT_EQ(hsyncskip, 0);
-  while (liney == 31) z80_pass();
-  EXPECT_EQ(ulacharline, 1);  // the one after advances again
+  while (liney == 30) z80_pass();  // the next HSYNC
+  EXPECT_EQ(ulacharline, 1);
 }
 
-TEST_F(Loop, LongVsyncPulseEndsTheLineAndCompletesThePicture) {
+// HSYNC during VSYNC starts a line but leaves the character line at 0.
+TEST_F(Loop, TheCharacterLineIsHeldAtZeroThroughVsync) {
+  hsyncgen = 1;
+  liney = 30;
+  ulacharline = 5;
+  vsync = 1;
+  while (liney < 33) z80_pass();
+  EXPECT_EQ(ulacharline, 0);
+  vsync = 0;
+  vsync_toggle++;
+  z80_pass();  // the pulse ends, and with it the picture
+  ASSERT_EQ(liney, -1);
+  while (liney < 1) z80_pass();  // two HSYNCs
+  EXPECT_EQ(ulacharline, 2);
+}
+
+// The picture ends as the pulse does; the horizontal counter runs on, and
+// the next picture's first line starts at the next HSYNC.
+TEST_F(Loop, LongVsyncPulseCompletesThePictureAndLeavesTheLineRunning) {
   liney = 100;
   bitmap(scrnbmp_new, 7, 7) = 0xA5;
   vsync_pulse(10);
@@ -219,8 +238,11 @@ TEST_F(Loop, LongVsyncPulseEndsTheLineAndCompletesThePicture) {
   EXPECT_EQ(bitmap(scrnbmp, 7, 7), 0xA5);
   EXPECT_EQ(bitmap(scrnbmp_new, 7, 7), 0);
   EXPECT_EQ(lastvsyncpend, tstates);
-  EXPECT_EQ(linestart, tstates);
-  EXPECT_EQ(nextlinetime, tstates + 208);
+  EXPECT_EQ(linestart, 0u);
+  EXPECT_EQ(nextlinetime, unsigned(LINE_TSTATES));
+  while (liney == -1) z80_pass();
+  EXPECT_EQ(liney, 0);
+  EXPECT_EQ(linestart, unsigned(LINE_TSTATES));
 }
 
 TEST_F(Loop, NoPictureAfterThreePulsesInThePreviousFrame) {
@@ -236,7 +258,7 @@ TEST_F(Loop, WithoutVsyncABlankPictureFollowsAWholeFrame) {
   bitmap(scrnbmp, 0, 0) = 0xFF;
   unsigned long t = run_until_picture(200000);
   EXPECT_GE(t, 65000u);
-  EXPECT_LT(t, 65000u + 208);
+  EXPECT_LT(t, 65000u + LINE_TSTATES);
   EXPECT_EQ(frames, 1);
   EXPECT_EQ(bitmap(scrnbmp, 0, 0), 0);
 }
@@ -254,14 +276,14 @@ TEST_F(Loop, FramewaitHoldsThePictureUntilARealVsync) {
 TEST_F(Loop, FrameEndMovesTheClockBack) {
   tstates = 64998;
   linestart = 64896;
-  nextlinetime = 65104;
+  nextlinetime = 64896 + LINE_TSTATES;
   lastvsyncpend = 1000;
   vsync_toggle = 2;
   z80_pass();
   EXPECT_EQ(frames, 1);
   EXPECT_EQ(tstates, 2u);
   EXPECT_EQ(linestart, (unsigned)(64896 - 65000));
-  EXPECT_EQ(nextlinetime, 104u);
+  EXPECT_EQ(nextlinetime, 64896u + LINE_TSTATES - 65000);
   EXPECT_EQ(lastvsyncpend, (unsigned)(1000 - 65000));
   EXPECT_EQ(vsync_lasttoggle, 2);
   EXPECT_EQ(vsync_toggle, 0);
@@ -277,17 +299,17 @@ TEST_F(Loop, LineEndAdvancesRowAndRequestsNmi) {
     nmigen = tc.nmi;
     ulacharline = 6;
     liney = 40;
-    tstates = 205;
+    tstates = LINE_TSTATES - 2;
     linestart = 0;
-    nextlinetime = 208;
+    nextlinetime = LINE_TSTATES;
     nmipend = 0;
     iff1 = 0;
     pc = CODE;
     z80_pass();
     EXPECT_EQ(liney, 41);
     EXPECT_EQ(ulacharline, tc.row_after);
-    EXPECT_EQ(linestart, 208u);
-    EXPECT_EQ(nextlinetime, 416u);
+    EXPECT_EQ(linestart, unsigned(LINE_TSTATES));
+    EXPECT_EQ(nextlinetime, 2u * LINE_TSTATES);
     EXPECT_EQ(pc, tc.nmi ? 0x0066 : CODE + 1);  // an NMI is accepted right away
   }
 }
@@ -302,19 +324,55 @@ TEST_F(Loop, NmiPushesAndJumpsTo0066) {
   EXPECT_EQ(pc, 0x0066);
   EXPECT_EQ(iff1, 0);
   EXPECT_EQ(iff2, 1);
-  EXPECT_EQ(tstates, 4u + 27);
+  EXPECT_EQ(tstates, 4u + 11);  // the NMI's acknowledge and push
   EXPECT_EQ(mem[0xEFFE], 0x01);
   EXPECT_EQ(mem[0xEFFF], 0x10);
 }
 
-TEST_F(Loop, NmiOnHaltStepsPastItAndRealignsToTheLineStart) {
+// WAIT holds a halted processor through the NMI pulse: whatever the HALT's
+// phase, the handler's first fetch comes at the same point of the line.
+TEST_F(Loop, NmiOnHaltStepsPastItAndEntersTheHandlerAtAFixedPointOfTheLine) {
   nmigen = 1;
   poke(CODE, {0x76});
-  tstates = 205;
-  z80_pass();
-  EXPECT_EQ(pc, 0x0066);
-  EXPECT_EQ(tstates, 208u);  // the line that just began
-  EXPECT_EQ(mem[0xEFFE], 0x01);  // returns past the HALT
+  for (unsigned before : {3u, 2u, 1u, 0u}) {
+    SCOPED_TRACE(before);
+    pc = CODE;
+    sp = 0xF000;
+    linestart = 0;
+    nextlinetime = LINE_TSTATES;
+    tstates = LINE_TSTATES - before;
+    z80_pass();
+    EXPECT_EQ(pc, 0x0066);
+    EXPECT_EQ(tstates, unsigned(LINE_TSTATES + NMI_WAKE_HC));
+    EXPECT_EQ(mem[0xEFFE], 0x01);  // returns past the HALT
+  }
+}
+
+// The maskable interrupt's acknowledge puts the horizontal counter where
+// the ROM's text line has it, so a line made by interrupts (the FAST mode
+// picture, the ROM's text) stands still whatever the counter said before.
+TEST_F(Loop, MaskableInterruptAcknowledgeRephasesTheLine) {
+  for (int model : {0, 1}) {
+    for (unsigned hc : {10u, 150u, 200u}) {
+      SCOPED_TRACE(std::to_string(model) + " " + std::to_string(hc));
+      zx80 = model;
+      pc = CODE;
+      sp = 0xF000;
+      poke(CODE, {0x76});
+      iff1 = iff2 = 1;
+      im = 1;
+      radjust = 0;
+      intsample = 1;
+      linestart = 1000;
+      nextlinetime = 1000 + LINE_TSTATES;
+      tstates = 1000 + hc - 4;  // the HALT's pass ends at hc
+      z80_pass();
+      EXPECT_EQ(pc, 0x0038);
+      EXPECT_EQ(tstates - linestart, unsigned((model ? INT_ACK_HC_ZX80 : INT_ACK_HC_ZX81) + IM1_ACK_TSTATES));
+      EXPECT_EQ(nextlinetime, linestart + LINE_TSTATES);
+    }
+  }
+  zx80 = 0;
 }
 
 TEST_F(Loop, NmiRequestFromASwitchedOffGeneratorIsDropped) {
@@ -327,8 +385,8 @@ TEST_F(Loop, NmiRequestFromASwitchedOffGeneratorIsDropped) {
 
 TEST_F(Loop, MaskableInterruptFollowsRefreshBit6) {
   const struct { int mode; unsigned char r_value; unsigned char iff; unsigned short pc_after; unsigned t; } cases[] = {
-      {0, 0x00, 1, 0x0038, 4 + 14}, {1, 0x3F, 1, 0x0038, 4 + 14}, {2, 0x00, 1, 0x0038, 4 + 14},
-      {3, 0x00, 1, 0x1234, 4 + 18}, {2, 0x40, 1, CODE + 1, 4}, {2, 0x00, 0, CODE + 1, 4},
+      {0, 0x00, 1, 0x0038, 4 + 13}, {1, 0x3F, 1, 0x0038, 4 + 13}, {2, 0x00, 1, 0x0038, 4 + 13},
+      {3, 0x00, 1, 0x1234, 4 + 19}, {2, 0x40, 1, CODE + 1, 4}, {2, 0x00, 0, CODE + 1, 4},
   };
   for (const auto &tc : cases) {
     pc = CODE;
@@ -465,7 +523,7 @@ TEST_F(Loop, TrapsCallTheFileFunctionsWithHlAndTheMethod) {
 }
 
 // A file function may set the clock (a state restored while a LOAD waits
-// for the file selector): a line end it makes due happens in the same pass.
+// for the file selector): an HSYNC it makes due happens in the same pass.
 TEST_F(Loop, ClockSetByATrapTakesEffectInTheSamePass) {
   int (*saved)(int, int) = z80_load_trap;
   z80_load_trap = [](int, int) {
@@ -481,7 +539,7 @@ TEST_F(Loop, ClockSetByATrapTakesEffectInTheSamePass) {
   z80_load_trap = saved;
   EXPECT_EQ(liney, 6);
   EXPECT_EQ(linestart, 8u);
-  EXPECT_EQ(nextlinetime, 8u + linegap);
+  EXPECT_EQ(nextlinetime, 8u + LINE_TSTATES);
 }
 
 TEST_F(Loop, AutoloadAtStartSetsFramewaitOnlyWhenAProgramWasLoaded) {
@@ -568,7 +626,6 @@ TEST_F(Loop, UnknownRequestResetsTheProcessorInPlaceAndRunContinues) {
   a = 0x55;
   iy = 0x4000;
   tstates = 30000;
-  vsyncpend = 1;
   interrupted = 2;
   headless.frames_left = 1;
   mainloop_run();  // resets, then runs one whole frame of NOPs

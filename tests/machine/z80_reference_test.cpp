@@ -555,7 +555,7 @@ class model_t {
               case 0: s.pc = fetch16(); t += 10; break;
               case 2: {
                 uint8_t port = fetch();
-                t += 11 + 1;  // every port write adds one
+                t += 11;  // a port write adds nothing to the instruction's own count
                 (void)port;
                 break;
               }
@@ -629,7 +629,7 @@ class model_t {
           t += 12;
           break;
         }
-        case 1: t += 12 + 1; break;
+        case 1: t += 12; break;
         case 2: {
           uint16_t v = q ? adc16(hl(), get_rp(p, 0)) : sbc16(hl(), get_rp(p, 0));
           set_hl(0, v);
@@ -746,7 +746,7 @@ class model_t {
           s.b--;
           s.f = (uint8_t)(szxy(s.b) | HF | NF | (s.f & CF));
           again = s.b != 0;
-          t += 16 + 1;
+          t += 16;
           break;
         }
       }
@@ -1087,11 +1087,6 @@ int ed_t(int op) {
 
 bool ed_repeats(int op) { return op >= 0xB0 && op < 0xC0 && (op & 7) < 4; }
 
-// Every instruction that writes to a port gets the port's one extra T-state.
-bool ed_writes_port(int op) {
-  return (op >= 0x40 && op < 0x80 && (op & 7) == 1) || (op >= 0xA0 && op < 0xC0 && (op & 7) == 3);
-}
-
 // Totals of the forms that the index prefix changes beyond HL -> IX: the
 // (IX+d) forms and the whole-register forms with their own counts.
 int index_t(int op) {
@@ -1156,10 +1151,9 @@ TEST_F(Timing, EveryOpcodeFormTakesItsCount) {
     if (MAIN_T[op] == 0) continue;
     std::vector<uint8_t> code = {(uint8_t)op};
     code.insert(code.end(), tail.begin(), tail.end());
-    int extra = op == 0xD3 ? 1 : 0;
     for (bool go : {true, false})
       check(hex(op, 2) + (go ? " go" : " stop"), run(code, go, op == 0x10),
-            (holds(op, go) ? main_taken_t(op) : MAIN_T[op]) + extra);
+            holds(op, go) ? main_taken_t(op) : MAIN_T[op]);
   }
   for (int op = 0; op < 256; op++) {
     int want = (op & 7) == 6 ? ((op >> 6) == 1 ? 12 : 15) : 8;
@@ -1170,11 +1164,11 @@ TEST_F(Timing, EveryOpcodeFormTakesItsCount) {
       if (op == 0xCB) continue;
       std::vector<uint8_t> code = {prefix, (uint8_t)op};
       code.insert(code.end(), tail.begin(), tail.end());
-      int base = index_t(op), extra = op == 0xD3 ? 1 : 0;
+      int base = index_t(op);
       int taken = base == 4 + MAIN_T[op] ? 4 + main_taken_t(op) : base;
       for (bool go : {true, false})
         check(hex(prefix, 2) + " " + hex(op, 2) + (go ? " go" : " stop"), run(code, go, op == 0x10),
-              (holds(op, go) ? taken : base) + extra);
+              holds(op, go) ? taken : base);
     }
     for (int op = 0; op < 256; op++)
       check(hex(prefix, 2) + " CB d " + hex(op, 2), run({prefix, 0xCB, 0x05, (uint8_t)op}, true, false),
@@ -1185,7 +1179,7 @@ TEST_F(Timing, EveryOpcodeFormTakesItsCount) {
       std::vector<uint8_t> code = {0xED, (uint8_t)op, 0x00, 0x30};
       if (prefix) code.insert(code.begin(), (uint8_t)prefix);
       bool port = (op & 0xC6) == 0x40 || (op >= 0xA0 && (op & 0xE6) == 0xA2);
-      int want = (prefix ? 4 : 0) + ed_t(op) + (ed_writes_port(op) ? 1 : 0);
+      int want = (prefix ? 4 : 0) + ed_t(op);
       std::string name = (prefix ? "DD ED " : "ED ") + hex(op, 2);
       check(name + " repeating", run(code, true, port), want + (ed_repeats(op) ? 5 : 0));
       check(name + " last step", run(code, false, port), want);
@@ -1205,17 +1199,17 @@ TEST_F(Reference, InterruptAcceptanceCountsAndReturnAddresses) {
     unsigned tstates;
     int iff1_after, iff2_after;
   } cases[] = {
-      {"NMI after NOP", 1, 0, 2, 1, 0x00, 0x0066, 0x1001, 1004 + 27, 0, 1},
-      {"NMI with interrupts off", 1, 0, 2, 0, 0x00, 0x0066, 0x1001, 1004 + 27, 0, 0},
-      {"NMI on HALT realigns to the line start", 1, 0, 2, 1, 0x76, 0x0066, 0x1001, 900, 0, 1},
-      {"IM 0 like IM 1", 0, 1, 0, 1, 0x00, 0x0038, 0x1001, 1004 + 14, 0, 0},
-      {"IM 0/1", 0, 1, 1, 1, 0x00, 0x0038, 0x1001, 1004 + 14, 0, 0},
-      {"IM 1", 0, 1, 2, 1, 0x00, 0x0038, 0x1001, 1004 + 14, 0, 0},
-      {"IM 2 through the vector", 0, 1, 3, 1, 0x00, 0x4321, 0x1001, 1004 + 18, 0, 0},
-      {"IM 1 on HALT returns past it", 0, 1, 2, 1, 0x76, 0x0038, 0x1001, 1004 + 14, 0, 0},
+      {"NMI after NOP", 1, 0, 2, 1, 0x00, 0x0066, 0x1001, 1004 + 11, 0, 1},
+      {"NMI with interrupts off", 1, 0, 2, 0, 0x00, 0x0066, 0x1001, 1004 + 11, 0, 0},
+      {"NMI on HALT waits for the end of HSYNC", 1, 0, 2, 1, 0x76, 0x0066, 0x1001, 1000 + 28, 0, 1},
+      {"IM 0 like IM 1", 0, 1, 0, 1, 0x00, 0x0038, 0x1001, 1004 + 13, 0, 0},
+      {"IM 0/1", 0, 1, 1, 1, 0x00, 0x0038, 0x1001, 1004 + 13, 0, 0},
+      {"IM 1", 0, 1, 2, 1, 0x00, 0x0038, 0x1001, 1004 + 13, 0, 0},
+      {"IM 2 through the vector", 0, 1, 3, 1, 0x00, 0x4321, 0x1001, 1004 + 19, 0, 0},
+      {"IM 1 on HALT returns past it", 0, 1, 2, 1, 0x76, 0x0038, 0x1001, 1004 + 13, 0, 0},
       {"request with interrupts off is dropped", 0, 1, 2, 0, 0x00, 0x1001, 0, 1004, 0, 0},
       {"NMI first leaves IFF1 clear, so the maskable request is dropped", 1, 1, 2, 1, 0x00, 0x0066,
-       0x1001, 1004 + 27, 0, 1},
+       0x1001, 1004 + 11, 0, 1},
   };
   for (const auto &tc : cases) {
     SCOPED_TRACE(tc.what);
@@ -1233,8 +1227,8 @@ TEST_F(Reference, InterruptAcceptanceCountsAndReturnAddresses) {
     intpend = tc.maskable;
     intsample = 0;  // no new maskable request from the refresh counter
     radjust = 0x40;
-    linestart = 900;
-    nextlinetime = 1108;
+    linestart = 1000;  // the NMI's HSYNC began as the pass did
+    nextlinetime = 1000 + LINE_TSTATES;
     tstates = 1000;
     z80_pass();
     EXPECT_EQ(pc, tc.pc_after);

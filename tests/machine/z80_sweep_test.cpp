@@ -184,7 +184,7 @@ TEST_F(Sweep, BlockOutputFlagsDependOnTheDecrementedB) {
         mem[0x3080] = (unsigned char)v;
         unsigned carry = v & 1;
         f = (unsigned char)(carry ? 0xFF : 0x00);
-        EXPECT_EQ(run({0xED, down ? 0xAB : 0xA3}), 16 + 1);
+        EXPECT_EQ(run({0xED, down ? 0xAB : 0xA3}), 16);
         unsigned nb = (in_b - 1) & 0xFF;
         ASSERT_EQ(f, sz_xy(nb) | 0x10 | 0x02 | carry) << std::hex << in_b;
         ASSERT_EQ(l, down ? 0x7F : 0x81);

@@ -1,68 +1,79 @@
-; chr128.bin: all 128 characters of a 1 KiB character set, 8 rows of 16:
-; the codes 0x00-0x3F, then 0x80-0xBF. At start the set is copied from
-; DATA to 0x2000, which only RAM at 8-16 KiB keeps; I = 0x21 (bit 0 set)
-; asks a 128-character board for it.
-;   a scan line: 4 + 7 + 4 + 4 + 4 + 7 + 17 + (4 + 16 x 4 + 10) + 4 + 13
-;                + 13 + 4 x 10 + 13 = 208
-DATA            equ 0x4800
-DATA_WIDTH      equ 8               ; bytes a character
-DATA_LINES      equ 128             ; characters
-STACK           equ 0x4400
-TOP_LINES       equ 55
-BOTTOM_LINES    equ 180
-PHASE_NOPS      equ 29
-CHARSET         equ 0x2000
-ROWS            equ 8
-DFILE           equ 0x4600          ; rows 32 bytes apart: 16 codes and a RET
+; chr128.p: a CHR$128 game's display for 16 KiB with RAM at 8-16 KiB: 24
+; rows of 32 codes at `rows` (each followed by RET), every row with its own
+; 128-character set: the even rows the set at 0x2000 (I = 0x21), the odd
+; rows the set at 0x2400 (I = 0x25), bit 0 of I asking the board for its
+; second half. Each row restarts the character line counter with a short
+; VSYNC inside the HSYNC before its first line, changes I and runs its 8
+; lines, interrupts off, as the game drivers do.
+;
+; A line: CALL 17 to a JP (HL) 4, the 32 codes 128, RET 10, then 48
+; T-states of the driver's own (4 x JR 12, or the next row's I and padding,
+; or the next row's start: LD I,A 9, IN A,(0xFE) 11 (VSYNC on, HC 4),
+; OUT (0xFF),A 11 (off, HC 15), LD HL,row 10, OR 0 7) = 207 T-states. The
+; rows' codes are fetched at HC 53 to 181.
+DATA            equ rows
+DATA_WIDTH      equ 33              ; the codes and the RET
+DATA_LINES      equ 24
+TABLE           equ 0
+ROW_STRIDE      equ 33
+SET_EVEN        equ 0x21
+SET_ODD         equ 0x25
+        include "driver_start.inc"
 
-        include "picture_frame.inc"
+; From the JP (IX) at HC 86 to the first row's start at HC 191: 7 + 7 + 73
+; + 12 + 6 = 105.
+driver:
+        ld a,SET_EVEN           ; 7
+        ld b,6                  ; 7
+edge:
+        djnz edge               ; 73
+        jr edge_end             ; 12
+edge_end:
+        inc hl                  ; 6
 
-setup:
-        ld hl,DATA
-        ld de,CHARSET
-        ld bc,1024
-        ldir
-        ret
-
-picture:
-        ld a,CHARSET / 256 + 1      ; I: the set's page, bit 0 set
-        ld i,a
-        ld c,0
-        ld b,ROWS * 8
-scan:
-        ld a,c                      ; the row of scan line C: (C / 8) * 32
-        and 0xF8
-        add a,a
-        add a,a
-        ld l,a
-        ld h,(DFILE + 0x8000) / 256
-        call run_hl
-        inc c
-        ld a,(0)
-        ld a,(0)
-        rept 10
-        nop
+ROW_AT  defl DATA
+ROW_I   defl SET_ODD
+        rept DATA_LINES
+        ld i,a                  ; this row's set
+        in a,(0xFE)             ; VSYNC on: the character line counter restarts
+        out (0xFF),a            ; and off, inside HSYNC
+        ld hl,ROW_AT + 0x8000
+        or 0
+        rept 6
+        call run_hl             ; lines 1 to 6 of the row
+        jr $ + 2
+        jr $ + 2
+        jr $ + 2
+        jr $ + 2
         endm
-        djnz scan
-        ret
+        call run_hl             ; line 7, and the next row's set
+        ld a,ROW_I
+        jr $ + 2
+        jr $ + 2
+        ld c,(hl)
+        jp $ + 3
+        call run_hl             ; line 8
+ROW_AT  defl ROW_AT + ROW_STRIDE
+ROW_I   defl SET_EVEN + SET_ODD - ROW_I
+        endm
+        ld a,0x1E
+        ld i,a
+        include "driver_end.inc"
 
 run_hl:
         jp (hl)
 
-        org DFILE                   ; codes 0x00-0x3F, then 0x80-0xBF
-        db 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0xC9
-        ds 15
-        db 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0xC9
-        ds 15
-        db 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F, 0xC9
-        ds 15
-        db 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0xC9
-        ds 15
-        db 0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0xC9
-        ds 15
-        db 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xC9
-        ds 15
-        db 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xC9
-        ds 15
-        db 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC9
-        ds 15
+; The rows: on row R, code (R * 5 + X) mod 64 in column X, from the set's
+; second half (bit 7) in every other column, a different mix on each row.
+rows:
+ROW     defl 0
+        rept DATA_LINES
+COLUMN  defl 0
+        rept 32
+        db ((ROW * 5 + COLUMN) AND 0x3F) OR (((ROW + COLUMN) AND 1) * 0x80)
+COLUMN  defl COLUMN + 1
+        endm
+        ret
+ROW     defl ROW + 1
+        endm
+        include "zx81_program_end.inc"
