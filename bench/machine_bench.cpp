@@ -1,7 +1,7 @@
 // The whole machine unthrottled, as a multiple of real time: the ZX81 ROM
 // idle at its K cursor in SLOW mode, generating its text picture every
-// frame, and a hi-res program drawing 192 lines of 32 bytes every frame,
-// through the refresh address (WRX) and, with WRX off, through the
+// frame, and a WRX display driver drawing 192 lines of 32 bytes every
+// frame, through the refresh address (WRX) and, with WRX off, through the
 // character fetch.
 #include <benchmark/benchmark.h>
 
@@ -31,13 +31,16 @@ void run_frames(benchmark::State &state) {
   headless_disable();
 }
 
-void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
+bool read_rom(benchmark::State &state, int is_zx80) {
   const char *name = is_zx80 ? "zx80.rom" : "zx81.rom";
   unsigned char *data = is_zx80 ? sdl_zx80rom.data : sdl_zx81rom.data;
-  if (!vemix_test::read_rom(name, data, is_zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE)) {
-    state.SkipWithError("ROM image missing in ../shared/roms");
-    return;
-  }
+  if (vemix_test::read_rom(name, data, is_zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE)) return true;
+  state.SkipWithError("ROM image missing in ../shared/roms");
+  return false;
+}
+
+void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
+  if (!read_rom(state, is_zx80)) return;
   zx80 = is_zx80;
   sdl_emulator.ramsize = ramsize;
   sdl_emulator.state = 1;
@@ -48,19 +51,20 @@ void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
 }
 
 void hires_picture(benchmark::State &state, int wrx) {
+  if (!read_rom(state, 0)) return;
   zx80 = 0;
   sdl_emulator.ramsize = 16;
   sdl_emulator.wrx = wrx;
   sdl_emulator.state = 1;
   sdl_emulator.paused = 0;
   headless_enable();
-  std::vector<unsigned char> bitmap(192 * 32);
-  for (size_t k = 0; k < bitmap.size(); k++) bitmap[k] = static_cast<unsigned char>(k * 7);
-  if (vemix_test::picture_program_start("wrx_16k.bin", bitmap) < 0) {
-    state.SkipWithError("wrx_16k.bin missing from the build tree");
+  if (!vemix_test::display_driver_load("wrx.p", BOOT_FRAMES)) {
+    state.SkipWithError("wrx.p missing from the build tree");
     headless_disable();
     return;
   }
+  const int data = vemix_test::display_driver_word(0);
+  for (int k = 0; k < 192 * 32; k++) vemix_test::picture_program_poke(data + k, static_cast<unsigned char>(k * 7));
   run_frames(state);
 }
 

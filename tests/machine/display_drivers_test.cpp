@@ -18,6 +18,7 @@
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
+#include "support/picture_programs.h"
 #include "support/roms.h"
 #include "support/start_state.h"
 
@@ -27,8 +28,6 @@ namespace {
 // settle (the driver takes over in the middle of a frame).
 constexpr int LOAD_FRAMES = 20;
 constexpr int SHOW_FRAMES = 5;
-// The program file's header (driver_start.inc), after the jump at 16514.
-constexpr int HEADER = 16514 + 2;
 // The ROM's text, where the hi-res pictures must stand.
 constexpr int TEXT_LINE = 55;
 constexpr int TEXT_BYTE = 6;
@@ -87,23 +86,9 @@ class DisplayDrivers : public ::testing::Test {
     sdl_emulator.lowram = s.lowram;
   }
 
-  // Loads the program as from the command line and lets it install its
-  // driver; false when the program is missing from the build tree.
-  static bool load(const char *name) {
-    const std::string path = std::string(VEMIX_MACHINE_PROGRAMS_DIR) + "/" + name;
-    std::FILE *fp = std::fopen(path.c_str(), "rb");
-    if (!fp) return false;
-    std::fclose(fp);
-    if (sdl_com_line_set_filename(path.c_str()) != 0) return false;
-    load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-    sdl_emulator.autoload = 1;
-    headless_run_frames(LOAD_FRAMES);
-    return true;
-  }
-
-  static int header_word(int offset) { return mem_peek(HEADER + offset) | mem_peek(HEADER + offset + 1) << 8; }
-  static int data_address() { return header_word(0); }
-  static int table_address() { return header_word(4); }
+  static bool load(const char *name) { return vemix_test::display_driver_load(name, LOAD_FRAMES); }
+  static int data_address() { return vemix_test::display_driver_word(0); }
+  static int table_address() { return vemix_test::display_driver_word(4); }
 
   static void poke(int address, unsigned char value) { memptr[(address >> 10) & 0x3F][address & 0x3FF] = value; }
   static void poke_rows(int address, const rows_t &rows) {

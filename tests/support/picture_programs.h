@@ -1,8 +1,8 @@
 // The picture programs of tests/machine/programs, assembled into the build
-// tree: code for 0x4000 that takes the machine over and draws its own
-// picture. A program starts with a header: a jump over it, then the address
-// of the data it expects (a bitmap, a character set) and that data's width
-// and lines.
+// tree: ZX81 program files whose display drivers draw the picture as real
+// ones do, and code for 0x4000 that takes the machine over. A program
+// starts with a header: a jump over it, then the address of the data it
+// expects (a bitmap, a character set) and that data's width and lines.
 #pragma once
 
 #include <fstream>
@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
 #include "machine/common.h"
+#include "machine/emulator.h"
 #include "machine/z80.h"
 
 namespace vemix_test {
@@ -42,6 +45,27 @@ inline int picture_program_start(const char *name, const std::vector<unsigned ch
   for (size_t k = 0; k < data.size(); k++) picture_program_poke(data_at + static_cast<int>(k), data[k]);
   pc = PICTURE_PROGRAM_START;
   return data_at;
+}
+
+// Builds a fresh machine for the current settings and loads the display
+// driver's program file as from the command line; it runs at once and
+// installs its driver during the frames given. False when the file is
+// missing from the build tree.
+inline bool display_driver_load(const char *name, int frames) {
+  const std::string path = std::string(VEMIX_MACHINE_PROGRAMS_DIR) + "/" + name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in || sdl_com_line_set_filename(path.c_str()) != 0) return false;
+  load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
+  sdl_emulator.autoload = 1;
+  headless_run_frames(frames);
+  return true;
+}
+
+// The data address in the header of a display driver's program file, at
+// 16514 after its jump.
+constexpr int DISPLAY_DRIVER_HEADER = 16514 + 2;
+inline int display_driver_word(int offset) {
+  return mem_peek(DISPLAY_DRIVER_HEADER + offset) | mem_peek(DISPLAY_DRIVER_HEADER + offset + 1) << 8;
 }
 
 }  // namespace vemix_test
