@@ -5,10 +5,13 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/paths.h"
 
 namespace {
+
+char image_dir[PATH_BUFFER_SIZE];  // "" for PACKAGE_DATA_DIR
 
 constexpr const char *LOCAL_SUBDIRS[] = {
     LOCAL_PRTOUT_DIR, LOCAL_SAVSTA_DIR, LOCAL_SCNSHT_DIR, LOCAL_PROGRM_DIR, LOCAL_INDSET_DIR,
@@ -23,6 +26,14 @@ int make_dir(const char *path) {
 }
 
 }  // namespace
+
+const char *image_data_dir(void) { return image_dir[0] ? image_dir : PACKAGE_DATA_DIR; }
+
+int image_data_dir_set(const char *dir) {
+  if (std::strlen(dir) >= sizeof image_dir) return 1;
+  std::strcpy(image_dir, dir);
+  return 0;
+}
 
 int local_data_dir_init(void) {
   int failed = make_dir(LOCAL_DATA_DIR);

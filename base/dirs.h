@@ -7,6 +7,15 @@
 // relative to the working directory.
 #define PACKAGE_DATA_DIR "./data"
 
+// The folder the images (fonts, icons, keyboard pictures) are read from:
+// PACKAGE_DATA_DIR, unless the program runs from a package that keeps them
+// beside its executable while it works in another folder
+// (base/package_layout.h).
+const char *image_data_dir(void);
+// Takes the images from dir; "" puts PACKAGE_DATA_DIR back. 0, or 1 when
+// dir does not fit (nothing changes).
+int image_data_dir_set(const char *dir);
+
 // The local tree below the working directory that holds everything vemix
 // writes: the configuration file and one sub-directory per kind of output.
 #define LOCAL_DATA_DIR "local"

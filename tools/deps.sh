@@ -15,7 +15,7 @@ run_packages=(cmake g++ make pkg-config libsdl1.2-dev)
 test_packages=(libpng-dev googletest libgtest-dev libbenchmark-dev
                clang libclang-rt-dev xvfb xdotool imagemagick pasmo python3
                g++-mipsel-linux-gnu qemu-user libz80ex-dev retroarch retroarch-dev dpkg-dev file lintian
-               x11-utils)
+               x11-utils squashfs-tools zip unzip)
 
 set_name=test
 mode=install

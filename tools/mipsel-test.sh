@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The handheld program and its tests on the handheld's processor: builds the
-# MIPS libraries (cached, tools/mipsel-libs.sh), cross-builds the handheld
-# program and the tests for 32-bit little-endian MIPS, runs the tests with
-# ctest through qemu-mipsel, then runs the program itself under qemu-mipsel
-# for 10 s with SDL's dummy video driver and its disk audio driver: with a
-# program file and TV-speaker sound it must play sound into the disk file
-# and end with status 0 on SIGTERM; started on a configuration of an older
-# version, it must write its own at that exit (a configuration no setting
-# changed is left unwritten, so an older one is what makes it write).
+# The handheld program and its tests on the handheld's processor: builds
+# them for 32-bit little-endian MIPS (tools/mipsel-build.sh), runs the tests
+# with ctest through qemu-mipsel, then runs the program itself under
+# qemu-mipsel for 10 s with SDL's dummy video driver and its disk audio
+# driver: with a program file and TV-speaker sound it must play sound into
+# the disk file and end with status 0 on SIGTERM; started on a configuration
+# of an older version, it must write its own at that exit (a configuration
+# no setting changed is left unwritten, so an older one is what makes it
+# write).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VEMIX_JOBS:-$(nproc)}
@@ -15,17 +15,7 @@ roms="${VEMIX_ROM_DIR:-$PWD/../shared/roms}"
 build=build-handheld-mipsel
 RUN_SECONDS=10
 
-prefix=$(bash tools/mipsel-libs.sh)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=tools/mipsel-linux-gnu.cmake \
-  -DVEMIX_MIPSEL_PREFIX="$prefix" -DVEMIX_HANDHELD=ON -DVEMIX_BENCH=OFF -DVEMIX_LIBRETRO=OFF >/dev/null
-# GoogleTest's socket listener draws the linker's note about getaddrinfo in
-# static programs; nothing here uses it.
-cmake --build "$build" -j "$jobs" 2>&1 | { grep -v -e "getaddrinfo" -e "^\[" -e "^gmake" || true; }
-kind=$(file -b "$build/vemix")
-case $kind in
-  *"MIPS, MIPS32"*"statically linked"*) echo "mipsel: vemix is $(echo "$kind" | cut -d, -f1-4)" ;;
-  *) echo "FAIL: mipsel: vemix is $kind"; exit 1 ;;
-esac
+bash tools/mipsel-build.sh
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 if [ ! -f "$roms/zx81.rom" ]; then

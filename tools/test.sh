@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test: a normal build,
 # an AddressSanitizer + UndefinedBehaviorSanitizer build, and the fuzzers
 # for a bounded time, the machine layer cross-built for the handheld's
-# processor and run under qemu, and the handheld program and its tests
-# cross-built for it and run under qemu.
+# processor and run under qemu, the handheld program and its tests
+# cross-built for it and run under qemu, and the handheld release (the
+# Dingux zip and the OPK) made, checked and its program run under qemu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
@@ -19,6 +20,7 @@ cmake --build build-handheld -j "$jobs" --target vemix
 
 bash tools/cross-test.sh
 bash tools/mipsel-test.sh
+bash tools/release-handheld-test.sh
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEMIX_SANITIZE=ON -DVEMIX_TESTS=ON -DVEMIX_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"

@@ -33,7 +33,7 @@ static void free_surface(SDL_Surface **surface) {
 static int load_image(const char *who, const char *what, const char *name, SDL_Surface **image) {
   if (*image) return 0;
   char path[PATH_BUFFER_SIZE];
-  const char *parts[] = {PACKAGE_DATA_DIR, name};
+  const char *parts[] = {image_data_dir(), name};
   SDL_Surface *loaded = nullptr;
   if (path_join(path, sizeof path, parts, 2) == 0) {
     // Only a regular file: a pipe planted in data/ would hang the start.

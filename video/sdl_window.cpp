@@ -34,7 +34,7 @@ void window_title_update(void) {
 
 void window_icon_set(void) {
   char path[PATH_BUFFER_SIZE];
-  const char *parts[] = {PACKAGE_DATA_DIR, ICON_NAME};
+  const char *parts[] = {image_data_dir(), ICON_NAME};
   if (path_join(path, sizeof path, parts, 2)) return;
   std::FILE *fp = open_regular_file(path);
   SDL_RWops *stream = fp ? SDL_RWFromFP(fp, 1) : nullptr;

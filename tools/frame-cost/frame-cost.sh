@@ -3,10 +3,13 @@
 # the MIPS instructions it executes per emulated frame (every thread), over
 # 500 frames after 250 frames of start-up, counted by a qemu plugin
 # (insn_per_frame.c, built against qemu-plugin.h from Debian's qemu source
-# package) in three cases: the ZX81 at its K cursor, tetris16K.p while it
-# plays, and the virtual keyboard shown. Each is set against the handheld's
-# 6.7 million cycles a frame (336 MHz, 50 frames a second). Runs at real
-# time: about 15 s a case.
+# package) in four cases: the ZX81 at its K cursor, tetris16K.p while it
+# plays, the virtual keyboard shown, and the busiest case: the keyboard
+# shown, the ZON X-81 sound board in ACB stereo and the hi-res picture of
+# hires_test.p (shown after a key, pressed on the keyboard 3 s after the
+# start, before the count begins). Each is set against the handheld's 6.7
+# million cycles a frame (336 MHz, 50 frames a second). Runs at real time:
+# about 15 s a case.
 #
 #   tools/frame-cost/frame-cost.sh [--profile]
 #
@@ -24,6 +27,7 @@ cache=${VEMIX_CACHE:-${HOME:-/nonexistent}/.cache/vemix}
 SKIP=250
 FRAMES=500
 BUDGET=6700000
+VERSION=$(sed -n 's/^project(vemix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 header_dir=$cache/qemu-plugin
 if [ ! -f "$header_dir/qemu-plugin.h" ]; then
@@ -45,15 +49,20 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 cp "$roms/zx81.rom" "$build"/data/*.bmp "$work/data/"
 
-# count NAME PROGRAM [program file]
+# count NAME PROGRAM SETTINGS [program file]: SETTINGS are lines for the
+# configuration file, "" for none.
 count() {
-  local name=$1 exe=$PWD/$build/$2
-  shift 2
+  local name=$1 exe=$PWD/$build/$2 settings=$3
+  shift 3
   local frame_end
   frame_end=0x$(mipsel-linux-gnu-nm "$exe" | awk '$3 == "_Z11frame_pausev" {print $1}')
   local options="frame=$frame_end,skip=$SKIP,frames=$FRAMES"
   [ $profile = 1 ] && options+=",profile=$work/$name.profile"
   rm -rf "$work/local"
+  if [ -n "$settings" ]; then
+    mkdir -p "$work/local"
+    printf 'version=%s\n%s\n' "$VERSION" "$settings" >"$work/local/vemixrc.4"
+  fi
   local line
   line=$(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     qemu-mipsel -plugin "$plugin,$options" "$exe" "$@" 2>&1 >/dev/null | grep '^instructions per frame' || true)
@@ -83,6 +92,8 @@ EOF
   fi
 }
 echo "MIPS instructions per emulated frame, $FRAMES frames after $SKIP (budget $BUDGET cycles a frame):"
-count "K cursor" vemix
-count "tetris16K.p playing" vemix "$programs/zx81/tetris16K.p"
-count "virtual keyboard shown" vemix-vkeyb
+count "K cursor" vemix ""
+count "tetris16K.p playing" vemix "" "$programs/zx81/tetris16K.p"
+count "virtual keyboard shown" vemix-vkeyb ""
+VEMIX_VKEYB_PRESS_MS=3000 count "keyboard + AY + hi-res" vemix-vkeyb \
+  $'sound.device=DEVICE_ZONX\nsound.stereo=TRUE' "$programs/zx81/hires_test.p"
