@@ -67,11 +67,7 @@ unshare --user --map-root-user --mount true 2>/dev/null ||
 
 work=$(mktemp -d)
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'kill -KILL "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 card=$work/card
 mkdir -p "$card/programs"
 cp "$program_file" "$card/programs/"

@@ -41,47 +41,50 @@ for desktop in "${desktops[@]}"; do
   python3 "$check" desktop "$desktop" --image "$image" || fail "$(basename "$desktop") as written does not pass"
 done
 
-# planted KIND SED-PROGRAM TEXT [--card DIR | --image DIR]: a copy of the
-# link or of the a320 entry, changed by the sed program, must fail with TEXT.
-planted() {
-  local kind=$1 program=$2 text=$3
-  shift 3
-  local file=$link name=vemix
+# Each row: the link or the a320 entry, a sed program that plants a mistake
+# in a copy, the text the check's failure must show, and whether the check
+# looks at the card or the image as well.
+planted_cases=$(cat <<'EOF'
+link#s/^title=/Title=/#unknown key 'Title': gmenu2x stops reading the link here#
+link#1i icons=/usr/local/apps/vemix/vemix.png#no 'exec'#
+link#/^params=/d#no 'params'#
+link#s/\[selFullPath\]/[selFile]/#params does not pass the chosen file#
+link#s/^clock=.*/clock=fast/#clock 'fast' is no whole number#
+link#s/^clock=.*/clock=150/#clock '150' is no whole number of MHz from 200#
+link#s/^selectorfilter=.*/selectorfilter=p,81/#selectorfilter 'p,81' is not a list of extensions#
+link#s|^exec=.*|exec=vemix.dge|#exec 'vemix.dge' is not a path on the card#
+link#s|^manual=.*|manual=/usr/local/apps/vemix/vemix.txt|#is not a .man.txt file#
+link#s/^title=vemix/title vemix/#is no key=value line: gmenu2x stops reading the link here#
+link#2s/$/\r/#carriage return#
+link#s|/programs$|/games|#selectordir '/usr/local/apps/vemix/games' is no folder of the card#card
+link#s|/vemix.dge$|/vemix|#exec '/usr/local/apps/vemix/vemix' is no file of the card#card
+desktop#/^Categories=/d#no 'Categories'#
+desktop#s/^Icon=vemix/Icon=vemix.png/#Icon 'vemix.png' is not an image name without its extension#
+desktop#s|^Exec=vemix|Exec=/mnt/vemix/vemix|#does not name a program of the image by a relative path#
+desktop#s/ %f$//#does not pass the file as %f#
+desktop#s/^Type=.*/Type=Link/#Type is 'Link', not 'Application'#
+desktop#1d#the first line is not '[Desktop Entry]'#
+desktop#s/^Categories=/Catgories=/#unknown key 'Catgories'#
+desktop#s/^MimeType=.*/MimeType=zx81/#MimeType 'zx81' is not a list#
+desktop#3s/$/\r/#carriage return#
+desktop#s/^Exec=vemix /Exec=vemix.dge /#Exec names 'vemix.dge', which is no program of the image#image
+desktop#s/^X-OD-Manual=.*/X-OD-Manual=manual.txt/#X-OD-Manual names 'manual.txt'#image
+EOF
+)
+mkdir -p "$scratch/planted"
+while IFS='#' read -r kind program text against; do
+  file=$link name=vemix
   [ "$kind" = desktop ] && { file=$texts/default.a320.desktop; name=default.a320.desktop; }
-  mkdir -p "$scratch/planted"
   sed -e "$program" "$file" >"$scratch/planted/$name"
-  local out
-  if out=$(python3 "$check" "$kind" "$scratch/planted/$name" "$@" 2>&1); then
+  options=()
+  [ "$against" = card ] && options=(--card "$card")
+  [ "$against" = image ] && options=(--image "$image")
+  if out=$(python3 "$check" "$kind" "$scratch/planted/$name" "${options[@]}" 2>&1); then
     fail "$kind with '$program' passes"
   elif ! grep -qF -- "$text" <<<"$out"; then
     fail "$kind with '$program' fails without '$text': $out"
   fi
-  rm -rf "$scratch/planted"
-}
-planted link 's/^title=/Title=/' "unknown key 'Title': gmenu2x stops reading the link here"
-planted link '1i icons=/usr/local/apps/vemix/vemix.png' "no 'exec'"
-planted link '/^params=/d' "no 'params'"
-planted link 's/\[selFullPath\]/[selFile]/' "params does not pass the chosen file"
-planted link 's/^clock=.*/clock=fast/' "clock 'fast' is no whole number"
-planted link 's/^clock=.*/clock=150/' "clock '150' is no whole number of MHz from 200"
-planted link 's/^selectorfilter=.*/selectorfilter=p,81/' "selectorfilter 'p,81' is not a list of extensions"
-planted link 's|^exec=.*|exec=vemix.dge|' "exec 'vemix.dge' is not a path on the card"
-planted link 's|^manual=.*|manual=/usr/local/apps/vemix/vemix.txt|' "is not a .man.txt file"
-planted link 's/^title=vemix/title vemix/' "is no key=value line: gmenu2x stops reading the link here"
-planted link '2s/$/\r/' "carriage return"
-planted link 's|/programs$|/games|' "selectordir '/usr/local/apps/vemix/games' is no folder of the card" --card "$card"
-planted link 's|/vemix.dge$|/vemix|' "exec '/usr/local/apps/vemix/vemix' is no file of the card" --card "$card"
-planted desktop '/^Categories=/d' "no 'Categories'"
-planted desktop 's/^Icon=vemix/Icon=vemix.png/' "Icon 'vemix.png' is not an image name without its extension"
-planted desktop 's|^Exec=vemix|Exec=/mnt/vemix/vemix|' "does not name a program of the image by a relative path"
-planted desktop 's/ %f$//' "does not pass the file as %f"
-planted desktop 's/^Type=.*/Type=Link/' "Type is 'Link', not 'Application'"
-planted desktop '1d' "the first line is not '[Desktop Entry]'"
-planted desktop 's/^Categories=/Catgories=/' "unknown key 'Catgories'"
-planted desktop 's/^MimeType=.*/MimeType=zx81/' "MimeType 'zx81' is not a list"
-planted desktop '3s/$/\r/' "carriage return"
-planted desktop 's/^Exec=vemix /Exec=vemix.dge /' "Exec names 'vemix.dge', which is no program of the image" --image "$image"
-planted desktop 's/^X-OD-Manual=.*/X-OD-Manual=manual.txt/' "X-OD-Manual names 'manual.txt'" --image "$image"
+done <<<"$planted_cases"
 
 # The entry's name must name a platform, and the icon must be 32 x 32.
 cp "$texts/default.a320.desktop" "$scratch/default.a330.desktop"
