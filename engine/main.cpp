@@ -3,8 +3,11 @@
 #include "engine/start_up.h"
 
 int main(int argc, char **argv) {
-  // Started from a package, the program first moves into its folders.
+#ifdef VEMIX_HANDHELD
+  // The handheld's packages keep the images beside the program, which
+  // first moves into its folders.
   package_layout_enter(argc, argv);
+#endif
   int result = sdl_start_up(argc, argv);
   // -h: the usage was asked for and shown, nothing to run.
   if (result == COM_LINE_USAGE_SHOWN) return 0;
