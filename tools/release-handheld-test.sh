@@ -67,7 +67,7 @@ unshare --user --map-root-user --mount true 2>/dev/null ||
 
 work=$(mktemp -d)
 pids=()
-trap 'kill -KILL "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill -KILL "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 card=$work/card
 mkdir -p "$card/programs"
 cp "$program_file" "$card/programs/"
