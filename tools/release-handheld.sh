@@ -39,7 +39,7 @@ PLATFORMS="a320 gcw0"
 # The processor clock the link asks gmenu2x for, in MHz: the slowest at
 # which the busiest case keeps real time, with headroom.
 # - tools/frame-cost counts, in MIPS instructions a frame: 0.79 million at
-#   the K cursor, 0.80 million with the virtual keyboard shown, and 1.03
+#   the K cursor, 0.81 million with the virtual keyboard shown, and 1.05
 #   million in the busiest case, the keyboard shown, the ZON X-81 in ACB
 #   stereo and the hi-res picture of hires_test.p. Nothing of a frame uses
 #   floating point, which the A320's processor has no unit for.
@@ -48,10 +48,10 @@ PLATFORMS="a320 gcw0"
 #   32-byte lines) misses about 4,700 times a frame (520 instruction and
 #   4,150 data lines). At one cycle an instruction plus 15% for the
 #   pipeline's stalls, and 60 cycles a line from memory, a frame takes
-#   1.03 M * 1.15 + 4,700 * 60 = 1.47 million cycles: 74 MHz at 50 frames
+#   1.05 M * 1.15 + 4,700 * 60 = 1.49 million cycles: 75 MHz at 50 frames
 #   a second.
 # - Twice that for headroom (a frame that also lists a folder, saves a state
-#   or draws the whole screen anew, and the error of the estimate): 148 MHz.
+#   or draws the whole screen anew, and the error of the estimate): 150 MHz.
 # - gmenu2x sets no link clock below 200 MHz, its lowest, so the link asks
 #   for 200.
 CLOCK_MHZ=200
