@@ -31,7 +31,7 @@ constexpr double QUICKSILVA_CLOCK = 812500;
 constexpr double ZONX_CLOCK = 1625000;
 constexpr double TSTATES_PER_SECOND = 3250000;
 // beeper_loop.inc: one cycle of its square wave in T-states.
-constexpr double BEEPER_CYCLE_TSTATES = 3250;
+constexpr double BEEPER_CYCLE_TSTATES = 3249;
 // ay_writes_rom.asm: where its table of (register, value) pairs lies, and
 // the register number that ends it.
 constexpr int AY_WRITES_TABLE = 0x0100;
