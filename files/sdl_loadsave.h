@@ -105,9 +105,11 @@ void file_dialog_cd(char *dir, const char *entry);
 bool file_dialog_entry_is_dir(const char *entry);
 
 // Bytes of a state file: the 64 KiB address space, then the registers and
-// timing globals, then the format's tag and version. The first version,
-// which is still read, had no tag.
-constexpr int SAVE_STATE_FILE_SIZE = 65658;
+// timing globals, then the sound synthesis's state, then the format's tag
+// and version. The earlier versions are still read: the first had no tag,
+// the second no sound.
+constexpr int SAVE_STATE_FILE_SIZE = 65738;
+constexpr int SAVE_STATE_V2_FILE_SIZE = 65658;
 constexpr int SAVE_STATE_V1_FILE_SIZE = 65654;
 
 // The machine as a state file's bytes (SAVE_STATE_FILE_SIZE of them), and

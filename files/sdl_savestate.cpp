@@ -1,12 +1,14 @@
 // Save states: the whole machine in one file, nine slots per program.
 //
 // A state file holds the 64 KiB address space, then the timing globals and
-// the registers in a fixed order, little-endian whatever the host, then a
-// trailer naming the format's version. The first version had no trailer;
-// such a state is upgraded to the current one as it is read. The slots of a program lie in local/savsta/<first letter>/<name>/,
+// the registers in a fixed order, little-endian whatever the host, then
+// the sound synthesis's section, then a trailer naming the format's
+// version. Earlier versions (the first had no trailer, the second no sound
+// section) are upgraded to the current one as they are read. The slots of a program lie in local/savsta/<first letter>/<name>/,
 // the name being that of the program file last loaded or saved.
 #include "base/paths.h"
 #include "base/replace_file.h"
+#include "base/state_fields.h"
 #include "files/sdl_loadsave.h"
 
 #include "base/dirs.h"
@@ -31,14 +33,6 @@ constexpr int NOTIFY_MS = 1250;
 // The file's bytes on their way in or out; one byte more than a state tells
 // a longer file from a state.
 unsigned char state_bytes[SAVE_STATE_FILE_SIZE + 1];
-
-// How a global is stored: its width in the file and its type in memory.
-enum state_kind { STATE_U8, STATE_U16, STATE_U32, STATE_I32 };
-
-struct state_field {
-  state_kind kind;
-  void *value;
-};
 
 // Fields of the first version that the picture clock no longer has: the
 // line length (now fixed), a pending picture completion (now made at once)
@@ -65,26 +59,14 @@ constexpr state_field STATE_FIELDS[] = {
     {STATE_I32, &nmigen},      {STATE_I32, &hsyncgen},  {STATE_I32, &vsync},
 };
 
-constexpr int width_of(state_kind kind) {
-  switch (kind) {
-    case STATE_U8: return 1;
-    case STATE_U16: return 2;
-    default: return 4;
-  }
-}
-
-constexpr std::size_t fields_size() {
-  std::size_t size = 0;
-  for (const state_field &field : STATE_FIELDS) size += width_of(field.kind);
-  return size;
-}
+constexpr std::size_t FIELD_COUNT = sizeof STATE_FIELDS / sizeof STATE_FIELDS[0];
 
 // Where a field's bytes lie in a state.
 std::size_t field_offset(const void *value) {
   std::size_t at = MEM_SIZE;
   for (const state_field &field : STATE_FIELDS) {
     if (field.value == value) break;
-    at += width_of(field.kind);
+    at += state_width(field.kind);
   }
   return at;
 }
@@ -97,33 +79,33 @@ void bytes_put(unsigned char *out, std::size_t at, uint32_t value) {
   for (int n = 0; n < 4; n++) out[at + n] = static_cast<unsigned char>(value >> (8 * n));
 }
 
-// The trailer: a tag and the version.
+// The sound synthesis's section after the fields, then the trailer: a tag
+// and the version. The second version had the trailer right after the
+// fields, the first no trailer.
+constexpr std::size_t STATE_SOUND_AT = MEM_SIZE + state_fields_size(STATE_FIELDS);
+constexpr std::size_t STATE_TRAILER_AT = STATE_SOUND_AT + SOUND_STATE_BYTES;
 constexpr unsigned char STATE_TAG[3] = {'V', 'X', 'S'};
-constexpr unsigned char STATE_VERSION = 2;
-constexpr std::size_t STATE_TRAILER_AT = MEM_SIZE + fields_size();
+constexpr unsigned char STATE_VERSION = 3;
+constexpr unsigned char STATE_VERSION_WITHOUT_SOUND = 2;
+
+void trailer_put(unsigned char *out, std::size_t at, unsigned char version) {
+  std::memcpy(out + at, STATE_TAG, sizeof STATE_TAG);
+  out[at + sizeof STATE_TAG] = version;
+}
+
+bool trailer_is(const unsigned char *in, std::size_t at, unsigned char version) {
+  return std::memcmp(in + at, STATE_TAG, sizeof STATE_TAG) == 0 && in[at + sizeof STATE_TAG] == version;
+}
+
+void sound_section_encode(unsigned char *out) {
+  if (sound_state_section.encode) sound_state_section.encode(out);
+  else std::memset(out, 0, SOUND_STATE_BYTES);
+}
 
 void retired_fields_as_implied(void) {
   retired_linegap = LINE_TSTATES;
   retired_vsyncpend = 0;
   retired_hsyncskip = 0;
-}
-
-uint32_t field_get(const state_field &field) {
-  switch (field.kind) {
-    case STATE_U8: return *static_cast<unsigned char *>(field.value);
-    case STATE_U16: return *static_cast<unsigned short *>(field.value);
-    case STATE_U32: return *static_cast<unsigned int *>(field.value);
-    default: return static_cast<uint32_t>(*static_cast<int *>(field.value));
-  }
-}
-
-void field_set(const state_field &field, uint32_t value) {
-  switch (field.kind) {
-    case STATE_U8: *static_cast<unsigned char *>(field.value) = static_cast<unsigned char>(value); break;
-    case STATE_U16: *static_cast<unsigned short *>(field.value) = static_cast<unsigned short>(value); break;
-    case STATE_U32: *static_cast<unsigned int *>(field.value) = value; break;
-    default: *static_cast<int *>(field.value) = static_cast<int>(value); break;
-  }
 }
 
 // More VSYNC pulses than a frame's T-states could hold: a count of pulses
@@ -185,54 +167,54 @@ int state_path(int slot, char *path) {
 
 }  // namespace
 
-static_assert(STATE_TRAILER_AT == SAVE_STATE_V1_FILE_SIZE, "the first version is the fields without a trailer");
+static_assert(STATE_SOUND_AT == SAVE_STATE_V1_FILE_SIZE, "the first version is the fields without a trailer");
+static_assert(STATE_SOUND_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V2_FILE_SIZE,
+              "the second version is the fields and the trailer");
 static_assert(STATE_TRAILER_AT + sizeof STATE_TAG + 1 == SAVE_STATE_FILE_SIZE,
               "the state layout adds up to its file size");
 
 void save_state_encode(unsigned char *out) {
   retired_fields_as_implied();
   std::memcpy(out, mem, MEM_SIZE);
-  std::size_t at = MEM_SIZE;
-  for (const state_field &field : STATE_FIELDS) {
-    uint32_t value = field_get(field);
-    for (int n = 0; n < width_of(field.kind); n++) out[at++] = static_cast<unsigned char>(value >> (8 * n));
-  }
-  std::memcpy(out + at, STATE_TAG, sizeof STATE_TAG);
-  out[at + sizeof STATE_TAG] = STATE_VERSION;
+  state_fields_encode(STATE_FIELDS, FIELD_COUNT, out + MEM_SIZE);
+  sound_section_encode(out + STATE_SOUND_AT);
+  trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
 }
 
 int save_state_upgrade(const unsigned char *in, std::size_t size, unsigned char *out) {
   if (size == static_cast<std::size_t>(SAVE_STATE_FILE_SIZE)) {
-    if (std::memcmp(in + STATE_TRAILER_AT, STATE_TAG, sizeof STATE_TAG) != 0) return 1;
-    if (in[STATE_TRAILER_AT + sizeof STATE_TAG] != STATE_VERSION) return 1;
+    if (!trailer_is(in, STATE_TRAILER_AT, STATE_VERSION)) return 1;
     if (out != in) std::memcpy(out, in, SAVE_STATE_FILE_SIZE);
     return 0;
   }
-  if (size != static_cast<std::size_t>(SAVE_STATE_V1_FILE_SIZE)) return 1;
-  std::memmove(out, in, SAVE_STATE_V1_FILE_SIZE);
-  // The first version's lines were 208 T-states from their start, with a
-  // fetch drawing byte (tstates - linestart) / 4: the counter that draws
-  // the same byte began PICTURE_FIRST_HC earlier.
-  const uint32_t start = bytes_get(out, field_offset(&linestart)) - PICTURE_FIRST_HC;
-  bytes_put(out, field_offset(&linestart), start);
-  bytes_put(out, field_offset(&nextlinetime), start + LINE_TSTATES);
-  bytes_put(out, field_offset(&retired_linegap), LINE_TSTATES);
-  bytes_put(out, field_offset(&retired_vsyncpend), 0);
-  bytes_put(out, field_offset(&retired_hsyncskip), 0);
-  std::memcpy(out + STATE_TRAILER_AT, STATE_TAG, sizeof STATE_TAG);
-  out[STATE_TRAILER_AT + sizeof STATE_TAG] = STATE_VERSION;
+  if (size == static_cast<std::size_t>(SAVE_STATE_V2_FILE_SIZE)) {
+    if (!trailer_is(in, STATE_SOUND_AT, STATE_VERSION_WITHOUT_SOUND)) return 1;
+    std::memmove(out, in, STATE_SOUND_AT);
+  } else if (size == static_cast<std::size_t>(SAVE_STATE_V1_FILE_SIZE)) {
+    std::memmove(out, in, STATE_SOUND_AT);
+    // The first version's lines were 208 T-states from their start, with a
+    // fetch drawing byte (tstates - linestart) / 4: the counter that draws
+    // the same byte began PICTURE_FIRST_HC earlier.
+    const uint32_t start = bytes_get(out, field_offset(&linestart)) - PICTURE_FIRST_HC;
+    bytes_put(out, field_offset(&linestart), start);
+    bytes_put(out, field_offset(&nextlinetime), start + LINE_TSTATES);
+    bytes_put(out, field_offset(&retired_linegap), LINE_TSTATES);
+    bytes_put(out, field_offset(&retired_vsyncpend), 0);
+    bytes_put(out, field_offset(&retired_hsyncskip), 0);
+  } else {
+    return 1;
+  }
+  // A state from before sound was kept leaves the sound as it is.
+  sound_section_encode(out + STATE_SOUND_AT);
+  trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
   return 0;
 }
 
 void save_state_decode(const unsigned char *in) {
   std::memcpy(mem, in, MEM_SIZE);
-  std::size_t at = MEM_SIZE;
-  for (const state_field &field : STATE_FIELDS) {
-    uint32_t value = 0;
-    for (int n = 0; n < width_of(field.kind); n++) value |= static_cast<uint32_t>(in[at++]) << (8 * n);
-    field_set(field, value);
-  }
+  state_fields_decode(STATE_FIELDS, FIELD_COUNT, in + MEM_SIZE);
   keep_in_range();
+  if (sound_state_section.decode) sound_state_section.decode(in + STATE_SOUND_AT);
 }
 
 int save_state_read(int slot) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/state_fields.h"
 #include "machine/emulator.h"
 #include "machine/z80.h"
 #include "sound/sdl_sound.h"
@@ -81,6 +82,44 @@ void release_frame_buffer(void) {
   std::free(sound_buf);
   sound_buf = nullptr;
 }
+
+// The TV speaker's part of the save state: its level, the level of its
+// last edge, the fade timer's phase and the edge sample's split.
+constexpr state_field BEEPER_STATE_FIELDS[] = {
+    {STATE_I32, &sound_oldval},
+    {STATE_I32, &sound_oldval_orig},
+    {STATE_U32, &beeper_tick},
+    {STATE_I32, &beeper_last_subpos},
+};
+constexpr std::size_t BEEPER_STATE_COUNT = sizeof BEEPER_STATE_FIELDS / sizeof BEEPER_STATE_FIELDS[0];
+static_assert(SOUND_AY_STATE_BYTES + state_fields_size(BEEPER_STATE_FIELDS) == SOUND_STATE_BYTES,
+              "the sound section holds the AY's state and the speaker's");
+constexpr int EDGE_SPLIT_MAX = 128;  // volume / 2 at the largest volume, either way
+
+int clamp_level(int level) { return level < 0 ? 0 : level > 255 ? 255 : level; }
+
+void sound_state_encode(unsigned char *out) {
+  sound_ay_state_encode(out);
+  state_fields_encode(BEEPER_STATE_FIELDS, BEEPER_STATE_COUNT, out + SOUND_AY_STATE_BYTES);
+}
+
+void sound_state_decode(const unsigned char *in) {
+  sound_ay_state_decode(in);
+  state_fields_decode(BEEPER_STATE_FIELDS, BEEPER_STATE_COUNT, in + SOUND_AY_STATE_BYTES);
+  sound_oldval = clamp_level(sound_oldval);
+  sound_oldval_orig = clamp_level(sound_oldval_orig);
+  beeper_tick %= FADE_TIMER_UNITS;
+  if (beeper_last_subpos < -EDGE_SPLIT_MAX || beeper_last_subpos > EDGE_SPLIT_MAX) beeper_last_subpos = 0;
+  sound_fillpos = 0;
+  sound_oldpos = -1;
+}
+
+// The save state reaches the sound through this record as soon as the
+// synthesis is linked.
+const bool state_section_set = [] {
+  sound_state_section = {sound_state_encode, sound_state_decode};
+  return true;
+}();
 
 // Each sound device and what it implies.
 struct sound_row_t {

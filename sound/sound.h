@@ -63,3 +63,8 @@ void sound_ay_reset(void);
 // Adds the AY's output to every sample of the frame buffer and empties the
 // write queue.
 void sound_ay_frame(unsigned char *buf, int samples);
+// The AY's part of the save state's sound section, at a frame's end (the
+// write queue is empty then), and back with its values in range.
+constexpr int SOUND_AY_STATE_BYTES = 64;
+void sound_ay_state_encode(unsigned char *out);
+void sound_ay_state_decode(const unsigned char *in);

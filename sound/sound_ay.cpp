@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/state_fields.h"
 #include "machine/z80.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
@@ -58,6 +59,26 @@ int env_held, env_alternating;
 int env_level;
 int noise_toggle = 1;
 unsigned rng = 1;
+
+// The chip's state a save state keeps: the registers and the generators'
+// counters and phases. The periods follow from the registers.
+constexpr state_field AY_STATE_FIELDS[] = {
+    {STATE_U8, &sound_ay_registers[0]},  {STATE_U8, &sound_ay_registers[1]},  {STATE_U8, &sound_ay_registers[2]},
+    {STATE_U8, &sound_ay_registers[3]},  {STATE_U8, &sound_ay_registers[4]},  {STATE_U8, &sound_ay_registers[5]},
+    {STATE_U8, &sound_ay_registers[6]},  {STATE_U8, &sound_ay_registers[7]},  {STATE_U8, &sound_ay_registers[8]},
+    {STATE_U8, &sound_ay_registers[9]},  {STATE_U8, &sound_ay_registers[10]}, {STATE_U8, &sound_ay_registers[11]},
+    {STATE_U8, &sound_ay_registers[12]}, {STATE_U8, &sound_ay_registers[13]}, {STATE_U8, &sound_ay_registers[14]},
+    {STATE_U8, &sound_ay_registers[15]},
+    {STATE_I32, &ay_reg},
+    {STATE_U32, &ay_tone_tick[0]}, {STATE_U32, &ay_tone_tick[1]}, {STATE_U32, &ay_tone_tick[2]},
+    {STATE_U32, &ay_noise_tick},   {STATE_U32, &ay_env_tick},     {STATE_U32, &ay_env_subcycles},
+    {STATE_I32, &env_held},        {STATE_I32, &env_alternating}, {STATE_I32, &env_level},
+    {STATE_I32, &noise_toggle},    {STATE_U32, &rng},
+};
+constexpr std::size_t AY_STATE_COUNT = sizeof AY_STATE_FIELDS / sizeof AY_STATE_FIELDS[0];
+static_assert(state_fields_size(AY_STATE_FIELDS) == SOUND_AY_STATE_BYTES, "the AY's part of the sound state");
+
+constexpr unsigned NOISE_LFSR_MASK = 0x1FFFF;
 
 void clear_generators(void) {
   for (int ch = 0; ch < CHANNELS; ch++) ay_tone_tick[ch] = ay_tone_period[ch] = 0;
@@ -170,6 +191,30 @@ void noise_advance(void) {
 }
 
 }  // namespace
+
+void sound_ay_state_encode(unsigned char *out) { state_fields_encode(AY_STATE_FIELDS, AY_STATE_COUNT, out); }
+
+void sound_ay_state_decode(const unsigned char *in) {
+  state_fields_decode(AY_STATE_FIELDS, AY_STATE_COUNT, in);
+  ay_reg &= 0x0F;
+  for (int ch = 0; ch < CHANNELS; ch++) {
+    const unsigned period = (sound_ay_registers[2 * ch + 1] & 0x0F) * 256u + sound_ay_registers[2 * ch];
+    ay_tone_period[ch] = period << TONE_HALF_SHIFT;
+    if (period) ay_tone_tick[ch] %= period << TONE_CYCLE_SHIFT;
+  }
+  ay_noise_period = (unsigned)(sound_ay_registers[AY_NOISE_PERIOD] & 0x1F) << NOISE_SHIFT;
+  if (ay_noise_period) ay_noise_tick %= ay_noise_period;
+  ay_env_period = sound_ay_registers[AY_ENV_FINE] + 256u * sound_ay_registers[AY_ENV_COARSE];
+  ay_env_tick = ay_env_period ? ay_env_tick % ay_env_period : 0;
+  ay_env_subcycles %= ENV_UNIT;
+  env_held = env_held != 0;
+  env_alternating = env_alternating != 0;
+  noise_toggle = noise_toggle != 0;
+  env_level = env_level < 0 ? 0 : env_level > 255 ? 255 : env_level;
+  rng &= NOISE_LFSR_MASK;
+  if (!rng) rng = 1;
+  ay_change_count = 0;
+}
 
 void sound_ay_setvol(void) {
   double v = sdl_sound.volume / 4;

@@ -13,6 +13,7 @@
 #include "base/dirs.h"
 #include "engine/headless.h"
 #include "machine/screen.h"
+#include "sound/sound.h"
 #include "support/roms.h"
 #include "ui/traps.h"
 
@@ -133,10 +134,10 @@ TEST_F(SaveState, FileHoldsMemoryThenEveryFieldLittleEndian) {
   fill_machine();
   ASSERT_EQ(sdl_save_file(2, SAVE_VIA_STATE_SLOT), 0);
   const std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta3.ssp");
-  ASSERT_EQ(file.size(), 65658u);
+  ASSERT_EQ(file.size(), 65738u);
   EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
-  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 2}))
-      << "the format's tag and version end the file";
+  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 3}))
+      << "the format's tag and version end the file, after the sound's 80 bytes";
   for (const StateField &field : state_fields()) {
     uint32_t stored = 0;
     for (int k = 0; k < field.width; k++) stored |= static_cast<uint32_t>(file[field.offset + k]) << (8 * k);
@@ -181,7 +182,7 @@ TEST_F(SaveState, SlotFilesLieInTheProgramsDirectory) {
     set_program(c.program);
     ASSERT_EQ(save_state_dialog_slots_populate(), 0) << c.program;
     EXPECT_EQ(sdl_save_file(c.slot, SAVE_VIA_STATE_SLOT), 0) << c.file;
-    EXPECT_EQ(read_file(c.file).size(), 65658u) << c.file;
+    EXPECT_EQ(read_file(c.file).size(), 65738u) << c.file;
   }
 }
 
@@ -223,7 +224,7 @@ TEST_F(SaveState, SavedProgramOwnsTheNextState) {
   ASSERT_EQ(sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
-  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 65658u);
+  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 65738u);
 }
 
 TEST_F(SaveState, ScanWithoutStateTreeFailsWithAllSlotsEmpty) {
@@ -263,7 +264,8 @@ TEST_F(SaveState, FileOfAnyOtherLengthIsRefused) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
   for (std::size_t size : {std::size_t{0}, std::size_t{65536}, std::size_t{65653}, std::size_t{65655},
-                           std::size_t{65657}, std::size_t{65658}, std::size_t{65659}, std::size_t{70000}}) {
+                           std::size_t{65657}, std::size_t{65658}, std::size_t{65659}, std::size_t{65738},
+                           std::size_t{70000}}) {
     write_file(path, std::vector<unsigned char>(size, 0x5A));
     fill_machine();
     std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
@@ -405,6 +407,38 @@ TEST_F(SaveState, AStateOfTheFirstVersionOfARunningMachineRunsOn) {
   screen_grid_t grid;
   screen_read(scrnbmp, &grid);
   EXPECT_EQ(screen_row_text(grid, 23, 0).substr(0, 1), "k");
+}
+
+// The sound synthesis's state comes back with the machine: the AY's
+// registers and the selected one; a crafted selection is brought into
+// range. A state of the second version, from before sound was kept, leaves
+// the sound as it is.
+TEST_F(SaveState, TheSoundComesBackWithTheStateAndAnOlderStateLeavesItAlone) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
+  sound_ay_registers[8] = 13;
+  ay_reg = 9;
+  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  sound_ay_registers[8] = 0;
+  ay_reg = 2;
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(sound_ay_registers[8], 13);
+  EXPECT_EQ(ay_reg, 9);
+
+  std::vector<unsigned char> file = read_file(path);
+  file[65654 + 16] = 0xFF;  // the selected register, past the sixteen
+  write_file(path, file);
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(ay_reg, 0x0F);
+
+  std::vector<unsigned char> older(65658, 0);
+  std::copy_n("VXS\2", 4, older.end() - 4);
+  write_file(path, older);
+  sound_ay_registers[8] = 7;
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(sound_ay_registers[8], 7);
+  sound_ay_registers[8] = 0;
+  ay_reg = 0;
 }
 
 TEST_F(SaveState, PlantedLinkIsReplacedNotFollowed) {

@@ -123,6 +123,22 @@ class CoreFrontend {
     }
   }
 
+  // Frames as a frontend's run-ahead makes each: the state saved, `ahead`
+  // frames run with their picture and sound thrown away, the state loaded
+  // again, then the frame itself. False when a state is refused.
+  bool frames_with_run_ahead(int count, int ahead) {
+    std::vector<unsigned char> state(serialize_size());
+    for (int n = 0; n < count; n++) {
+      if (!serialize(state.data(), state.size())) return false;
+      keep_output = false;
+      frames(ahead);
+      keep_output = true;
+      if (!unserialize(state.data(), state.size())) return false;
+      frames(1);
+    }
+    return true;
+  }
+
   // A button held for some frames, then released for as many.
   void press_button(unsigned id, int held_frames = 6) {
     buttons |= 1u << id;

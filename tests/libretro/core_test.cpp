@@ -533,6 +533,82 @@ TEST_F(Core, ARestoredStateGivesTheSamePictureAndMemory) {
   EXPECT_TRUE(after == again) << "the registers or timing differ";
 }
 
+// The programs that sound each device: AY music that never ends (both
+// boards), and a square wave on the TV speaker.
+struct sound_case_t {
+  const char *device;
+  const char *program;
+};
+constexpr sound_case_t SOUND_CASES[] = {{"quicksilva", "ay_song.p"}, {"zonx", "ay_song.p"}, {"tv", "beep.p"}};
+
+std::string sound_program(const char *name) { return std::string(VEMIX_SOUND_PROGRAMS_DIR) + "/" + name; }
+
+bool audible(const std::vector<int16_t> &samples) {
+  return std::any_of(samples.begin(), samples.end(), [&](int16_t s) { return s != samples.front(); });
+}
+
+// A state restored mid-tune: the next 500 frames sound, show and leave the
+// machine as the run that went on from it did, sample for sample, on each
+// device. Two machines restored from one state run alike.
+TEST_F(Core, SoundAfterARestoredStateIsTheUninterruptedRuns) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  for (const sound_case_t &c : SOUND_CASES) {
+    SCOPED_TRACE(c.device);
+    if (access(sound_program(c.program).c_str(), R_OK) != 0) GTEST_SKIP() << c.program << " was not assembled: install pasmo";
+    front->variables = option_defaults();
+    front->variables["vemix_sound"] = c.device;
+    ASSERT_TRUE(front->load(sound_program(c.program)));
+    front->frames(100);
+    const size_t size = front->serialize_size();
+    std::vector<unsigned char> saved(size), first(size), second(size);
+    ASSERT_TRUE(front->serialize(saved.data(), size));
+    front->samples.clear();
+    front->frames(500);
+    const std::vector<int16_t> uninterrupted = front->samples;
+    const std::vector<uint32_t> picture = front->picture;
+    ASSERT_TRUE(front->serialize(first.data(), size));
+    ASSERT_TRUE(audible(uninterrupted));
+
+    ASSERT_TRUE(front->unserialize(saved.data(), size));
+    front->samples.clear();
+    front->frames(500);
+    ASSERT_TRUE(front->serialize(second.data(), size));
+    EXPECT_TRUE(front->samples == uninterrupted) << "the sound differs";
+    EXPECT_TRUE(front->picture == picture) << "the picture differs";
+    EXPECT_TRUE(first == second) << "the machine differs";
+    front->unload_game();
+  }
+}
+
+// Run-ahead as a frontend does it (each frame: save, one or two frames
+// thrown away, load, the frame) sounds as the plain run does.
+TEST_F(Core, RunAheadSoundsAsThePlainRun) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  for (const sound_case_t &c : SOUND_CASES) {
+    for (int ahead : {1, 2}) {
+      SCOPED_TRACE(std::string(c.device) + ", " + std::to_string(ahead) + " ahead");
+      if (access(sound_program(c.program).c_str(), R_OK) != 0) GTEST_SKIP() << c.program << " was not assembled: install pasmo";
+      front->variables = option_defaults();
+      front->variables["vemix_sound"] = c.device;
+      ASSERT_TRUE(front->load(sound_program(c.program)));
+      front->frames(50);
+      const size_t size = front->serialize_size();
+      std::vector<unsigned char> start(size);
+      ASSERT_TRUE(front->serialize(start.data(), size));
+      front->samples.clear();
+      front->frames(200);
+      const std::vector<int16_t> plain = front->samples;
+      ASSERT_TRUE(audible(plain));
+
+      ASSERT_TRUE(front->unserialize(start.data(), size));
+      front->samples.clear();
+      ASSERT_TRUE(front->frames_with_run_ahead(200, ahead));
+      EXPECT_TRUE(front->samples == plain) << "the sound differs";
+      front->unload_game();
+    }
+  }
+}
+
 // A state of another size, a null pointer for one, or a state with values
 // the machine cannot hold is refused and the machine runs on as it was.
 TEST_F(Core, ABadStateIsRefused) {
