@@ -1,6 +1,8 @@
-# Installation and the Debian package. The program itself goes to
+# Installation and the Debian packages. The program itself goes to
 # libexec/vemix; the vemix command on the PATH is the launcher, which runs it
-# in a per-user directory holding data/ and local/.
+# in a per-user directory holding data/ and local/. The libretro core is a
+# package of its own (libretro/CMakeLists.txt installs it); CPack is set up
+# once both are known (packaging/cpack.cmake).
 include(GNUInstallDirs)
 
 set(VEMIX_MAINTAINER "vemix developers <vemix-developers@example.org>" CACHE STRING
@@ -20,36 +22,16 @@ foreach(text vemix.6 changelog)
 endforeach()
 add_custom_target(vemix-compressed-texts ALL DEPENDS ${VEMIX_COMPRESSED_TEXTS})
 
-install(TARGETS vemix RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vemix)
+install(TARGETS vemix RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vemix COMPONENT vemix)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/vemix-launcher.sh
-        DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vemix)
-install(FILES ${VEMIX_IMAGES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vemix/data)
-install(FILES ${CMAKE_BINARY_DIR}/vemix.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/vemix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vemix COMPONENT vemix)
+install(FILES ${VEMIX_IMAGES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vemix/data COMPONENT vemix)
+install(FILES ${CMAKE_BINARY_DIR}/vemix.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT vemix)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/vemix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT vemix)
 foreach(size ${VEMIX_DESKTOP_ICON_SIZES})
   install(FILES ${VEMIX_IMAGE_DIR}/vemix-${size}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME vemix.png)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME vemix.png COMPONENT vemix)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vemix COMPONENT vemix)
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME vemix)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sinclair ZX80 and ZX81 emulator for SDL 1.2")
-set(CPACK_PACKAGE_DESCRIPTION "vemix runs programs of the Sinclair ZX80 and ZX81 with 1 to 56 KiB of RAM,
-draws the picture as the machines' video logic does, loads and saves
-program files through their own LOAD and SAVE, keeps save states, plays
-the TV speaker and two AY sound boards and prints on the ZX Printer.
-It works with a keyboard, a mouse, a joystick or a handheld's buttons.
-The ROM images are not included.")
-set(CPACK_PACKAGE_CONTACT "${VEMIX_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VEMIX_MAINTAINER}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Debian files emulators under otherosfs; games holds programs in /usr/games.
-set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
-# The libraries' packages with the versions this build linked against.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)

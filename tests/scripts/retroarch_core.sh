@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The libretro core in Debian's RetroArch under a virtual X server, with a
 # scratch configuration and system folder: started on a program, it shows
-# the program's screen. The last frame's screenshot is kept as
-# test-output/retroarch_core/hello.png.
+# the program's screen, first loaded by its path (-L), then from the
+# libretro-vemix package's layout (unpacked into the scratch folder, whose
+# libretro and info folders the configuration names as Debian's are named
+# by default) by its name alone, as an installed core is found. The last
+# frames' screenshots are kept as test-output/retroarch_core/hello.png and
+# hello-package.png.
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
@@ -18,12 +22,18 @@ window_setup retroarch_core
 home="$work/home"
 mkdir -p "$home" "$work/system" "$work/saves" "$work/shots"
 cp "$rom_dir"/zx8?.rom "$work/system/"
-cat >"$work/retroarch.cfg" <<CFG
+# retroarch_run CORE LIBRETRO_DIR INFO_DIR SHOT: RetroArch on hello.p for
+# 250 frames, its last frame's screenshot in $out/SHOT.png, which must show
+# hello.p's screen.
+retroarch_run() {
+  local core=$1 cores=$2 info=$3 shot=$4
+  cat >"$work/retroarch.cfg" <<CFG
 system_directory = "$work/system"
 savefile_directory = "$work/saves"
 savestate_directory = "$work/saves"
 screenshot_directory = "$work/shots"
-libretro_info_path = "$build_dir"
+libretro_directory = "$cores"
+libretro_info_path = "$info"
 video_driver = "gl"
 video_scale = "1.000000"
 video_fullscreen = "false"
@@ -33,6 +43,20 @@ pause_nonactive = "false"
 config_save_on_exit = "false"
 gamemode_enable = "false"
 CFG
+  rm -f "$work/shots/$shot.png"
+  # RetroArch's desktop hooks want a session bus.
+  (cd "$work" && HOME="$home" XDG_CONFIG_HOME="$home/.config" timeout 120 dbus-run-session -- \
+    env LD_PRELOAD="${preload# }" ASAN_OPTIONS=detect_leaks=0 retroarch --verbose --config "$work/retroarch.cfg" -L "$core" "$source_dir/../shared/programs/zx81/hello.p" \
+    --max-frames=250 --max-frames-ss --max-frames-ss-path="$work/shots/$shot.png") >"$work/retroarch.log" 2>&1 ||
+    { tail -n 30 "$work/retroarch.log"; fail "RetroArch failed"; }
+  [ -f "$work/shots/$shot.png" ] || { tail -n 30 "$work/retroarch.log"; fail "RetroArch took no screenshot"; }
+  cp "$work/shots/$shot.png" "$out/$shot.png"
+  convert "$work/shots/$shot.png" "ppm:$work/screen.ppm"
+  local width
+  width=$(identify -format %w "$work/shots/$shot.png")
+  "$build_dir/screen-decode" "$work/screen.ppm" "$rom" $((width / 320)) >"$work/screen.txt"
+  row_is "A=123" && row_is "HELLO" && row_is "9/20" || fail "the screenshot does not show hello.p's screen"
+}
 
 # A core built with the sanitizers needs their runtime loaded ahead of
 # everything else in RetroArch, which is not built with them.
@@ -42,17 +66,21 @@ if readelf -d "$core" | grep -q 'NEEDED.*libasan'; then
 fi
 
 start_xvfb 640x480
-step "RetroArch on hello.p for 250 frames"
-# RetroArch's desktop hooks want a session bus.
-(cd "$work" && HOME="$home" XDG_CONFIG_HOME="$home/.config" timeout 120 dbus-run-session -- \
-  env LD_PRELOAD="${preload# }" ASAN_OPTIONS=detect_leaks=0 retroarch --verbose --config "$work/retroarch.cfg" -L "$core" "$source_dir/../shared/programs/zx81/hello.p" \
-  --max-frames=250 --max-frames-ss --max-frames-ss-path="$work/shots/hello.png") >"$work/retroarch.log" 2>&1 ||
-  { tail -n 30 "$work/retroarch.log"; fail "RetroArch failed"; }
-[ -f "$work/shots/hello.png" ] || { tail -n 30 "$work/retroarch.log"; fail "RetroArch took no screenshot"; }
-cp "$work/shots/hello.png" "$out/hello.png"
-
-convert "$work/shots/hello.png" "ppm:$work/screen.ppm"
-width=$(identify -format %w "$work/shots/hello.png")
-"$build_dir/screen-decode" "$work/screen.ppm" "$rom" $((width / 320)) >"$work/screen.txt"
-row_is "A=123" && row_is "HELLO" && row_is "9/20" || fail "the screenshot does not show hello.p's screen"
+step "RetroArch on hello.p for 250 frames, the core by its path"
+retroarch_run "$core" "$build_dir" "$build_dir" hello
 step "RetroArch shows hello.p's screen ($out/hello.png)"
+
+# The package as Debian's RetroArch meets it once installed.
+command -v cpack >/dev/null && command -v dpkg-deb >/dev/null || missing "cpack or dpkg-deb is not installed"
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
+package=$(ls "$work"/pkg/libretro-vemix_*.deb)
+dpkg-deb -x "$package" "$work/root"
+multiarch=$(gcc -print-multiarch)
+cores="$work/root/usr/lib/$multiarch/libretro"
+[ -f "$cores/vemix_libretro.so" ] || fail "the package has no core in /usr/lib/$multiarch/libretro"
+[ -f "$work/root/usr/share/libretro/info/vemix_libretro.info" ] || fail "the package has no info file"
+step "RetroArch on hello.p, the core found by its name in the package's layout"
+retroarch_run vemix "$cores" "$work/root/usr/share/libretro/info" hello-package
+grep -q 'matches core file "'"$cores"'/vemix_libretro.so"' "$work/retroarch.log" || fail "RetroArch did not find the packaged core"
+step "RetroArch shows hello.p's screen from the package ($out/hello-package.png)"
