@@ -14,7 +14,8 @@ set -euo pipefail
 run_packages=(cmake g++ make pkg-config libsdl1.2-dev)
 test_packages=(libpng-dev googletest libgtest-dev libbenchmark-dev
                clang libclang-rt-dev xvfb xdotool imagemagick pasmo python3
-               g++-mipsel-linux-gnu qemu-user libz80ex-dev retroarch retroarch-dev dpkg-dev file lintian
+               g++-mipsel-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf autotools-dev qemu-user
+               libz80ex-dev retroarch retroarch-dev dpkg-dev file lintian
                x11-utils squashfs-tools zip unzip)
 
 set_name=test

@@ -45,6 +45,11 @@ echo "Building SDL 1.2 for the libretro core into $prefix" >&2
 (cd "$work" && apt-get source --download-only libsdl1.2 && dpkg-source -x libsdl1.2_*.dsc sdl) >"$log" 2>&1 ||
   fail "cannot fetch or unpack Debian's libsdl1.2 source (is the deb-src index there?)"
 rm -rf "$prefix"
+# The source's own config.sub predates 64-bit ARM: Debian's current one
+# (autotools-dev) knows every processor of the cross builds.
+for script in config.sub config.guess; do
+  [ -f "/usr/share/misc/$script" ] && cp "/usr/share/misc/$script" "$work/sdl/build-scripts/$script"
+done
 (cd "$work/sdl" && ./configure --prefix="$prefix" "${options[@]}" && make -j "${VEMIX_JOBS:-8}" && make install) \
   >>"$log" 2>&1 || fail "the build failed"
 echo "${options[*]}" >"$stamp"

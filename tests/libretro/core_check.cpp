@@ -1,10 +1,12 @@
 // core-check: the libretro core through the tests' small frontend, without
 // the test framework, for a build on another processor (run under qemu):
 // hello.p's screen, then PRINT 1+1 typed through the keyboard callback on a
-// machine started without a program. Prints each screen's text and a sum
-// of its pixels, so that two builds can be compared line by line.
+// machine started without a program, then, given the folder of the sound
+// programs, AY music on both boards and the TV speaker's tone. Prints each
+// screen's text and a sum of its pixels, and each sound's samples and a sum
+// of them, so that two builds can be compared line by line.
 //
-//   core-check CORE.so ROM_FOLDER PROGRAM_FOLDER
+//   core-check CORE.so ROM_FOLDER PROGRAM_FOLDER [SOUND_PROGRAM_FOLDER]
 #include <stdlib.h>
 
 #include <cstdio>
@@ -34,11 +36,27 @@ void print_screen(const char *what, const vemix_test::CoreFrontend &f, const std
   }
 }
 
+// The sound of a program on a sound device, from its 100th frame on.
+void print_sound(const char *device, const std::string &program, vemix_test::CoreFrontend &f) {
+  f.variables["vemix_sound"] = device;
+  if (!f.load(program)) {
+    std::printf("%s: %s does not load\n", device, program.c_str());
+    return;
+  }
+  f.frames(100);
+  f.samples.clear();
+  f.frames(200);
+  unsigned long sum = 0;
+  for (int16_t s : f.samples) sum = sum * 31 + static_cast<uint16_t>(s);
+  std::printf("%s: %zu samples, sum %08lx\n", device, f.samples.size(), sum & 0xFFFFFFFFul);
+  f.unload_game();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: core-check CORE.so ROM_FOLDER PROGRAM_FOLDER\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: core-check CORE.so ROM_FOLDER PROGRAM_FOLDER [SOUND_PROGRAM_FOLDER]\n");
     return 1;
   }
   std::vector<unsigned char> rom = zx81_rom(argv[2]);
@@ -68,6 +86,13 @@ int main(int argc, char **argv) {
   f.frames(50);
   print_screen("PRINT 1+1", f, rom);
   f.unload_game();
+
+  if (argc == 5) {
+    const std::string sounds = argv[4];
+    print_sound("quicksilva", sounds + "/ay_song.p", f);
+    print_sound("zonx", sounds + "/ay_song.p", f);
+    print_sound("tv", sounds + "/beep.p", f);
+  }
 
   std::string remove = std::string("rm -rf '") + tmpl + "'";
   if (std::system(remove.c_str()) != 0) status = 1;
