@@ -46,9 +46,10 @@ void print_sound(const char *device, const std::string &program, vemix_test::Cor
   f.frames(100);
   f.samples.clear();
   f.frames(200);
-  unsigned long sum = 0;
-  for (int16_t s : f.samples) sum = sum * 31 + static_cast<uint16_t>(s);
-  std::printf("%s: %zu samples, sum %08lx\n", device, f.samples.size(), sum & 0xFFFFFFFFul);
+  uint32_t hash = 2166136261u;  // FNV-1a over the samples' bytes
+  for (int16_t s : f.samples)
+    for (int shift : {0, 8}) hash = (hash ^ ((static_cast<uint16_t>(s) >> shift) & 0xFF)) * 16777619u;
+  std::printf("%s: %zu samples, hash %08x\n", device, f.samples.size(), static_cast<unsigned>(hash));
   f.unload_game();
 }
 
