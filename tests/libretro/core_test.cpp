@@ -542,6 +542,15 @@ struct sound_case_t {
 constexpr sound_case_t SOUND_CASES[] = {{"quicksilva", "ay_song.p"}, {"zonx", "ay_song.p"}, {"tv", "beep.p"}};
 
 std::string sound_program(const char *name) { return std::string(VEMIX_SOUND_PROGRAMS_DIR) + "/" + name; }
+bool sound_program_assembled(const sound_case_t &c) { return access(sound_program(c.program).c_str(), R_OK) == 0; }
+
+// The case's program loaded with its sound device and the other options at
+// their defaults.
+bool start_sound_program(CoreFrontend *front, const sound_case_t &c) {
+  front->variables = option_defaults();
+  front->variables["vemix_sound"] = c.device;
+  return front->load(sound_program(c.program));
+}
 
 bool audible(const std::vector<int16_t> &samples) {
   return std::any_of(samples.begin(), samples.end(), [&](int16_t s) { return s != samples.front(); });
@@ -554,10 +563,8 @@ TEST_F(Core, SoundAfterARestoredStateIsTheUninterruptedRuns) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   for (const sound_case_t &c : SOUND_CASES) {
     SCOPED_TRACE(c.device);
-    if (access(sound_program(c.program).c_str(), R_OK) != 0) GTEST_SKIP() << c.program << " was not assembled: install pasmo";
-    front->variables = option_defaults();
-    front->variables["vemix_sound"] = c.device;
-    ASSERT_TRUE(front->load(sound_program(c.program)));
+    if (!sound_program_assembled(c)) GTEST_SKIP() << c.program << " was not assembled: install pasmo";
+    ASSERT_TRUE(start_sound_program(front, c));
     front->frames(100);
     const size_t size = front->serialize_size();
     std::vector<unsigned char> saved(size), first(size), second(size);
@@ -587,10 +594,8 @@ TEST_F(Core, RunAheadSoundsAsThePlainRun) {
   for (const sound_case_t &c : SOUND_CASES) {
     for (int ahead : {1, 2}) {
       SCOPED_TRACE(std::string(c.device) + ", " + std::to_string(ahead) + " ahead");
-      if (access(sound_program(c.program).c_str(), R_OK) != 0) GTEST_SKIP() << c.program << " was not assembled: install pasmo";
-      front->variables = option_defaults();
-      front->variables["vemix_sound"] = c.device;
-      ASSERT_TRUE(front->load(sound_program(c.program)));
+      if (!sound_program_assembled(c)) GTEST_SKIP() << c.program << " was not assembled: install pasmo";
+      ASSERT_TRUE(start_sound_program(front, c));
       front->frames(50);
       const size_t size = front->serialize_size();
       std::vector<unsigned char> start(size);
