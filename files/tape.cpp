@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "files/tape_formats.h"
 
@@ -27,6 +28,23 @@ constexpr std::uint64_t ZERO_MIN_SAMPLES = 63;
 constexpr std::uint64_t LONG_GAP_T = TAPE_CLOCK_HZ;
 // Bytes of the program up to and including E_LINE.
 constexpr std::size_t E_LINE_END = TAPE_E_LINE_ADDRESS - TAPE_DATA_START + 2;
+// A name typed in a string holds characters (codes 0-63) and the functions
+// RND, INKEY$ and PI (64-66); its last code has bit 7 set, or is a keyword.
+constexpr unsigned char NAME_CODES_END = 0x43;
+constexpr unsigned char NAME_LAST_NO_KEYWORD = 0x80 | NAME_CODES_END;
+
+bool is_noise_problem(tape_problem_t problem) { return problem == TAPE_NAME_INVALID || problem == TAPE_BITS_GUESSED; }
+
+// What a complete program turns out to be: a program, or noise that
+// happened to make one.
+tape_problem_t complete_program_problem(const tape_program_t &program) {
+  const std::size_t bits = (program.name.size() + program.data.size()) * 8;
+  if (static_cast<std::size_t>(program.ruled_bits) * 2 > bits) return TAPE_BITS_GUESSED;
+  for (std::size_t k = 0; k + 1 < program.name.size(); k++)
+    if (program.name[k] >= NAME_CODES_END) return TAPE_NAME_INVALID;
+  if (program.name.back() == NAME_LAST_NO_KEYWORD) return TAPE_NAME_INVALID;
+  return TAPE_COMPLETE;
+}
 
 class program_decoder final : public tape_run_sink {
  public:
@@ -57,6 +75,11 @@ class program_decoder final : public tape_run_sink {
     if (in_bit_) end_bit();
     stop_reading();
   }
+
+  // Whether the tape held more programs than a tape may, and where the
+  // first one past them began.
+  bool full() const { return full_; }
+  std::uint32_t full_where() const { return full_where_; }
 
  private:
   enum state_t { SEEK_NAME, NAME, DATA, SKIP };
@@ -95,8 +118,13 @@ class program_decoder final : public tape_run_sink {
   }
 
   void take_byte() {
-    if (state_ == SKIP) return;
+    if (state_ == SKIP || full_) return;
     if (state_ == SEEK_NAME) {
+      if (tape_->programs.size() == TAPE_PROGRAMS_MAX) {
+        full_ = true;
+        full_where_ = byte_where_;
+        return;
+      }
       tape_->programs.emplace_back();
       current().start = byte_where_;
       state_ = NAME;
@@ -114,7 +142,10 @@ class program_decoder final : public tape_run_sink {
     if (program.data.size() < E_LINE_END) return;
     const std::size_t e_line = program.data[E_LINE_END - 2] | (program.data[E_LINE_END - 1] << 8);
     if (e_line < TAPE_DATA_START + E_LINE_END) give_up(TAPE_BAD_LENGTH);
-    else if (program.data.size() == e_line - TAPE_DATA_START) state_ = SEEK_NAME;
+    else if (program.data.size() == e_line - TAPE_DATA_START) {
+      program.problem = complete_program_problem(program);
+      state_ = SEEK_NAME;
+    }
   }
 
   void give_up(tape_problem_t problem) {
@@ -150,6 +181,8 @@ class program_decoder final : public tape_run_sink {
   std::uint32_t byte_where_ = 0;
   int byte_ruled_ = 0;
   state_t state_ = SEEK_NAME;
+  bool full_ = false;
+  std::uint32_t full_where_ = 0;
 };
 
 bool ends_with(const char *name, const char *ext) {
@@ -227,6 +260,8 @@ const char *problem_text(tape_problem_t problem) {
     case TAPE_DATA_ENDS: return "its data ends early";
     case TAPE_NAME_ENDLESS: return "its name never ends";
     case TAPE_BAD_LENGTH: return "its length (E_LINE) is impossible";
+    case TAPE_NAME_INVALID: return "its name holds codes that no name has: noise, not a program";
+    case TAPE_BITS_GUESSED: return "most of its bits were guessed by their length: noise, not a program";
     default: return "complete";
   }
 }
@@ -236,6 +271,7 @@ const char *problem_notice(tape_problem_t problem) {
   switch (problem) {
     case TAPE_DATA_ENDS: return "Tape data ends early";
     case TAPE_NAME_ENDLESS: return "Program name never ends";
+    case TAPE_NAME_INVALID: case TAPE_BITS_GUESSED: return "Noise, not a program";
     default: return "Program length impossible";
   }
 }
@@ -277,9 +313,20 @@ int tape_play(const unsigned char *bytes, std::size_t size, tape_kind_t kind, ta
 
 int tape_decode(const unsigned char *bytes, std::size_t size, tape_kind_t kind, tape_t *tape, std::string *error) {
   *tape = tape_t();
-  program_decoder decoder(tape);
-  if (tape_play(bytes, size, kind, decoder, tape, error)) return 1;
-  decoder.finish(tape->end);
+  try {
+    program_decoder decoder(tape);
+    if (tape_play(bytes, size, kind, decoder, tape, error)) return 1;
+    decoder.finish(tape->end);
+    if (decoder.full()) {
+      *error = "holds more programs than a tape may (" + std::to_string(TAPE_PROGRAMS_MAX) + ") at " +
+               tape_position_text(*tape, decoder.full_where());
+      return 1;
+    }
+  } catch (const std::bad_alloc &) {
+    *tape = tape_t();
+    *error = "is too large to decode in the memory there is";
+    return 1;
+  }
   return 0;
 }
 
@@ -290,7 +337,12 @@ int tape_read_file(const char *path, tape_t *tape, std::string *error) {
     return 1;
   }
   file_bytes file;
-  if (file.open(path, error)) return 1;
+  try {
+    if (file.open(path, error)) return 1;
+  } catch (const std::bad_alloc &) {
+    *error = "is too large to read in the memory there is";
+    return 1;
+  }
   return tape_decode(file.data(), file.size(), kind, tape, error);
 }
 
@@ -300,8 +352,12 @@ const tape_program_t *tape_find_program(const tape_t &tape, const unsigned char 
   if (!notice) notice = &unused;
   // What went wrong with the program asked for, or else with one whose
   // name could not be read.
-  const tape_program_t *broken = nullptr, *unnamed = nullptr;
+  const tape_program_t *broken = nullptr, *unnamed = nullptr, *noise = nullptr;
   for (const tape_program_t &program : tape.programs) {
+    if (is_noise_problem(program.problem)) {
+      if (!noise) noise = &program;
+      continue;
+    }
     const bool wanted = name_size == 0 || (program.name.size() == name_size &&
                                            std::memcmp(program.name.data(), name, name_size) == 0);
     if (program.problem == TAPE_COMPLETE && wanted) return &program;
@@ -310,11 +366,13 @@ const tape_program_t *tape_find_program(const tape_t &tape, const unsigned char 
     if (name_size == 0) break;
   }
   if (!broken) broken = unnamed;
+  if (!broken) broken = noise;
   if (broken) {
     *error = "the program from " + tape_position_text(tape, broken->start);
     if (!broken->name.empty() && broken->problem != TAPE_NAME_ENDLESS)
       *error += " (\"" + tape_name_text(broken->name) + "\")";
-    *error = *error + ": " + problem_text(broken->problem) + " at " + tape_position_text(tape, broken->stop);
+    *error = *error + ": " + problem_text(broken->problem);
+    if (!is_noise_problem(broken->problem)) *error += " at " + tape_position_text(tape, broken->stop);
     *notice = problem_notice(broken->problem);
   } else if (tape.programs.empty()) {
     *error = "holds no program (the tape ends at " + tape_position_text(tape, tape.end) + ")";

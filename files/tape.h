@@ -35,6 +35,15 @@ constexpr std::size_t TAPE_NAME_MAX = 127;
 // Larger files are refused before they are read.
 constexpr std::uint32_t TAPE_FILE_MAX_BYTES = 1u << 30;
 
+// What a tape may hold, well above any real one: past these a file is
+// refused where it passes them, so that no file makes the decoder run for
+// long or hold much memory. The longest cassettes play 90 minutes a side;
+// a tape holds a few dozen programs in a few dozen blocks.
+constexpr std::uint32_t TAPE_HOURS_MAX = 4;
+constexpr std::uint64_t TAPE_SECONDS_MAX = TAPE_HOURS_MAX * 3600;
+constexpr std::uint32_t TAPE_BLOCKS_MAX = 4096;
+constexpr std::size_t TAPE_PROGRAMS_MAX = 1024;
+
 // Receives the pulse train, one run of a level at a time. where tells the
 // position on the tape: the block number of a .tzx (from 1), the sample
 // index of a .wav.
@@ -51,6 +60,9 @@ enum tape_problem_t {
   TAPE_DATA_ENDS,     // the tape stopped before E_LINE was reached
   TAPE_NAME_ENDLESS,  // no byte with bit 7 set within TAPE_NAME_MAX bytes
   TAPE_BAD_LENGTH,    // E_LINE lies below the system variables it ends
+  // Complete, but noise rather than a program:
+  TAPE_NAME_INVALID,  // its name holds codes that no name typed in a string has
+  TAPE_BITS_GUESSED,  // most of its bits were decided by their length
 };
 
 // One program as read from the tape, complete or not.
@@ -91,7 +103,7 @@ int tape_read_file(const char *path, tape_t *tape, std::string *error);
 
 // The program to load: the first complete one whose name equals name
 // (name_size codes, the last with bit 7 set), or the first thing on the
-// tape when name_size is 0. Returns it, or null with *error saying why
+// tape when name_size is 0; noise is passed over. Returns it, or null with *error saying why
 // (the problem of the program, with its position, or that there is none)
 // and, when notice is given, *notice saying it in a few words for the
 // screen.

@@ -16,6 +16,15 @@ constexpr std::uint32_t TAPE_RUNS_MAX = 1u << 24;
 int tzx_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, tape_t *tape, std::string *error);
 int wav_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, tape_t *tape, std::string *error);
 
+// Sends a time at one level, in runs of at most 2^32 - 1 T-states.
+inline void tape_send(tape_run_sink &sink, int level, std::uint64_t t_states, std::uint32_t where) {
+  while (t_states > 0xFFFFFFFFu) {
+    sink.run(level, 0xFFFFFFFFu, where);
+    t_states -= 0xFFFFFFFFu;
+  }
+  sink.run(level, static_cast<std::uint32_t>(t_states), where);
+}
+
 inline std::uint32_t tape_le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
 inline std::uint32_t tape_le24(const unsigned char *p) { return tape_le16(p) | (static_cast<std::uint32_t>(p[2]) << 16); }
 inline std::uint32_t tape_le32(const unsigned char *p) {

@@ -24,13 +24,18 @@ constexpr std::uint32_t TZX_STOP_MS = 2000;
 
 // Plays pulses at the image's clock: each one flips the level unless a
 // symbol's flags say otherwise, and its length is rescaled without drift.
+// A tape with more pulses, or longer, than a tape may be stops playing.
 class tzx_player {
  public:
   tzx_player(tape_run_sink &sink) : sink_(sink) {}
 
   // Counts one step of the tape (a pulse or a symbol without any); false
   // once the tape is too long to play.
-  bool count() { return ++runs_ <= TAPE_RUNS_MAX; }
+  bool count() {
+    if (++runs_ <= TAPE_RUNS_MAX) return true;
+    too_long_ = true;
+    return false;
+  }
   // false once the tape is too long to play.
   bool pulse(std::uint32_t length, int flags = 0) {
     switch (flags & 3) {
@@ -47,21 +52,27 @@ class tzx_player {
   }
   void set_level(int level) { level_ = level ? 1 : 0; }
   void set_block(std::uint32_t block) { block_ = block; }
+  // Why playing stopped at the block.
+  std::string limit_text(std::uint32_t block) const {
+    const std::string where = std::to_string(block);
+    if (too_long_) return "is too long to play (block " + where + ")";
+    return "plays longer than a tape may (" + std::to_string(TAPE_HOURS_MAX) + " hours) at block " + where;
+  }
 
  private:
   bool hold(std::uint64_t length) {
     if (!count()) return false;
     clock_ += length;
+    if (clock_ > LENGTH_MAX) return false;
     const std::uint64_t at = clock_ * TAPE_CLOCK_HZ / TZX_CLOCK_HZ;
-    std::uint64_t t = at - played_;
+    tape_send(sink_, level_, at - played_, block_);
     played_ = at;
-    while (t > 0xFFFFFFFFu) {
-      sink_.run(level_, 0xFFFFFFFFu, block_);
-      t -= 0xFFFFFFFFu;
-    }
-    sink_.run(level_, static_cast<std::uint32_t>(t), block_);
     return true;
   }
+
+  // The longest tape at the image's clock: rescaled, it stays far from
+  // 2^64.
+  static constexpr std::uint64_t LENGTH_MAX = TAPE_SECONDS_MAX * TZX_CLOCK_HZ;
 
   tape_run_sink &sink_;
   int level_ = 0;
@@ -69,6 +80,7 @@ class tzx_player {
   std::uint32_t runs_ = 0;
   std::uint64_t clock_ = 0;   // T-states of the image's clock so far
   std::uint64_t played_ = 0;  // the same, rescaled, as sent
+  bool too_long_ = false;  // more pulses than TAPE_RUNS_MAX
 };
 
 // The bits per symbol of an alphabet of n symbols (n from 1 to 256).
@@ -271,6 +283,11 @@ int tzx_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, 
   std::uint32_t block = 0;
   while (at < size) {
     block++;
+    if (block > TAPE_BLOCKS_MAX) {
+      *error = "has more blocks than a tape may (" + std::to_string(TAPE_BLOCKS_MAX) + ") at block " +
+               std::to_string(block);
+      return 1;
+    }
     player.set_block(block);
     std::uint64_t length = 0;
     if (!block_length(bytes + at, size - at, &length)) {
@@ -283,7 +300,7 @@ int tzx_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, 
     const int result = play_block(bytes + at, static_cast<std::size_t>(length), player, &line);
     if (result) {
       *error = result == 1 ? "has a damaged block " + std::to_string(block)
-                           : "is too long to play (block " + std::to_string(block) + ")";
+                           : player.limit_text(block);
       return 1;
     }
     tape->blocks.push_back(line);

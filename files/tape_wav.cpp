@@ -256,13 +256,13 @@ void play_samples(const Source &source, tape_run_sink &sink) {
     const int now = level ? y > rise / 2 : y > rise;
     if (now != level) {
       const std::uint64_t t = t_of(n);
-      sink.run(level, static_cast<std::uint32_t>(t - run_start_t), run_start / per_frame);
+      tape_send(sink, level, t - run_start_t, run_start / per_frame);
       level = now;
       run_start = n;
       run_start_t = t;
     }
   }
-  sink.run(level, static_cast<std::uint32_t>(t_of(frames) - run_start_t), run_start / per_frame);
+  tape_send(sink, level, t_of(frames) - run_start_t, run_start / per_frame);
 }
 
 // The interpolation factor a recording is played with (1: none).
@@ -282,8 +282,8 @@ void play_frames(const wav_format &fmt, tape_run_sink &sink) {
 int wav_play(const unsigned char *bytes, std::size_t size, tape_run_sink &sink, tape_t *tape, std::string *error) {
   wav_format fmt;
   if (parse_wav(bytes, size, &fmt, error)) return 1;
-  if (static_cast<std::uint64_t>(fmt.frames) * interpolation_factor(fmt) > 0xFFFFFFFFu) {
-    *error = "is too long to play";
+  if (fmt.frames > TAPE_SECONDS_MAX * fmt.rate) {
+    *error = "plays longer than a tape may (" + std::to_string(TAPE_HOURS_MAX) + " hours)";
     return 1;
   }
   tape->sample_rate = fmt.rate;

@@ -129,6 +129,22 @@ inline recording degrade(const recording &in, const degradation &d) {
   return out;
 }
 
+// A blank tape's hiss as a recording: bursts of white noise (a tenth of a
+// millisecond to a minute long, at a third of full scale) with two seconds
+// of silence after each, where the tape lost contact with the head.
+inline recording noise_bursts(double seconds, std::uint32_t rate, unsigned seed) {
+  recording r{rate, {}};
+  std::mt19937 random(seed);
+  std::normal_distribution<double> hiss(0, 0.3);
+  std::uniform_int_distribution<std::uint32_t> burst(1, 60 * rate);
+  const std::size_t total = static_cast<std::size_t>(seconds * rate);
+  while (r.samples.size() < total) {
+    for (std::uint32_t n = burst(random); n > 0; n--) r.samples.push_back(hiss(random));
+    r.samples.insert(r.samples.end(), 2 * rate, 0.0);
+  }
+  return r;
+}
+
 // Collects a pulse train.
 struct run_list final : tape_run_sink {
   struct entry {

@@ -21,6 +21,8 @@ using namespace vemix_test;
 namespace {
 
 const std::vector<unsigned char> NAME_HELLO = tape_name_from_text("HELLO");
+// The bytes of a program up to and including E_LINE: the shortest a program may be.
+constexpr std::size_t E_LINE_END = TAPE_E_LINE_ADDRESS - TAPE_DATA_START + 2;
 
 tape_t decoded(const std::vector<unsigned char> &bytes, tape_kind_t kind) {
   tape_t tape;
@@ -226,6 +228,54 @@ TEST(Tape, BitsWithOtherPulseCountsAreDecidedByTheirLength) {
   EXPECT_EQ(tape.programs[0].ruled_bits, 6);
 }
 
+// What noise makes of a tape: bytes that happen to end a name and to meet
+// their E_LINE, most of their bits guessed by their length, or a name of
+// codes that no name typed in a string has. They are not taken for
+// programs, and a program after them is the first on the tape.
+TEST(Tape, NoiseIsNoProgram) {
+  const std::vector<unsigned char> data = tape_test_program(200);
+  // Bits of 3 and 8 pulses: each decided by its length.
+  const std::vector<unsigned char> guessed = [&] {
+    std::vector<unsigned char> bytes = NAME_HELLO;
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return generalised_block({zx81_bit(3), zx81_bit(8)}, bit_stream(bytes), 1000);
+  }();
+  const std::vector<unsigned char> bad_name = {0x50, 0x2A | 0x80};  // a code past PI, then "E"
+  struct test_case {
+    const char *name;
+    std::vector<unsigned char> image;
+    tape_problem_t problem;
+  } cases[] = {
+      {"most bits guessed", joined({tzx_header(), guessed}), TAPE_BITS_GUESSED},
+      {"a name of codes no name has", joined({tzx_header(), program_block(bad_name, data)}), TAPE_NAME_INVALID},
+      {"a keyword's code that is none", joined({tzx_header(), program_block({0x26, 0xC3}, data)}), TAPE_NAME_INVALID},
+  };
+  for (const test_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tape_t tape = decoded(c.image, TAPE_TZX);
+    ASSERT_EQ(tape.programs.size(), 1u);
+    EXPECT_EQ(tape.programs[0].problem, c.problem);
+    std::string error;
+    const char *notice = nullptr;
+    EXPECT_EQ(tape_find_program(tape, nullptr, 0, &error, &notice), nullptr);
+    EXPECT_NE(error.find("noise, not a program"), std::string::npos) << error;
+    EXPECT_STREQ(notice, "Noise, not a program");
+    // The program saved after the noise is the first one there.
+    tape = decoded(joined({c.image, program_block(NAME_HELLO, data)}), TAPE_TZX);
+    const tape_program_t *first = tape_find_program(tape, nullptr, 0, &error);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(first->data, data);
+  }
+  // A blank tape's hiss: what it decodes to is never a complete program.
+  const tape_t hiss = decoded(wav_of(noise_bursts(180, 16000, 1)), TAPE_WAV);
+  int noise = 0;
+  for (const tape_program_t &program : hiss.programs) {
+    EXPECT_NE(program.problem, TAPE_COMPLETE) << tape_info_text(hiss);
+    noise += program.problem == TAPE_BITS_GUESSED || program.problem == TAPE_NAME_INVALID;
+  }
+  EXPECT_GT(noise, 0) << "the hiss made no program that ends as one does";
+}
+
 TEST(Tape, ImagesWithOtherBlocksAndSymbolFlags) {
   const std::vector<unsigned char> one = tape_test_program(20), two = tape_test_program(40);
   const std::vector<unsigned char> name_one = tape_name_from_text("ONE"), name_two = tape_name_from_text("TWO");
@@ -325,6 +375,22 @@ TEST(Tape, DamagedTapesAndOtherFilesAreRefusedWithWhereAndWhy) {
   // Pure tones of 65535 pulses each: the 257th passes the most a tape may hold.
   std::vector<unsigned char> endless_pulses = tzx_header();
   for (int n = 0; n < 257; n++) endless_pulses.insert(endless_pulses.end(), {0x12, 1, 0, 0xFF, 0xFF});
+  // Pauses of 65.5 s each: the 220th passes four hours. 25,000 of them once
+  // ran the tape's clock past 2^64, and the decoder on for seconds.
+  std::vector<unsigned char> endless_pauses = tzx_header();
+  for (int n = 0; n < 25000; n++) endless_pauses.insert(endless_pauses.end(), {0x20, 0xFF, 0xFF});
+  // Blocks that play nothing (group ends, loop ends, unknown blocks of no
+  // length) each took memory and counted for nothing.
+  std::vector<unsigned char> group_ends = tzx_header(), empty_blocks = tzx_header();
+  group_ends.insert(group_ends.end(), TAPE_BLOCKS_MAX + 100, 0x22);
+  for (std::uint32_t n = 0; n <= TAPE_BLOCKS_MAX; n++) empty_blocks.insert(empty_blocks.end(), {0x40, 0, 0, 0, 0});
+  // The shortest programs, one after another, past the most a tape holds.
+  std::vector<unsigned char> many_programs;
+  for (std::size_t n = 0; n <= TAPE_PROGRAMS_MAX; n++) {
+    const std::vector<unsigned char> shortest = tape_test_program(E_LINE_END);
+    many_programs.insert(many_programs.end(), NAME_HELLO.begin(), NAME_HELLO.end());
+    many_programs.insert(many_programs.end(), shortest.begin(), shortest.end());
+  }
 
   struct test_case {
     const char *name;
@@ -351,6 +417,12 @@ TEST(Tape, DamagedTapesAndOtherFilesAreRefusedWithWhereAndWhy) {
       {"damaged symbol table", TAPE_TZX, joined({tzx_header(), {0x19, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 2, 2}}),
        "", "has a damaged block 1"},
       {"image of endless pulses", TAPE_TZX, endless_pulses, "", "is too long to play (block 257)"},
+      {"image of endless pauses", TAPE_TZX, endless_pauses, "", "plays longer than a tape may (4 hours) at block 220"},
+      {"image of group ends", TAPE_TZX, group_ends, "", "has more blocks than a tape may (4096) at block 4097"},
+      {"image of empty unknown blocks", TAPE_TZX, empty_blocks, "", "has more blocks than a tape may (4096) at block 4097"},
+      {"image of too many programs", TAPE_TZX,
+       joined({tzx_header(), generalised_block({zx81_bit(4), zx81_bit(9)}, bit_stream(many_programs))}), "",
+       "holds more programs than a tape may (1024) at block 1"},
       {"empty recording", TAPE_WAV, {}, "", "is empty"},
       {"recording without its header", TAPE_WAV, image, "", "is not a WAV recording (no RIFF WAVE header)"},
       {"recording cut in its header", TAPE_WAV, wav_header_cut, "", "is cut short (no format chunk)"},
