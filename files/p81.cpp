@@ -56,11 +56,15 @@ p81_result_t p81_find(const unsigned char *file, std::size_t size, const unsigne
   return P81_NOT_FOUND;
 }
 
+// The text below names the limit.
+static_assert(P81_FILE_MAX == 1 << 20, "P81_TOO_LARGE's text says 1 MiB");
+
 const char *p81_result_text(p81_result_t result) {
   switch (result) {
     case P81_FOUND: return "Loaded";
     case P81_NAME_UNENDED: return "Program name never ends";
     case P81_DATA_SHORT: return "Data shorter than sysvars say";
+    case P81_TOO_LARGE: return "File larger than 1 MiB";
     default: return "No program of that name";
   }
 }

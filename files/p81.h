@@ -7,6 +7,8 @@
 #include <cstddef>
 
 constexpr int P81_NAME_MAX = 127;
+// The largest .p81 file read: many programs of the largest RAM.
+constexpr std::size_t P81_FILE_MAX = 1 << 20;
 
 // Why a program could not be taken from a .p81 file.
 enum p81_result_t {
@@ -14,6 +16,7 @@ enum p81_result_t {
   P81_NAME_UNENDED,  // no character with bit 7 within P81_NAME_MAX, or the file ends first
   P81_DATA_SHORT,    // the data ends before the E_LINE of its system variables
   P81_NOT_FOUND,     // no program of the name asked for
+  P81_TOO_LARGE,     // the file is larger than P81_FILE_MAX (its reader tells)
 };
 
 // Where a program lies within the file's bytes.

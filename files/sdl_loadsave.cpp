@@ -24,6 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,8 @@ const program_layout *layout_of_model() {
   }
 }
 
+constexpr int RAM_START = 0x4000;
+
 // RAM size in KiB clamped to what a program file may fill (1 ... 48).
 int loadable_kib() {
   int kib = sdl_emulator.ramsize;
@@ -72,8 +76,6 @@ bool has_model_extension(const char *name, const program_layout &layout) {
 
 // Named programs, ZX81 only: .p81 files hold programs with their names.
 constexpr char P81_EXTENSION[] = ".p81";
-// Bytes read of a .p81 file: many programs of the largest RAM.
-constexpr std::size_t P81_FILE_MAX = 1 << 20;
 
 bool is_p81(const char *name) { return sdl_filetype_casecmp(name, P81_EXTENSION) == 0; }
 
@@ -89,6 +91,35 @@ bool loads_as_program(const char *name, const program_layout &layout) {
 }
 
 int peek16(int address) { return mem_peek(address) | (mem_peek(address + 1) << 8); }
+
+// Why a program's bytes (from layout.first) cannot be what LOAD would
+// have brought into the RAM of kib KiB: E_LINE, which ends them, must lie
+// after itself, within the bytes and within the RAM. The rest of the
+// system variables may hold anything: some programs put code over them.
+// Returns false, or true with the reason and a notice for the screen.
+bool program_refused(const std::vector<unsigned char> &bytes, const program_layout &layout, int kib, std::string *reason,
+                     const char **notice) {
+  *notice = "Not a program";
+  const std::size_t e_line_at = static_cast<std::size_t>(layout.eline_var - layout.first);
+  if (bytes.size() < e_line_at + 2) {
+    *reason = "it ends before its system variables do";
+    return true;
+  }
+  const int e_line = bytes[e_line_at] | bytes[e_line_at + 1] << 8;
+  char text[96];
+  if (e_line < layout.eline_var + 2) {
+    std::snprintf(text, sizeof text, "its E_LINE (0x%04X) lies before the end of E_LINE itself", e_line);
+  } else if (e_line > RAM_START + kib * 1024) {
+    std::snprintf(text, sizeof text, "its E_LINE (0x%04X) lies beyond the %d KiB of RAM", e_line, kib);
+    *notice = "Needs more RAM";
+  } else if (static_cast<std::size_t>(e_line - layout.first) > bytes.size()) {
+    std::snprintf(text, sizeof text, "its E_LINE (0x%04X) lies beyond its %zu bytes", e_line, bytes.size());
+  } else {
+    return false;
+  }
+  *reason = text;
+  return true;
+}
 
 }  // namespace
 
@@ -293,17 +324,25 @@ std::vector<unsigned char> asked_name(int parameter, int method, std::size_t max
   return name;
 }
 
-// The program of a .p81 file open in fp (closed here), as read_tape_program.
+// Tells why a load of path gives no program: on standard error, and for a
+// load the user started in the machine on the screen too.
+void report_refusal(int method, const char *path, const std::string &reason, const char *notice) {
+  std::fprintf(stderr, "%s: Cannot load %s: %s\n", "sdl_load_file", path, reason.c_str());
+  if (method != LOAD_VIA_COMMAND_LINE) notification_show("Load", notice, NOTIFY_MS);
+}
+
+// The program of a .p81 file open in fp, as read_tape_program.
 int read_p81_program(FILE *fp, int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
-  std::vector<unsigned char> file(P81_FILE_MAX);
+  // One byte more than a .p81 file may hold tells a larger file.
+  std::vector<unsigned char> file(P81_FILE_MAX + 1);
   file.resize(std::fread(file.data(), 1, file.size(), fp));
-  std::fclose(fp);
   const std::vector<unsigned char> name = asked_name(parameter, method, P81_NAME_MAX);
   p81_program_t program;
-  const p81_result_t result = p81_find(file.data(), file.size(), name.empty() ? nullptr : name.data(), name.size(), &program);
+  const p81_result_t result = file.size() > P81_FILE_MAX
+                                  ? P81_TOO_LARGE
+                                  : p81_find(file.data(), file.size(), name.empty() ? nullptr : name.data(), name.size(), &program);
   if (result != P81_FOUND) {
-    std::fprintf(stderr, "%s: Cannot load %s: %s\n", "sdl_load_file", path, p81_result_text(result));
-    if (method != LOAD_VIA_COMMAND_LINE) notification_show("Load", p81_result_text(result), NOTIFY_MS);
+    report_refusal(method, path, p81_result_text(result), p81_result_text(result));
     return 1;
   }
   bytes->assign(file.begin() + static_cast<long>(program.data_at),
@@ -335,12 +374,73 @@ bool holds_named_programs(const char *path, const program_layout &layout) {
   return &layout == &ZX81_LAYOUT && (is_tape(path) || is_p81(path));
 }
 
-// The program a load takes from a tape or a .p81 file open in fp (closed
-// here), as read_tape_program.
+// The program a load takes from a tape or a .p81 file open in fp, as
+// read_tape_program (which maps the tape's file by its path).
 int read_named_program(FILE *fp, int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
   if (is_p81(path)) return read_p81_program(fp, parameter, method, path, bytes);
-  std::fclose(fp);
   return read_tape_program(parameter, method, path, bytes);
+}
+
+// Closes the file a load opened, however the load ends.
+struct file_closer {
+  void operator()(FILE *fp) const { std::fclose(fp); }
+};
+using open_file = std::unique_ptr<FILE, file_closer>;
+
+// The program of the selector's entry that selected_program_refused read,
+// kept for the load after the reset, so that a slow tape is decoded once.
+struct chosen_program_t {
+  char path[PATH_BUFFER_SIZE];
+  std::vector<unsigned char> bytes;
+};
+chosen_program_t chosen_program;
+
+// Takes the program kept for path, if any; it is kept for one load only.
+bool take_chosen_program(const char *path, std::vector<unsigned char> *bytes) {
+  const bool kept = chosen_program.path[0] && std::strcmp(chosen_program.path, path) == 0;
+  if (kept) bytes->swap(chosen_program.bytes);
+  chosen_program.path[0] = '\0';
+  std::vector<unsigned char>().swap(chosen_program.bytes);
+  return kept;
+}
+
+// Reads the program a load asks for into *bytes (at most limit bytes of a
+// program file): the whole file for a program file, the program taken
+// from a tape or a .p81 file. 0, or 1 with the reason told.
+int read_program(FILE *fp, int parameter, int method, const char *path, const program_layout &layout,
+                 std::size_t limit, std::vector<unsigned char> *bytes) {
+  if (holds_named_programs(path, layout)) {
+    if (method == LOAD_VIA_SELECTOR && take_chosen_program(path, bytes)) return 0;
+    return read_named_program(fp, parameter, method, path, bytes);
+  }
+  bytes->resize(limit);
+  bytes->resize(std::fread(bytes->data(), 1, limit, fp));
+  return 0;
+}
+
+// The load of the file open in fp.
+int load_program(FILE *fp, int parameter, int method, const char *path, const program_layout &layout) {
+  const int kib = loadable_kib();
+  // The limit keeps the copy inside the RAM, well inside mem.
+  const std::size_t limit = static_cast<std::size_t>(RAM_START + kib * 1024 - layout.first);
+  std::vector<unsigned char> bytes;
+  if (read_program(fp, parameter, method, path, layout, limit, &bytes)) return 1;
+  std::string reason;
+  const char *notice = nullptr;
+  if (program_refused(bytes, layout, kib, &reason, &notice)) {
+    report_refusal(method, path, reason, notice);
+    return 1;
+  }
+  if (method == LOAD_VIA_COMMAND_LINE || method == LOAD_VIA_SELECTOR) set_start_state(kib);
+  // A program shorter than the RAM fills only its own length; the bytes of
+  // a longer file after E_LINE are copied as far as the RAM goes.
+  std::memcpy(mem + layout.first, bytes.data(), bytes.size() < limit ? bytes.size() : limit);
+  remember_program(path);
+  return 0;
+}
+
+void report_out_of_memory(int method, const char *path) {
+  report_refusal(method, path, "there is not memory enough to read it", "Out of memory");
 }
 
 }  // namespace
@@ -349,12 +449,19 @@ int selected_program_refused(void) {
   const program_layout *layout = layout_of_model();
   const char *entry = selected_entry();
   char path[PATH_BUFFER_SIZE];
+  chosen_program.path[0] = '\0';
   if (!layout || !entry || selector_path(path, entry) || !holds_named_programs(path, *layout)) return 0;
   // A file that cannot be opened is reported by the load itself.
-  FILE *fp = open_regular_file(path);
-  if (!fp) return 0;
-  std::vector<unsigned char> bytes;
-  return read_named_program(fp, 0, LOAD_VIA_SELECTOR, path, &bytes);
+  const open_file file(open_regular_file(path));
+  if (!file) return 0;
+  try {
+    if (read_named_program(file.get(), 0, LOAD_VIA_SELECTOR, path, &chosen_program.bytes)) return 1;
+  } catch (const std::bad_alloc &) {
+    report_out_of_memory(LOAD_VIA_SELECTOR, path);
+    return 1;
+  }
+  std::strcpy(chosen_program.path, path);
+  return 0;
 }
 
 int program_file_load(int parameter, int method) {
@@ -365,31 +472,16 @@ int program_file_load(int parameter, int method) {
     return 1;
   }
   char path[PATH_BUFFER_SIZE];
-  FILE *fp = open_for_method(parameter, method, *layout, path);
-  if (!fp) return 1;
-  // A tape or a .p81 file is read whole and its program chosen before
-  // anything changes; a program file is read straight into memory.
-  std::vector<unsigned char> named_bytes;
-  if (holds_named_programs(path, *layout)) {
-    const int refused = read_named_program(fp, parameter, method, path, &named_bytes);
-    fp = nullptr;
-    if (refused) return 1;
+  const open_file file(open_for_method(parameter, method, *layout, path));
+  if (!file) return 1;
+  // Everything is read and checked before memory changes: a file that is
+  // no program, or one that memory cannot hold, leaves the machine as it is.
+  try {
+    return load_program(file.get(), parameter, method, path, *layout);
+  } catch (const std::bad_alloc &) {
+    report_out_of_memory(method, path);
+    return 1;
   }
-
-  int kib = loadable_kib();
-  if (method == LOAD_VIA_COMMAND_LINE || method == LOAD_VIA_SELECTOR) set_start_state(kib);
-  // The limit keeps the copy inside the RAM, well inside mem; a shorter
-  // file fills only its own length.
-  std::size_t limit = static_cast<std::size_t>(0x4000 + kib * 1024 - layout->first);
-  if (fp) {
-    std::size_t got = std::fread(mem + layout->first, 1, limit, fp);
-    (void)got;
-    std::fclose(fp);
-  } else {
-    std::memcpy(mem + layout->first, named_bytes.data(), named_bytes.size() < limit ? named_bytes.size() : limit);
-  }
-  remember_program(path);
-  return 0;
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/z80.h"
+#include "support/program_file.h"
 #include "support/start_state.h"
 
 namespace vemix_test {

@@ -3,9 +3,12 @@
 #include "tests/files/loadsave_fixture.h"
 
 #include "base/dirs.h"
+#include "base/notification.h"
 #include "ui/traps.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 using vemix_test::counting_bytes;
 using vemix_test::poke16;
@@ -79,6 +82,20 @@ class ProgramLoad : public vemix_test::LoadSaveFixture {
     poke_name(0x4300, name);
     return sdl_load_file(0x4300, LOAD_VIA_ROM_NAMED);
   }
+  // Chooses the file in the selector's directory and loads it, as after
+  // the reset that the choice starts.
+  int load_selected(const std::string &name) {
+    std::vector<char> list(2 * LOAD_FILE_DIALOG_ENTRY_SIZE, '\0');
+    std::snprintf(&list[0], LOAD_FILE_DIALOG_ENTRY_SIZE, "(..)");
+    std::snprintf(&list[LOAD_FILE_DIALOG_ENTRY_SIZE], LOAD_FILE_DIALOG_ENTRY_SIZE, "%s", name.c_str());
+    load_file_dialog.list = list.data();
+    load_file_dialog.entry_size = LOAD_FILE_DIALOG_ENTRY_SIZE;
+    load_file_dialog.entry_count = 2;
+    load_file_dialog.selected_row = 1;
+    const int result = sdl_load_file(0, LOAD_VIA_SELECTOR);
+    load_file_dialog.list = nullptr;
+    return result;
+  }
 };
 
 TEST_F(ProgramLoad, NamedLoadTriesLowerThenUpperCase) {
@@ -96,7 +113,7 @@ TEST_F(ProgramLoad, NamedLoadTriesLowerThenUpperCase) {
     SCOPED_TRACE(std::string(tc.typed) + " with " + tc.on_disk);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directory(dir_);
-    write_file(in_dir(tc.on_disk), {0x11, 0x22, 0x33});
+    write_file(in_dir(tc.on_disk), vemix_test::program_file({0x11, 0x22, 0x33}));
     std::memset(mem + 0x4009, 0, 16);
     load_file_dialog.last_loaded[0] = '\0';
     scramble_registers();
@@ -121,8 +138,8 @@ TEST_F(ProgramLoad, NameWithSlashStaysInTheDirectory) {
   // The ZX81's "/" is code 24: the name ../X asks for a file one level up.
   std::filesystem::create_directory(in_dir("sub"));
   snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", in_dir("sub").c_str());
-  write_file(in_dir("x.p"), {0x99});
-  write_file(in_dir("sub/.._x.p"), {0x42});
+  write_file(in_dir("x.p"), vemix_test::program_file({0x99}));
+  write_file(in_dir("sub/.._x.p"), vemix_test::program_file({0x42}));
   const unsigned char name[] = {27, 27, 24, 61 | 0x80};
   std::memcpy(mem + 0x4300, name, sizeof name);
   EXPECT_EQ(sdl_load_file(0x4300, LOAD_VIA_ROM_NAMED), 0);
@@ -166,17 +183,20 @@ TEST_F(ProgramLoad, FillsAtMostTheRamUpTo48KiB) {
       {0, 48, 0x4009, 49152 - 9},     {0, 56, 0x4009, 49152 - 9}, {1, 1, 0x4000, 1024},
       {1, 16, 0x4000, 16384},         {1, 56, 0x4000, 49152},
   };
-  const std::vector<unsigned char> file = counting_bytes(50000);
   for (const Case &tc : cases) {
+    // A program that fits the smallest RAM, and more bytes after it.
+    const std::vector<unsigned char> file = vemix_test::program_file(counting_bytes(0x100), tc.is_zx80);
+    std::vector<unsigned char> longer = counting_bytes(50000);
+    std::copy(file.begin(), file.end(), longer.begin());
     SCOPED_TRACE(std::string(tc.is_zx80 ? "ZX80 " : "ZX81 ") + std::to_string(tc.ramsize) + " KiB");
     set_model(tc.is_zx80, tc.ramsize);
     std::memset(mem, 0xEE, MEM_SIZE);
     const char *name = tc.is_zx80 ? "big.o" : "big.p";
-    write_file(in_dir(name), file);
+    write_file(in_dir(name), longer);
     std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", name);
     ASSERT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);
     const std::size_t end = tc.first + tc.limit;
-    EXPECT_EQ(std::memcmp(mem + tc.first, file.data(), tc.limit - 8), 0);
+    EXPECT_EQ(std::memcmp(mem + tc.first, longer.data(), tc.limit - 8), 0);
     if (end < MEM_SIZE) {
       EXPECT_EQ(mem[end], 0xEE);
     }
@@ -184,11 +204,73 @@ TEST_F(ProgramLoad, FillsAtMostTheRamUpTo48KiB) {
 }
 
 TEST_F(ProgramLoad, ShortFileKeepsTheMemoryAfterIt) {
-  write_file(in_dir("short.p"), {1, 2, 3});
-  std::memset(mem + 0x4009, 0x55, 16);
+  const std::vector<unsigned char> file = vemix_test::program_file({1, 2, 3});
+  write_file(in_dir("short.p"), file);
+  std::memset(mem + 0x4009, 0x55, 32);
   EXPECT_EQ(load_named("SHORT"), 0);
   EXPECT_EQ(mem[0x400B], 3);
-  EXPECT_EQ(mem[0x400C], 0x55);
+  EXPECT_EQ(mem[0x4009 + file.size()], 0x55);
+}
+
+// A file is a program only where its E_LINE, which ends it, lies after
+// itself, within the file and within the RAM: noise, zeros and a program
+// for more RAM are refused with the reason, and the machine stays as it
+// was. The other system variables may hold anything: programs that put
+// code over them load, on the smallest RAM they fit.
+TEST_F(ProgramLoad, OnlyFilesThatCanBeProgramsAreLoaded) {
+  const std::vector<unsigned char> two_kib = vemix_test::program_file(counting_bytes(2048));
+  struct Case {
+    const char *what;
+    int is_zx80, ramsize;
+    std::vector<unsigned char> file;  // empty: a sparse file of 2 GiB of zeros
+    const char *reason;               // null: loaded
+    const char *notice;
+  } cases[] = {
+      {"2 GiB of zeros", 0, 16, {}, "its E_LINE (0x0000) lies before the end of E_LINE itself", "Not a program"},
+      {"zeros of a ZX80", 1, 16, std::vector<unsigned char>(4096, 0), "its E_LINE (0x0000) lies before the end of E_LINE itself",
+       "Not a program"},
+      {"a few bytes", 0, 16, {1, 2, 3, 4, 5}, "it ends before its system variables do", "Not a program"},
+      {"bytes cut before E_LINE", 0, 16, std::vector<unsigned char>(two_kib.begin(), two_kib.end() - 1),
+       "its E_LINE (0x4809) lies beyond its 2047 bytes", "Not a program"},
+      {"a program for more RAM", 0, 1, two_kib, "its E_LINE (0x4809) lies beyond the 1 KiB of RAM", "Needs more RAM"},
+      {"the same with the RAM it needs", 0, 3, two_kib, nullptr, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    set_model(c.is_zx80, c.ramsize);
+    const std::string name = c.is_zx80 ? "prog.o" : "prog.p";
+    if (c.file.empty()) {
+      write_file(in_dir(name), {});
+      ASSERT_EQ(truncate(in_dir(name).c_str(), off_t{1} << 31), 0);
+    } else {
+      write_file(in_dir(name), c.file);
+    }
+    std::memset(mem, 0x66, MEM_SIZE);
+    scramble_registers();
+    notification_show("", "", 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_selected(name), c.reason ? 1 : 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (!c.reason) {
+      EXPECT_EQ(std::vector<unsigned char>(mem + 0x4009, mem + 0x4009 + c.file.size()), c.file);
+      continue;
+    }
+    EXPECT_EQ(err, "sdl_load_file: Cannot load " + in_dir(name) + ": " + c.reason + "\n");
+    EXPECT_EQ(std::string(notification_current().text), c.notice);
+    EXPECT_TRUE(std::all_of(mem, mem + MEM_SIZE, [](unsigned char byte) { return byte == 0x66; }));
+    expect_scrambled_registers();
+  }
+  // Real programs whose code lies over D_FILE and VARS, on a 1 KiB ZX81.
+  for (const char *program : {"1K_Tetris.p", "minimal.p"}) {
+    SCOPED_TRACE(program);
+    set_model(0, 1);
+    const std::vector<unsigned char> file =
+        vemix_test::read_file(std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx81/" + program);
+    ASSERT_FALSE(file.empty());
+    write_file(in_dir("game.p"), file);
+    EXPECT_EQ(load_selected("game.p"), 0);
+    EXPECT_EQ(std::vector<unsigned char>(mem + 0x4009, mem + 0x4009 + file.size()), file);
+  }
 }
 
 TEST_F(ProgramLoad, CommandLineRefusesTheOtherModelsFiles) {
@@ -204,7 +286,7 @@ TEST_F(ProgramLoad, CommandLineRefusesTheOtherModelsFiles) {
   for (const Case &tc : cases) {
     SCOPED_TRACE(tc.name);
     set_model(tc.is_zx80, 16);
-    write_file(in_dir(tc.name), {0x12});
+    write_file(in_dir(tc.name), vemix_test::program_file({0x12}, tc.is_zx80));
     std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", tc.name);
     std::memset(mem, 0, MEM_SIZE);
     testing::internal::CaptureStderr();
@@ -223,7 +305,7 @@ TEST_F(ProgramLoad, CommandLineReportsAMissingFile) {
 }
 
 TEST_F(ProgramLoad, PendingMethodIsUsedOnceAndCleared) {
-  write_file(in_dir("prog.p"), {0x31});
+  write_file(in_dir("prog.p"), vemix_test::program_file({0x31}));
   std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", "prog.p");
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
   EXPECT_EQ(sdl_load_file(0, LOAD_VIA_PENDING), 0);
@@ -254,7 +336,7 @@ TEST_F(ProgramLoad, SelectorEntryLoadsWithTheStartState) {
   load_file_dialog.entry_size = 258;
   load_file_dialog.entry_count = 3;
   load_file_dialog.selected_row = 2;
-  write_file(in_dir("picked.p"), {0x44});
+  write_file(in_dir("picked.p"), vemix_test::program_file({0x44}));
   EXPECT_EQ(sdl_load_file(0, LOAD_VIA_SELECTOR), 0);
   EXPECT_EQ(mem[0x4009], 0x44);
   EXPECT_EQ(pc, 0x0207);
@@ -291,7 +373,7 @@ TEST_P(ProgramStartState, MatchesTheRomAfterALoad) {
   const StartState &s = GetParam();
   set_model(s.is_zx80, s.ramsize);
   const char *name = s.is_zx80 ? "start.o" : "start.p";
-  write_file(in_dir(name), {0x01});
+  write_file(in_dir(name), vemix_test::program_file({0x01}, s.is_zx80));
   std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", name);
   iff1 = iff2 = 1;
   ASSERT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);

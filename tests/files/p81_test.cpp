@@ -150,6 +150,11 @@ TEST_F(P81Load, ABrokenFileIsRefusedWithItsReasonAndChangesNothing) {
        "Data shorter than sysvars say"},
       {"a second program cut short", joined(named("ONE", good), named("TWO", program_bytes(30, 60))), "PROG",
        "Data shorter than sysvars say"},
+      // Once cut at the limit and taken whole, or refused for the data cut off.
+      {"a file past 1 MiB", joined(named("PROG", good), std::vector<unsigned char>(P81_FILE_MAX, 0)), nullptr,
+       "File larger than 1 MiB"},
+      {"a file past 1 MiB, its program named", joined(named("PROG", good), std::vector<unsigned char>(P81_FILE_MAX, 0)),
+       "PROG", "File larger than 1 MiB"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

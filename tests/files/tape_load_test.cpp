@@ -15,6 +15,7 @@
 #include "tests/files/loadsave_fixture.h"
 #include "tests/files/tape_fixture.h"
 #include "base/notification.h"
+#include "support/allocation_failure.h"
 #include "ui/traps.h"
 
 using namespace vemix_test;
@@ -56,6 +57,11 @@ class TapeLoad : public LoadSaveFixture {
 };
 
 const std::vector<unsigned char> ONE = tape_test_program(30);
+
+std::vector<unsigned char> joined_bytes(std::vector<unsigned char> a, const std::vector<unsigned char> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 const std::vector<unsigned char> TWO = tape_test_program(60);
 
 TEST_F(TapeLoad, NamedLoadFindsTheTapeAndTheProgram) {
@@ -118,16 +124,19 @@ TEST_F(TapeLoad, CommandLineAndSelectorTakeTheFirstProgramWithTheStartState) {
   EXPECT_EQ(pc, 0x0207);
 }
 
-TEST_F(TapeLoad, ProgramLargerThanTheRamFillsItAsAProgramFileWould) {
+// A program whose E_LINE lies beyond the RAM would be loaded into memory
+// that is not there: it is refused, and the machine keeps what it holds.
+TEST_F(TapeLoad, ProgramLargerThanTheRamIsRefused) {
   set_model(0, 1);
   const std::vector<unsigned char> big = tape_test_program(2000);
   write_file(in_dir("big.tzx"), tape_of(TAPE_TZX, {{"BIG", big}}));
   std::memset(mem + 0x4000, 0x66, 0x1000);
   std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", in_dir("big.tzx").c_str());
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);
-  const std::size_t fits = 0x400 - 9;
-  EXPECT_EQ(std::vector<unsigned char>(mem + 0x4009, mem + 0x4400), std::vector<unsigned char>(big.begin(), big.begin() + fits));
-  EXPECT_EQ(mem[0x4400], 0x66);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "sdl_load_file: Cannot load " + in_dir("big.tzx") + ": its E_LINE (0x47D9) lies beyond the 1 KiB of RAM\n");
+  EXPECT_EQ(std::vector<unsigned char>(mem + 0x4000, mem + 0x5000), std::vector<unsigned char>(0x1000, 0x66));
 }
 
 TEST_F(TapeLoad, BadTapesChangeNothingAndSayWhereAndWhy) {
@@ -162,6 +171,48 @@ TEST_F(TapeLoad, BadTapesChangeNothingAndSayWhereAndWhy) {
                              : "sdl_load_file: " + in_dir(c.file) + " " + c.message + "\n");
     EXPECT_EQ(memory(), before);
     EXPECT_EQ(pc, 0x1234);
+  }
+}
+
+// Memory that runs out while a file is read or decoded fails that load
+// with the reason, and nothing else: the machine stays as it was and the
+// next load works.
+TEST_F(TapeLoad, MemoryRunningOutFailsTheLoadAlone) {
+  // Blocks of a message succeed, those of a file's bytes do not.
+  constexpr std::size_t SMALL_ALLOCATION = 1024;
+  const std::vector<unsigned char> p81 = {0x26 | 0x80};
+  const std::vector<unsigned char> program = tape_test_program(2000);
+  struct test_case {
+    const char *file;
+    std::vector<unsigned char> bytes;
+    std::string message;  // after the path
+  } cases[] = {
+      {"one.tzx", tape_of(TAPE_TZX, {{"ONE", program}}), " is too large to decode in the memory there is"},
+      {"one.wav", tape_of(TAPE_WAV, {{"ONE", program}}), " is too large to decode in the memory there is"},
+      {"one.p81", joined_bytes(p81, program), ": Cannot load ... there is not memory enough to read it"},
+      {"one.p", program, ": Cannot load ... there is not memory enough to read it"},
+  };
+  for (const test_case &c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(in_dir(c.file), c.bytes);
+    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", in_dir(c.file).c_str());
+    std::memset(mem + 0x4000, 0x66, NAME_AT - 0x4000);
+    const std::vector<unsigned char> before = memory();
+    testing::internal::CaptureStderr();
+    int result;
+    {
+      const allocation_limit small(SMALL_ALLOCATION);
+      result = sdl_load_file(0, LOAD_VIA_COMMAND_LINE);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(allocation_limit::refused());
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string want = c.message[0] == ':' ? "sdl_load_file: Cannot load " + in_dir(c.file) + ": there is not memory enough to read it\n"
+                                                  : "sdl_load_file: " + in_dir(c.file) + c.message + "\n";
+    EXPECT_EQ(err, want);
+    EXPECT_EQ(memory(), before);
+    EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);
+    EXPECT_EQ(std::vector<unsigned char>(mem + 0x4009, mem + 0x4009 + program.size()), program);
   }
 }
 

@@ -15,6 +15,8 @@
 #include "machine/common.h"
 #include "machine/refresh.h"
 #include "machine/z80.h"
+#include "files/tape.h"
+#include "support/program_file.h"
 #include "ui/traps.h"
 #include "video/sdl_video.h"
 
@@ -38,6 +40,11 @@ class FileSelector : public ControlsFixture {
 
   void make_file(const std::string &name, unsigned char first = 0) {
     std::ofstream(root_ + "/" + name, std::ios::binary).put(static_cast<char>(first));
+  }
+  // A program file that LOAD takes, its first byte given.
+  void make_program(const std::string &name, unsigned char first) {
+    const std::vector<unsigned char> bytes = vemix_test::program_file({first});
+    std::ofstream(root_ + "/" + name, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
   }
 
   // Opens the selector on dir (below the scratch root).
@@ -260,6 +267,39 @@ TEST_F(FileSelector, ABrokenTapeIsRefusedBeforeTheReset) {
   load_file_dialog.last_loaded[0] = '\0';
 }
 
+// A tape chosen in the selector is decoded once, before the reset, and the
+// program taken then is the one that loads after it: the file may change
+// meanwhile, and a slow tape is not decoded twice.
+TEST_F(FileSelector, AChosenTapeIsDecodedOnceAndLoadsAfterTheReset) {
+  auto tape_of = [](unsigned char first) {
+    std::vector<unsigned char> data = vemix_test::program_file({first}, 0, 40);
+    return tape_encode_tzx(tape_name_from_text("GAME"), data.data(), data.size());
+  };
+  auto write = [this](const std::vector<unsigned char> &bytes) {
+    std::ofstream(root_ + "/game.tzx", std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+  };
+  write(tape_of(0x11));
+  open_on();
+  interrupted = 0;
+  sdl_emulator.autoload = 0;
+  load_file_dialog.method = LOAD_VIA_NONE;
+  key(SDLK_DOWN);
+  ASSERT_EQ(selected_text(), "game.tzx");
+  key(HSKEY_CONFIRM);
+  ASSERT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
+  ASSERT_EQ(interrupted, 3);
+  write(tape_of(0x22));
+  mem[0x4009] = 0;
+  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_PENDING), 0);
+  EXPECT_EQ(mem[0x4009], 0x11);
+  // The program was kept for that load only: the next one reads the file.
+  load_file_dialog.selected_row = 1;
+  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_SELECTOR), 0);
+  EXPECT_EQ(mem[0x4009], 0x22);
+  interrupted = 0;
+  sdl_emulator.autoload = 0;
+}
+
 // A program whose name starts with a parenthesis is a file all the same:
 // choosing it loads it instead of entering a directory of that name.
 TEST_F(FileSelector, ProgramNamedInParenthesesIsLoadedNotEntered) {
@@ -334,8 +374,8 @@ class UnnamedLoad : public FileSelector {
 };
 
 TEST_F(UnnamedLoad, WaitsForTheChoiceAndLoadsItWithoutTouchingRegisters) {
-  make_file("first.p", 0x11);
-  make_file("second.p", 0x22);
+  make_program("first.p", 0x11);
+  make_program("second.p", 0x22);
   std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", root_.c_str());
   load_file_dialog_dirlist_populate(0);
   std::function<void(int)> act = [](int n) {
