@@ -167,7 +167,7 @@ int debugger_finish(void) {
   if (trace_path.empty() || !trace_file.fp) return 0;
   if (traced.pending) write_trace_line();
   tracing = 0;
-  const int failed = file_replacement_commit(&trace_file, trace_path.c_str());
+  const int failed = file_replacement_commit(&trace_file);
   trace_file.fp = nullptr;
   if (failed) std::fprintf(stderr, "vemix-run: Cannot write to %s\n", trace_path.c_str());
   return failed;

@@ -554,6 +554,6 @@ int rcfile_write(void) {
     }
     rcfile.backup = 0;
   }
-  if (file_replacement_commit(&replacement, rcfile.filename)) return write_failed();
+  if (file_replacement_commit(&replacement)) return write_failed();
   return 0;
 }

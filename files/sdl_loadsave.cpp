@@ -543,7 +543,11 @@ int program_file_save(int parameter, int method) {
   if (end <= layout->first) return 1;
   std::vector<unsigned char> bytes;
   for (int at = layout->first; at < end; at++) bytes.push_back(mem_peek(at));
-  if (write_file_replacing(path, bytes.data(), bytes.size())) return 1;
+  const char *failure = nullptr;
+  if (write_file_replacing(path, bytes.data(), bytes.size(), &failure)) {
+    std::fprintf(stderr, "%s: Cannot write to %s: %s\n", "sdl_save_file", path, failure);
+    return 1;
+  }
   remember_program(path);
   load_file_dialog_dirlist_populate(1);
   return 0;

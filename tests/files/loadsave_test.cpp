@@ -492,6 +492,34 @@ TEST_F(ProgramSave, WrittenFileHasTheUsualPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// SAVE over a private file keeps it private, over a read-only one is
+// refused with the reason, and through the user's link to the user's file
+// writes that file and keeps the link.
+TEST_F(ProgramSave, SavingOverAFileKeepsItsModeItsReadOnlyBitAndItsLink) {
+  write_file(in_dir("private.p"), {1});
+  chmod(in_dir("private.p").c_str(), 0600);
+  ASSERT_EQ(save_named("PRIVATE", 0x4100), 0);
+  struct stat st;
+  ASSERT_EQ(stat(in_dir("private.p").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(read_file(in_dir("private.p")).size(), 0x4100u - 0x4009u);
+
+  write_file(in_dir("kept.p"), {1});
+  chmod(in_dir("kept.p").c_str(), 0444);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(save_named("KEPT", 0x4100), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "sdl_save_file: Cannot write to " + in_dir("kept.p") + ": it is read-only\n");
+  EXPECT_EQ(read_file(in_dir("kept.p")), std::vector<unsigned char>{1});
+
+  std::filesystem::create_directory(in_dir("games"));
+  write_file(in_dir("games/real.p"), {1});
+  ASSERT_EQ(symlink("games/real.p", in_dir("linked.p").c_str()), 0);
+  ASSERT_EQ(save_named("LINKED", 0x4100), 0);
+  ASSERT_EQ(lstat(in_dir("linked.p").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(read_file(in_dir("games/real.p")).size(), 0x4100u - 0x4009u);
+}
+
 TEST_F(ProgramSave, RefusesWhatCannotBeWrittenSafely) {
   // An earlier file that must survive each refused save.
   const std::vector<unsigned char> earlier = counting_bytes(300);

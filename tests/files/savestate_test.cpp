@@ -441,10 +441,20 @@ TEST_F(SaveState, TheSoundComesBackWithTheStateAndAnOlderStateLeavesItAlone) {
   ay_reg = 0;
 }
 
+// A link planted by someone else (or, where the test cannot give it to
+// another owner, one that names the file through a second link) is
+// replaced, and the file it names stays as it was.
 TEST_F(SaveState, PlantedLinkIsReplacedNotFollowed) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   write_file("victim", {1, 2, 3});
-  ASSERT_EQ(symlink((dir_ + "/victim").c_str(), "local/savsta/d/Demo.p/savsta1.ssp"), 0);
+  const char *slot = "local/savsta/d/Demo.p/savsta1.ssp";
+  if (geteuid() == 0) {
+    ASSERT_EQ(symlink((dir_ + "/victim").c_str(), slot), 0);
+    ASSERT_EQ(lchown(slot, 65534, 65534), 0);
+  } else {
+    ASSERT_EQ(symlink((dir_ + "/victim").c_str(), "hop"), 0);
+    ASSERT_EQ(symlink((dir_ + "/hop").c_str(), slot), 0);
+  }
   ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
   EXPECT_EQ(read_file("victim"), (std::vector<unsigned char>{1, 2, 3}));
   struct stat st;
