@@ -12,3 +12,8 @@ constexpr int LEFTOVER_AGE_SECONDS = 60;
 // written there ("<name>.XXXXXX") and the empty printouts, when they are
 // older than LEFTOVER_AGE_SECONDS at time now. Returns how many it removed.
 int local_leftovers_remove(std::time_t now);
+
+// Removes the temporary files that replacing writes of path left beside it
+// ("<name>.XXXXXX", regular files of the user's) when they are older than
+// LEFTOVER_AGE_SECONDS at time now. Returns how many it removed.
+int replacement_leftovers_remove(const char *path, std::time_t now);

@@ -52,6 +52,23 @@ bool writable(const char *path, const struct stat &st) {
   return access(path, W_OK) == 0 && (st.st_mode & WRITE_BITS) != 0;
 }
 
+// The replacements whose temporaries exist, for a signal's handler.
+constexpr int UNDER_WAY_MAX = 8;
+file_replacement_t *volatile under_way[UNDER_WAY_MAX];
+
+void mark_under_way(file_replacement_t *r) {
+  for (file_replacement_t *volatile &slot : under_way)
+    if (!slot) {
+      slot = r;
+      return;
+    }
+}
+
+void mark_done(file_replacement_t *r) {
+  for (file_replacement_t *volatile &slot : under_way)
+    if (slot == r) slot = nullptr;
+}
+
 mode_t new_file_mode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -104,8 +121,10 @@ int file_replacement_open(file_replacement_t *r, const char *path) {
   fchmod(fd, replaces ? st.st_mode & PERMISSION_BITS : new_file_mode());
   // Outside the old file's group the new one keeps the user's.
   if (replaces && fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) errno = 0;
+  mark_under_way(r);
   r->fp = fdopen(fd, "wb");
   if (!r->fp) {
+    mark_done(r);
     r->failure = std::strerror(errno);
     close(fd);
     unlink(r->temporary);
@@ -125,6 +144,7 @@ int file_replacement_commit(file_replacement_t *r) {
   r->fp = nullptr;
   if (ok && std::rename(r->temporary, r->target) != 0) ok = false, r->failure = std::strerror(errno);
   if (!ok) unlink(r->temporary);
+  mark_done(r);
   r->temporary[0] = '\0';
   return ok ? 0 : 1;
 }
@@ -133,7 +153,13 @@ void file_replacement_abandon(file_replacement_t *r) {
   if (r->fp) std::fclose(r->fp);
   r->fp = nullptr;
   if (r->temporary[0]) unlink(r->temporary);
+  mark_done(r);
   r->temporary[0] = '\0';
+}
+
+void file_replacements_remove_under_way(void) {
+  for (file_replacement_t *r : under_way)
+    if (r && r->temporary[0]) unlink(r->temporary);
 }
 
 int write_file_replacing(const char *path, const unsigned char *data, std::size_t size, const char **failure) {

@@ -38,6 +38,11 @@ int file_replacement_commit(file_replacement_t *r);
 // Closes and removes the temporary file without touching the old one.
 void file_replacement_abandon(file_replacement_t *r);
 
+// Removes the temporary files of the replacements under way, from a
+// signal's handler (it only unlinks), so that a run ended by a signal
+// leaves none behind.
+void file_replacements_remove_under_way(void);
+
 // Writes size bytes to path as above. 0 on success, 1 otherwise, with the
 // reason in *failure when it is given.
 int write_file_replacing(const char *path, const unsigned char *data, std::size_t size,

@@ -28,6 +28,7 @@ file_replacement_t trace_file;
 std::string trace_path;
 int tracing;
 long trace_lines_left;
+int trace_error;  // errno of the trace's first failed write, or 0
 // The instruction begun by the last pass, written once it has finished.
 struct traced_t {
   int pending;
@@ -61,6 +62,12 @@ void write_trace_line(void) {
                ix, iy, sp);
   traced.pending = 0;
   if (--trace_lines_left == 0) tracing = 0;
+  // A trace that cannot be written (a full disk, a file-size limit) ends
+  // the run at once: the rest would be lost as well.
+  if (std::ferror(trace_file.fp)) {
+    trace_error = errno;
+    tracing = 0;
+  }
 }
 
 // Before every pass of a watched run.
@@ -72,6 +79,7 @@ int watch(void) {
   // A pass that follows a prefix continues the instruction it began.
   if (new_ixoriy) return 0;
   if (traced.pending) write_trace_line();
+  if (trace_error) return 1;
   if (z80_next_pass_is_display_fetch()) return 0;
   if (breaks_armed && break_at[pc]) {
     break_at[pc] = 0;  // the first time only
@@ -146,12 +154,13 @@ int debugger_start(const debug_options_t &options) {
   pokes_due = options.pokes;
   traced.pending = 0;
   tracing = 0;
+  trace_error = 0;
   trace_path = options.trace_path;
   // With a limit of 0 the trace is still written, empty, so no older trace
   // is left there to be taken for this run's.
   if (!trace_path.empty()) {
     if (file_replacement_open(&trace_file, trace_path.c_str())) {
-      std::fprintf(stderr, "vemix-run: Cannot write to %s\n", trace_path.c_str());
+      std::fprintf(stderr, "vemix-run: Cannot write to %s: %s\n", trace_path.c_str(), trace_file.failure);
       return 1;
     }
     tracing = options.trace_limit > 0;
@@ -165,11 +174,13 @@ int debugger_start(const debug_options_t &options) {
 int debugger_finish(void) {
   headless.watch = nullptr;
   if (trace_path.empty() || !trace_file.fp) return 0;
-  if (traced.pending) write_trace_line();
+  if (traced.pending && !trace_error) write_trace_line();
   tracing = 0;
   const int failed = file_replacement_commit(&trace_file);
   trace_file.fp = nullptr;
-  if (failed) std::fprintf(stderr, "vemix-run: Cannot write to %s\n", trace_path.c_str());
+  if (failed)
+    std::fprintf(stderr, "vemix-run: Cannot write to %s: %s\n", trace_path.c_str(),
+                 trace_error ? std::strerror(trace_error) : trace_file.failure);
   return failed;
 }
 

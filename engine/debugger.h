@@ -36,7 +36,8 @@ int debug_parse_poke(const char *text, debug_poke_t *poke);
 // when the trace file cannot be created (reported on standard error).
 int debugger_start(const debug_options_t &options);
 // Ends the run's watch: writes the trace's last line and puts the trace
-// file in place. Returns 0, or 1 when it cannot be written.
+// file in place. Returns 0, or 1 when it cannot be written (the run has
+// then stopped at the trace's first failed write).
 int debugger_finish(void);
 // 1 when the run stopped at a breakpoint.
 int debugger_break_hit(void);

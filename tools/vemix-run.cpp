@@ -1,13 +1,17 @@
 // vemix-run: runs the emulated machine headless for a number of frames,
 // typing a sequence of keys, and prints what the screen shows.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/debugger.h"
+#include "base/leftovers.h"
 #include "base/paths.h"
 #include "base/regular_file.h"
 #include "base/replace_file.h"
@@ -261,8 +265,19 @@ bool read_roms(const std::string &dir, int is_zx80) {
   return true;
 }
 
-// The picture goes to a new file that replaces path whole; a directory,
-// a pipe or any other file that is not a regular one is refused.
+// Writes an output file through a new file that replaces path whole; a
+// directory, a pipe or any other file that is not a regular one is
+// refused. false, with the reason on standard error, when it cannot be
+// written.
+bool write_output(const char *path, const std::vector<unsigned char> &bytes) {
+  const char *failure = "it is no regular file";
+  if (writable_as_regular_file(path) && write_file_replacing(path, bytes.data(), bytes.size(), &failure) == 0)
+    return true;
+  std::fprintf(stderr, "vemix-run: Cannot write to %s: %s\n", path, failure);
+  return false;
+}
+
+// The picture as a PBM file.
 bool write_pbm(const std::string &path) {
   char header[32];
   const int header_size = std::snprintf(header, sizeof header, "P4\n%d %d\n", PICTURE_WINDOW_BYTES * 8, PICTURE_WINDOW_LINES);
@@ -271,11 +286,7 @@ bool write_pbm(const std::string &path) {
     const unsigned char *row = scrnbmp + (PICTURE_WINDOW_FIRST_LINE + line) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE;
     bytes.insert(bytes.end(), row, row + PICTURE_WINDOW_BYTES);
   }
-  if (!writable_as_regular_file(path.c_str()) || write_file_replacing(path.c_str(), bytes.data(), bytes.size())) {
-    std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return write_output(path.c_str(), bytes);
 }
 
 void print_screen(const options_t &opt) {
@@ -343,10 +354,7 @@ bool write_tapes(const options_t &opt) {
     const std::vector<unsigned char> bytes =
         path == &opt.save_wav ? tape_encode_wav(codes, loaded_program.data(), loaded_program.size())
                               : tape_encode_tzx(codes, loaded_program.data(), loaded_program.size());
-    if (!writable_as_regular_file(path->c_str()) || write_file_replacing(path->c_str(), bytes.data(), bytes.size())) {
-      std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path->c_str());
-      return false;
-    }
+    if (!write_output(path->c_str(), bytes)) return false;
   }
   return true;
 }
@@ -409,20 +417,44 @@ int convert_listing(options_t &opt) {
     std::fprintf(stderr, "vemix-run: %s: %s\n", opt.from_text.c_str(), reason.c_str());
     return 1;
   }
-  const char *out = opt.save_program.c_str();
-  if (!writable_as_regular_file(out) || write_file_replacing(out, file.data(), file.size())) {
-    std::fprintf(stderr, "vemix-run: Cannot write to %s\n", out);
-    return 1;
-  }
-  return 0;
+  return write_output(opt.save_program.c_str(), file) ? 0 : 1;
+}
+
+// The files a run writes.
+std::vector<const std::string *> outputs(const options_t &opt) {
+  return {&opt.save_wav, &opt.save_tzx, &opt.save_program, &opt.pbm, &opt.debug.trace_path};
+}
+
+// A signal ends the run where it is: the temporary file being written
+// goes, and the signal then ends the program as it would have.
+void end_on_signal(int signal_number) {
+  file_replacements_remove_under_way();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// What every run does first: past a file-size limit a write fails (EFBIG)
+// and is reported, instead of the signal ending the program mid-write;
+// the temporary files an earlier run that was killed left beside the
+// outputs are removed.
+void prepare_outputs(const options_t &opt) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, end_on_signal);
+  const std::time_t now = std::time(nullptr);
+  for (const std::string *path : outputs(opt))
+    if (!path->empty()) replacement_leftovers_remove(path->c_str(), now);
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
+namespace {
+
+// The run as the command line asks for it; its exit status.
+int run(int argc, char **argv) {
   options_t opt;
   const int parsed = parse_options(argc, argv, &opt);
   if (parsed) return parsed == 2 ? 0 : 1;
+  prepare_outputs(opt);
   if (!opt.from_text.empty() || !opt.save_program.empty()) {
     if (opt.from_text.empty()) {
       std::fprintf(stderr, "vemix-run: --save-p and --save-o write what --from-text reads\n");
@@ -490,4 +522,18 @@ int main(int argc, char **argv) {
   if (save_tape && !write_tapes(opt)) return 1;
   if (!opt.debug.breaks.empty() && !debugger_break_hit()) return 3;
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // A file too large for the memory there is fails the run, not the
+  // program: what it was writing is removed.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc &) {
+    file_replacements_remove_under_way();
+    std::fprintf(stderr, "vemix-run: Out of memory\n");
+    return 1;
+  }
 }
