@@ -1,6 +1,8 @@
 // Where vemix finds its fixed resources and keeps the files it writes.
 #pragma once
 
+#include <cstddef>
+
 #include "base/paths.h"  // PATH_BUFFER_SIZE
 
 // The package data directory (ROM images, fonts, icons, keyboard pictures),
@@ -24,6 +26,17 @@ int image_data_dir_set(const char *dir);
 #define LOCAL_SCNSHT_DIR "scnsht"
 #define LOCAL_PROGRM_DIR "progrm"
 #define LOCAL_INDSET_DIR "indset"
+
+// The folder that PACKAGE_DATA_DIR and LOCAL_DATA_DIR lie in: the working
+// folder (the program) until home_folder_set names another by its full
+// path (the libretro core names its own folder: the working folder is the
+// whole process's, and the core may not move it). 0, or 1 when the path
+// does not fit a path buffer (the home stays as it was).
+int home_folder_set(const char *folder);
+// The parts joined below the home folder into out: relative to the working
+// folder while no home is set, and as they are when the first is a full
+// path. 0, or 1 (out emptied) when it does not fit.
+int home_path(char *out, std::size_t size, const char *const *parts, int count);
 
 // Creates LOCAL_DATA_DIR and its five sub-directories (mode 0755). Existing
 // directories are left as they are. 0 when every directory exists

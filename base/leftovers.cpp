@@ -60,7 +60,7 @@ int local_leftovers_remove(std::time_t now) {
   for (const leftover_kind &kind : LEFTOVER_KINDS) {
     char dir[PATH_BUFFER_SIZE];
     const char *parts[] = {LOCAL_DATA_DIR, kind.subdir};
-    if (path_join(dir, sizeof dir, parts, kind.subdir[0] ? 2 : 1)) continue;
+    if (home_path(dir, sizeof dir, parts, kind.subdir[0] ? 2 : 1)) continue;
     removed += remove_in(dir, kind.depth, kind, now);
   }
   return removed;

@@ -32,7 +32,7 @@ namespace {
 const char *zxrom_path(const char *name) {
   static char path[PATH_BUFFER_SIZE];
   const char *parts[] = {PACKAGE_DATA_DIR, name};
-  if (path_join(path, sizeof path, parts, 2)) path[0] = '\0';
+  if (home_path(path, sizeof path, parts, 2)) path[0] = '\0';
   return path;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/dirs.h"
 #include "base/replace_file.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
@@ -381,8 +382,8 @@ void apply_remaps(holding &h) {
 }
 
 void build_filename(void) {
-  rcfile.filename[0] = '\0';
-  path_append(rcfile.filename, sizeof rcfile.filename, RCFILE_PATH);
+  const char *parts[] = {RCFILE_PATH};
+  home_path(rcfile.filename, sizeof rcfile.filename, parts, 1);
 }
 
 // filename.bak, or "" when it would not fit.

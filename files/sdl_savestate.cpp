@@ -145,8 +145,8 @@ int state_dirs(char *dir, char *parent) {
     return 1;
   const char letter[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))), '\0'};
   const char *parts[] = {LOCAL_DATA_DIR, LOCAL_SAVSTA_DIR, letter, name};
-  if (path_join(parent, PATH_BUFFER_SIZE, parts, 3)) return 1;
-  return path_join(dir, PATH_BUFFER_SIZE, parts, 4) || path_append(dir, PATH_BUFFER_SIZE, "/");
+  if (home_path(parent, PATH_BUFFER_SIZE, parts, 3)) return 1;
+  return home_path(dir, PATH_BUFFER_SIZE, parts, 4) || path_append(dir, PATH_BUFFER_SIZE, "/");
 }
 
 constexpr char SLOT_NAME_PREFIX[] = "savsta";

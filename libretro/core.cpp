@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <SDL/SDL.h>
@@ -49,6 +50,22 @@ unsigned char frame_bytes[SDL_SOUND_RING_SIZE];
 int16_t frame_samples[SDL_SOUND_RING_SIZE * 2];
 
 void fallback_log(enum retro_log_level, const char *, ...) {}
+
+void nothing_to_undo(void) {}
+
+// Memory running out within an entry point ends that call, never the
+// frontend: what the call had begun is undone, and it returns as it does
+// when it fails, with a message.
+template <class Work>
+bool guarded(Work work, void (*undo)(void) = nothing_to_undo) {
+  try {
+    return work();
+  } catch (const std::bad_alloc &) {
+    core_message("vemix: out of memory");
+    undo();
+    return false;
+  }
+}
 
 int extension_is_zx80(const char *path) {
   return sdl_filetype_casecmp(path, ".o") == 0 || sdl_filetype_casecmp(path, ".80") == 0;
@@ -119,6 +136,7 @@ void run_one_frame(void) {
 
 void present_picture(void) {
   SDL_Surface *screen = video.screen;
+  if (!core_host.video) return;
   if (core_host.format == RETRO_PIXEL_FORMAT_RGB565) {
     core_host.video(screen->pixels, SCREEN_WIDTH, SCREEN_HEIGHT, screen->pitch);
     return;
@@ -182,7 +200,7 @@ bool set_pixel_format(void) {
   static const enum retro_pixel_format FORMATS[] = {RETRO_PIXEL_FORMAT_RGB565, RETRO_PIXEL_FORMAT_XRGB8888};
   for (enum retro_pixel_format format : FORMATS) {
     enum retro_pixel_format asked = format;
-    if (core_host.environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &asked)) {
+    if (core_environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &asked)) {
       core_host.format = format;
       return true;
     }
@@ -190,18 +208,32 @@ bool set_pixel_format(void) {
   return false;
 }
 
-// A folder named relative to the frontend's folder, as a path that names it
-// from the core's folder too (a folder that is not there stays as named).
-void make_absolute(char *dir) {
-  char absolute[PATH_MAX];
-  if (realpath(dir, absolute) && std::strlen(absolute) < PATH_BUFFER_SIZE) std::strcpy(dir, absolute);
+// A folder named relative to the frontend's folder, as its full path, so
+// that it stays the same folder wherever the frontend moves later (one
+// that is not there yet is named from the working folder). false with a
+// message when the full path is too long for the core.
+bool make_absolute(char *dir, const char *what) {
+  char absolute[PATH_MAX], cwd[PATH_MAX];
+  const char *parts[] = {cwd, dir};
+  if (realpath(dir, absolute)) {
+    if (std::strlen(absolute) < PATH_BUFFER_SIZE) {
+      std::strcpy(dir, absolute);
+      return true;
+    }
+  } else if (dir[0] == '/' || (getcwd(cwd, sizeof cwd) && path_join(absolute, PATH_BUFFER_SIZE, parts, 2) == 0)) {
+    if (dir[0] != '/') std::strcpy(dir, absolute);
+    return true;
+  }
+  const std::string text = std::string("vemix: the full path of the ") + what + " folder is too long: " + dir;
+  core_message(text.c_str());
+  return false;
 }
 
 // The frontend's folder of one kind (what) in out, or fallback when it
 // names none. A path too long for the core is reported: false then.
 bool ask_directory(unsigned command, const char *what, const char *fallback, char *out) {
   const char *dir = nullptr;
-  if (!core_host.environment(command, &dir) || !dir || !*dir) dir = fallback;
+  if (!core_environment(command, &dir) || !dir || !*dir) dir = fallback;
   if (std::strlen(dir) >= PATH_BUFFER_SIZE) {
     const std::string text = std::string("vemix: the path of the ") + what + " folder is too long: " + dir;
     core_message(text.c_str());
@@ -246,13 +278,18 @@ int front_end_start(void) {
   return 0;
 }
 
-// The folder a content file lies in, for the machine's LOAD "name".
-void file_selector_shows(const char *path) {
+// The folder the file selector shows, where the machine's LOAD "name"
+// looks and its SAVE writes: the folder a content file lies in, or else
+// the core's own.
+void file_selector_shows(const char *content) {
   char dir[PATH_MAX];
-  if (!realpath(path, dir)) return;
-  char *slash = std::strrchr(dir, '/');
-  if (!slash) return;
-  slash[slash == dir ? 1 : 0] = '\0';
+  if (!content[0] || !realpath(content, dir)) {
+    std::snprintf(dir, sizeof dir, "%s", core_folder_path());
+  } else {
+    char *slash = std::strrchr(dir, '/');
+    if (!slash) return;
+    slash[slash == dir ? 1 : 0] = '\0';
+  }
   if (std::strlen(dir) >= sizeof load_file_dialog.dir) return;
   std::strcpy(load_file_dialog.dir, dir);
   load_file_dialog_dirlist_populate(0);
@@ -304,8 +341,12 @@ void machine_stop(void) {
 
 void core_message(const char *text) {
   struct retro_message message = {text, 180};
-  if (core_host.environment) core_host.environment(RETRO_ENVIRONMENT_SET_MESSAGE, &message);
-  core_host.log(RETRO_LOG_ERROR, "%s\n", text);
+  core_environment(RETRO_ENVIRONMENT_SET_MESSAGE, &message);
+  if (core_host.log) core_host.log(RETRO_LOG_ERROR, "%s\n", text);
+}
+
+bool core_environment(unsigned command, void *data) {
+  return core_host.environment && core_host.environment(command, data);
 }
 
 RETRO_API unsigned retro_api_version(void) { return RETRO_API_VERSION; }
@@ -313,9 +354,9 @@ RETRO_API unsigned retro_api_version(void) { return RETRO_API_VERSION; }
 RETRO_API void retro_set_environment(retro_environment_t cb) {
   core_host.environment = cb;
   bool no_game = true;
-  cb(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &no_game);
-  struct retro_log_callback logging;
-  core_host.log = cb(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &logging) && logging.log ? logging.log : fallback_log;
+  core_environment(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &no_game);
+  struct retro_log_callback logging = {nullptr};
+  core_host.log = core_environment(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &logging) && logging.log ? logging.log : fallback_log;
   core_options_announce();
 }
 
@@ -354,29 +395,35 @@ RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
 
 RETRO_API void retro_reset(void) {
   if (!machine_running) return;
-  core_in_folder folder;
-  load_file_dialog.last_loaded[0] = '\0';
-  queue_content();
-  machine_build();
-  // The machine runs without the program when its file has gone meanwhile.
-  content_loaded();
+  guarded([] {
+    load_file_dialog.last_loaded[0] = '\0';
+    queue_content();
+    machine_build();
+    // The machine runs without the program when its file has gone meanwhile.
+    content_loaded();
+    return true;
+  });
 }
 
-RETRO_API bool retro_load_game(const struct retro_game_info *game) {
-  if (machine_running) return false;
+namespace {
+
+bool load_game(const struct retro_game_info *game) {
   if (!set_pixel_format()) {
     core_message("vemix: the frontend takes neither RGB565 nor XRGB8888 pictures");
     return false;
   }
-  if (!ask_directory(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, "system", ".", system_dir)) return false;
-  make_absolute(system_dir);
+  if (!ask_directory(RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY, "system", ".", system_dir) ||
+      !make_absolute(system_dir, "system"))
+    return false;
   char save_dir[PATH_BUFFER_SIZE];
-  if (!ask_directory(RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY, "save", system_dir, save_dir)) return false;
+  if (!ask_directory(RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY, "save", system_dir, save_dir) ||
+      !make_absolute(save_dir, "save"))
+    return false;
 
   content_path[0] = '\0';
   if (game && game->path) {
-    // A relative path names a file in the frontend's folder, which the
-    // core leaves whenever it runs.
+    // A relative path names a file in the frontend's working folder, which
+    // may be another one when the file is next read.
     char absolute[PATH_MAX];
     const char *path = realpath(game->path, absolute) ? absolute : game->path;
     if (std::strlen(path) >= sizeof sdl_com_line.filename) {
@@ -388,10 +435,7 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
   int model = content_path[0] ? extension_is_zx80(content_path) : core_options_model();
   if (model < 0) model = 0;
 
-  if (core_folder_prepare(save_dir)) return false;
-  core_in_folder folder;
-  if (!folder.entered) return false;
-  if (front_end_start()) return false;
+  if (core_folder_prepare(save_dir) || front_end_start()) return false;
 
   // Both images when present; the model's own is required.
   rom_from_system_dir("zx80.rom", &sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE);
@@ -403,7 +447,7 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
 
   zx80 = model;
   core_options_apply();
-  if (content_path[0]) file_selector_shows(content_path);
+  file_selector_shows(content_path);
   queue_content();
   core_input_forget();
   core_input_announce();
@@ -420,25 +464,33 @@ RETRO_API bool retro_load_game(const struct retro_game_info *game) {
   return true;
 }
 
+}  // namespace
+
+RETRO_API bool retro_load_game(const struct retro_game_info *game) {
+  if (machine_running) return false;
+  return guarded([game] { return load_game(game); }, machine_stop);
+}
+
 RETRO_API bool retro_load_game_special(unsigned, const struct retro_game_info *, size_t) { return false; }
 
 RETRO_API void retro_unload_game(void) {
   if (!machine_running) return;
-  core_in_folder folder;
   machine_stop();
 }
 
 RETRO_API void retro_run(void) {
   if (!machine_running) return;
-  core_in_folder folder;
-  bool updated = false;
-  if (core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) options_changed();
-  core_input_poll();
-  run_one_frame();
-  // A machine rebuilt for new options may have another ROM, RAM or low RAM.
-  if (updated) core_state_announce();
-  present_picture();
-  present_sound();
+  guarded([] {
+    bool updated = false;
+    if (core_environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) options_changed();
+    core_input_poll();
+    run_one_frame();
+    // A machine rebuilt for new options may have another ROM, RAM or low RAM.
+    if (updated) core_state_announce();
+    present_picture();
+    present_sound();
+    return true;
+  });
 }
 
 RETRO_API unsigned retro_get_region(void) { return RETRO_REGION_PAL; }

@@ -1,5 +1,5 @@
 // What the parts of the libretro core share: the frontend's callbacks, its
-// messages, and the working folder every call into the product runs in.
+// messages, and the core's own folder.
 #pragma once
 
 #include <libretro.h>
@@ -19,20 +19,17 @@ extern core_host_t core_host;
 // and logs it.
 void core_message(const char *text);
 
-// The product finds its images in ./data and writes below ./local: every
-// call into it runs inside the core's own folder, and the frontend's working
-// directory is put back before the core returns to it.
-struct core_in_folder {
-  core_in_folder();
-  ~core_in_folder();
-  core_in_folder(const core_in_folder &) = delete;
-  core_in_folder &operator=(const core_in_folder &) = delete;
-  bool entered;
-};
-// Chooses the core's folder (created with its data/ images when missing).
+// The frontend's environment call; false (not done) for a frontend that
+// gave none.
+bool core_environment(unsigned command, void *data);
+
+// Chooses the core's folder below parent (a full path), created with its
+// data/ images when missing, as the home folder of the layers below.
 // Returns 0, or 1 with a message when it cannot be made.
 int core_folder_prepare(const char *parent);
-// Closes the folders the core keeps open (at retro_deinit).
+// Its full path; empty before core_folder_prepare.
+const char *core_folder_path(void);
+// Forgets the folder (at retro_deinit).
 void core_folder_release(void);
 
 // The RetroPad and the keyboard.

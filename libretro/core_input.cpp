@@ -120,15 +120,16 @@ void core_input_announce(void) {
     descriptors[n] = {0, RETRO_DEVICE_JOYPAD, 0, PAD_BUTTONS[n], labels[n]};
   }
   descriptors[CTRL_REMAPS_BUTTON_COUNT] = {0, 0, 0, 0, nullptr};
-  core_host.environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, descriptors);
+  core_environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, descriptors);
   struct retro_keyboard_callback keyboard = {keyboard_event};
-  core_host.environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
+  core_environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
 }
 
 void core_input_poll(void) {
-  core_host.input_poll();
+  // A frontend that gave no input callbacks holds no button.
+  if (core_host.input_poll) core_host.input_poll();
   for (int n = 0; n < CTRL_REMAPS_BUTTON_COUNT; n++) {
-    bool held = core_host.input_state(0, RETRO_DEVICE_JOYPAD, 0, PAD_BUTTONS[n]) != 0;
+    bool held = core_host.input_state && core_host.input_state(0, RETRO_DEVICE_JOYPAD, 0, PAD_BUTTONS[n]) != 0;
     if (held == pad_held[n]) continue;
     pad_held[n] = held;
     push_key_event(ctrl_remaps[n].id, held ? 1 : 0);

@@ -122,7 +122,7 @@ bool offered(const option_t &o, const char *value) {
 // The frontend's value of the option, when it is one the option offers.
 const char *offered_value(const option_t &o) {
   struct retro_variable variable = {o.key, nullptr};
-  if (!core_host.environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) || !variable.value) return nullptr;
+  if (!core_environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) || !variable.value) return nullptr;
   return offered(o, variable.value) ? variable.value : nullptr;
 }
 
@@ -157,7 +157,7 @@ void fill_lists(void) {
 
 bool announce_v2(void) {
   unsigned version = 0;
-  if (!core_host.environment(RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION, &version) || version < 2) return false;
+  if (!core_environment(RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION, &version) || version < 2) return false;
   static struct retro_core_option_v2_definition definitions[OPTION_COUNT + 1];
   std::memset(definitions, 0, sizeof definitions);
   for (int n = 0; n < OPTION_COUNT; n++) {
@@ -171,7 +171,7 @@ bool announce_v2(void) {
   }
   static struct retro_core_option_v2_category categories[1] = {{nullptr, nullptr, nullptr}};
   static struct retro_core_options_v2 options = {categories, definitions};
-  return core_host.environment(RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2, &options);
+  return core_environment(RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2, &options);
 }
 
 // Frontends without core options version 2: "Description; default|other|...".
@@ -188,7 +188,7 @@ void announce_variables(void) {
     variables[n] = {o.key, texts[n]};
   }
   variables[OPTION_COUNT] = {nullptr, nullptr};
-  core_host.environment(RETRO_ENVIRONMENT_SET_VARIABLES, variables);
+  core_environment(RETRO_ENVIRONMENT_SET_VARIABLES, variables);
 }
 
 }  // namespace

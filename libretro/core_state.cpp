@@ -107,5 +107,5 @@ void core_state_announce(void) {
   static struct retro_memory_map map;
   map.descriptors = descriptors;
   map.num_descriptors = count;
-  core_host.environment(RETRO_ENVIRONMENT_SET_MEMORY_MAPS, &map);
+  core_environment(RETRO_ENVIRONMENT_SET_MEMORY_MAPS, &map);
 }

@@ -35,7 +35,7 @@ static int load_image(const char *who, const char *what, const char *name, SDL_S
   char path[PATH_BUFFER_SIZE];
   const char *parts[] = {image_data_dir(), name};
   SDL_Surface *loaded = nullptr;
-  if (path_join(path, sizeof path, parts, 2) == 0) {
+  if (home_path(path, sizeof path, parts, 2) == 0) {
     // Only a regular file: a pipe planted in data/ would hang the start.
     std::FILE *fp = open_regular_file(path);
     SDL_RWops *stream = fp ? SDL_RWFromFP(fp, 1) : nullptr;

@@ -35,7 +35,7 @@ void window_title_update(void) {
 void window_icon_set(void) {
   char path[PATH_BUFFER_SIZE];
   const char *parts[] = {image_data_dir(), ICON_NAME};
-  if (path_join(path, sizeof path, parts, 2)) return;
+  if (home_path(path, sizeof path, parts, 2)) return;
   std::FILE *fp = open_regular_file(path);
   SDL_RWops *stream = fp ? SDL_RWFromFP(fp, 1) : nullptr;
   if (!stream) {

@@ -97,14 +97,19 @@ class CoreFrontend {
               find(unserialize, "retro_unserialize") && find(get_memory_data, "retro_get_memory_data") &&
               find(get_memory_size, "retro_get_memory_size");
     if (!ok) return false;
+    install_callbacks();
+    init();
+    return true;
+  }
+
+  // Hands the core every callback of this frontend (again).
+  void install_callbacks(void) {
     set_environment(environment_cb);
     set_video_refresh(video_cb);
     set_audio_sample(audio_sample_cb);
     set_audio_sample_batch(audio_batch_cb);
     set_input_poll(input_poll_cb);
     set_input_state(input_state_cb);
-    init();
-    return true;
   }
 
   // Loads a program (empty: no game).

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/headless.h"
@@ -20,6 +22,7 @@
 #include "input/sdl_input.h"
 #include "libretro/core_frontend.h"
 #include "sound/signal.h"
+#include "support/allocation_failure.h"
 #include "support/roms.h"
 #include "video/video_fixture.h"
 
@@ -365,6 +368,114 @@ TEST_F(Core, KeepsToTheFrontendsFolder) {
   ASSERT_TRUE(known && known_after);
   EXPECT_EQ(std::filesystem::path(during), std::filesystem::canonical(PROGRAMS + "/zx81"));
   EXPECT_EQ(std::filesystem::path(after), std::filesystem::canonical(empty_dir));
+}
+
+// The working folder is the whole process's: while the core runs 1,000
+// frames, saves a program and resets, a thread of the frontend's finds the
+// frontend's folder its working folder every time and its relative files
+// there, and what the core writes lands in the core's own folder.
+TEST_F(Core, NeverMovesTheFrontendsWorkingFolder) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  char before[PATH_MAX];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(chdir(empty_dir.c_str()), 0);
+  const std::filesystem::path frontend_folder = std::filesystem::canonical(empty_dir);
+  std::atomic<bool> stop{false};
+  std::atomic<int> probes{0}, elsewhere{0}, missed{0};
+  std::thread frontend_thread([&] {
+    while (!stop) {
+      char cwd[PATH_MAX];
+      if (!getcwd(cwd, sizeof cwd) || std::filesystem::path(cwd) != frontend_folder) elsewhere++;
+      const int n = probes++;
+      std::ofstream("probe.txt") << n;
+      int read_back = -1;
+      std::ifstream("probe.txt") >> read_back;
+      struct stat st;
+      if (read_back != n || stat((frontend_folder / "probe.txt").c_str(), &st) != 0) missed++;
+    }
+  });
+  const bool loaded = front->load("");
+  if (loaded) {
+    front->frames(BOOT_FRAMES);
+    // SAVE "X"
+    front->type({{RETROK_s}, {RETROK_LSHIFT, RETROK_p}, {RETROK_x}, {RETROK_LSHIFT, RETROK_p}, {RETROK_RETURN}});
+    front->frames(BOOT_FRAMES);
+    const int run = static_cast<int>(front->frame_pairs.size());
+    front->reset();
+    front->frames(1000 - run);
+  }
+  stop = true;
+  frontend_thread.join();
+  ASSERT_EQ(chdir(before), 0);
+  ASSERT_TRUE(loaded);
+  EXPECT_GT(probes.load(), 0);
+  EXPECT_EQ(elsewhere.load(), 0) << "of " << probes.load() << " looks at the working folder";
+  EXPECT_EQ(missed.load(), 0) << "of " << probes.load() << " relative writes";
+  EXPECT_TRUE(std::filesystem::exists(save_dir + "/vemix/x.p")) << "the core's SAVE";
+  std::vector<std::string> in_frontend_folder;
+  for (const auto &entry : std::filesystem::directory_iterator(frontend_folder))
+    in_frontend_folder.push_back(entry.path().filename());
+  EXPECT_EQ(in_frontend_folder, std::vector<std::string>{"probe.txt"});
+}
+
+// A frontend that leaves a callback unset: the core never calls through
+// null. Without the environment it cannot agree on a picture and refuses
+// the game; without any other it runs.
+TEST_F(Core, AFrontendThatSetsNoCallbackDoesNotCrashTheCore) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  struct Case {
+    const char *missing;
+    void (*unset)(CoreFrontend &);
+    bool loads;
+  } cases[] = {
+      {"environment", [](CoreFrontend &f) { f.set_environment(nullptr); }, false},
+      {"video", [](CoreFrontend &f) { f.set_video_refresh(nullptr); }, true},
+      {"audio", [](CoreFrontend &f) { f.set_audio_sample_batch(nullptr), f.set_audio_sample(nullptr); }, true},
+      {"input", [](CoreFrontend &f) { f.set_input_poll(nullptr), f.set_input_state(nullptr); }, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.missing);
+    c.unset(*front);
+    EXPECT_EQ(front->load(PROGRAMS + "/zx81/hello.p"), c.loads);
+    front->frames(3);
+    front->reset();
+    front->frames(3);
+    front->unload_game();
+    front->install_callbacks();
+  }
+  ASSERT_TRUE(front->load(PROGRAMS + "/zx81/hello.p"));
+}
+
+// Memory running out while the core reads a file fails that load, with a
+// message, and never the frontend; the next load works.
+TEST_F(Core, MemoryRunningOutFailsTheLoadNotTheFrontend) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  std::vector<unsigned char> program;
+  {
+    std::ifstream in(PROGRAMS + "/zx81/tetris16K.p", std::ios::binary);
+    program.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(program.empty());
+  const std::vector<unsigned char> tape = tape_encode_tzx(tape_name_from_text("TETRIS"), program.data(), program.size());
+  std::vector<unsigned char> p81 = tape_name_from_text("TETRIS");
+  p81.insert(p81.end(), program.begin(), program.end());
+  for (const auto &[name, bytes] : {std::pair{"tetris.tzx", tape}, std::pair{"tetris.p81", p81}}) {
+    SCOPED_TRACE(name);
+    const std::string path = save_dir + "/" + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    bool loaded;
+    {
+      // Blocks of a message succeed, those of a file's bytes do not.
+      const vemix_test::allocation_limit small(1024);
+      loaded = front->load(path);
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(vemix_test::allocation_limit::refused());
+    EXPECT_FALSE(front->messages.empty());
+    front->unload_game();
+    ASSERT_TRUE(front->load(path)) << (front->messages.empty() ? "" : front->messages[0]);
+    front->unload_game();
+  }
 }
 
 // A system folder named relative to the frontend's folder, or none (the
