@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "machine/common.h"
+#include "machine/emulator.h"
 #include "machine/z80.h"
 
 namespace {
@@ -31,6 +32,13 @@ constexpr int VARIABLES_END = 0x80;
 constexpr int FREE_ROOM = 256;
 
 int peek16(int address) { return mem_peek(address) | mem_peek(address + 1) << 8; }
+
+// The end of the RAM that lies from 0x4000 without a gap: the RAM size, or
+// 16 KiB of a larger one.
+int ram_end(void) {
+  const int kib = sdl_emulator.ramsize < 1 ? 1 : sdl_emulator.ramsize < 16 ? sdl_emulator.ramsize : 16;
+  return 0x4000 + kib * 1024;
+}
 
 // The processor's registers, kept across the ROM call.
 struct registers_t {
@@ -61,16 +69,24 @@ void poke16(std::vector<unsigned char> *file, int start, int address, int value)
 }  // namespace
 
 int basic_zx81_number(const std::vector<unsigned char> &codes, unsigned char form[5], std::string *reason) {
-  const int stack_end = peek16(STKEND);
+  // The calculator's stack, the text and the machine stack lie in the RAM
+  // after the system variables, over whatever program is there (memory is
+  // put back afterwards): the conversion needs nothing of the program's own
+  // system variables, which a program may have put code over.
+  const int stack_end = ZX81_PROGRAM;
   const int text = stack_end + WORK_ROOM;
   const int stack = text + static_cast<int>(codes.size()) + WORK_ROOM;
-  if (codes.empty() || stack_end < 0x4000 || stack + WORK_ROOM > sp || stack >= 0x8000) {
+  if (codes.empty() || stack + WORK_ROOM > ram_end()) {
     *reason = "no room in the machine's memory to convert it";
     return 0;
   }
   static unsigned char kept[MEM_SIZE];
   std::memcpy(kept, mem, sizeof kept);
   const registers_t registers = save_registers();
+  storefunc(ZX81_STKBOT, stack_end & 0xFF);
+  storefunc(ZX81_STKBOT + 1, stack_end >> 8);
+  storefunc(STKEND, stack_end & 0xFF);
+  storefunc(STKEND + 1, stack_end >> 8);
 
   for (std::size_t n = 0; n < codes.size(); n++) storefunc(static_cast<unsigned short>(text + n), codes[n]);
   // The calculator's memory area (its decimal places are counted there),

@@ -1,5 +1,6 @@
 #include "files/basic_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -115,93 +116,161 @@ std::string character_text(int code, int is_zx80) {
 
 int peek16(int address) { return mem_peek(address) | mem_peek(address + 1) << 8; }
 
-// One line's body as listed, bytes [at, end) without the closing NEWLINE.
-std::string list_body(int at, int end, int is_zx80) {
-  const model_t &model = model_of(is_zx80);
-  std::string text;
+// What the lister knows at a code of a line's body: where it is, and how
+// the codes before it leave the listing.
+struct lister_state_t {
+  std::size_t at = 0;  // index of the code in the body
   bool suppress = false, in_rem = false, in_string = false;
-  while (at < end) {
-    const int code = mem_peek(at++);
-    if (model.hidden_numbers && !in_rem && code == NUMBER_MARK && end - at >= NUMBER_FORM_BYTES) {
-      at += NUMBER_FORM_BYTES;
-      continue;
-    }
-    if (code == model.quote && !in_rem) in_string = !in_string;
-    const keyword_t *k = keyword_of(model, code);
-    // The tokeniser reads ** <= >= <> in the ZX81's REMs as the characters
-    // they are made of, and in strings a word that runs into letters or
-    // digits (PIANO, CAT) as letters; these keywords there (bytes of
-    // machine code, most often) keep their codes.
-    bool as_code = k && model.hidden_numbers && in_rem && !is_letter(k->text[0]) && code != ZX81_QUOTE_IMAGE;
-    if (k && in_string && is_letter(k->text[0])) {
-      const char before = space_before(model, *k) && !suppress ? ' ' : text.empty() ? ' ' : text.back();
-      const char last = k->text[std::strlen(k->text) - 1];
-      const int next = at < end ? mem_peek(at) : NEWLINE;
-      as_code = is_letter(before) || is_digit(before) ||
-                (is_letter(last) && !space_after(model, *k) && next >= DIGITS_FIRST && next < LETTERS_END);
-    }
-    if (as_code) {
-      text += code_escape(code);
-      suppress = false;
-    } else if (k && !(is_zx80 && code == ZX80_QUOTE_KEYWORD)) {
-      if (space_before(model, *k) && !suppress) text += ' ';
-      text += k->text;
-      suppress = space_after(model, *k);
-      if (suppress) text += ' ';
-      if (code == model.rem) in_rem = true;
-    } else {
-      text += character_text(code, is_zx80);
-      suppress = false;
-    }
+};
+
+// Appends the text of the code at st.at (a keyword, a character, an escape,
+// or nothing for a ZX81 number's hidden form, which the tokeniser makes
+// again) and moves st past it. A code marked in forced is written as its
+// escape: the code as it stands, which changes nothing of how the codes
+// after it are read.
+void list_code(const std::vector<unsigned char> &body, int is_zx80, const std::vector<bool> &forced,
+               lister_state_t *st, std::string *text) {
+  const model_t &model = model_of(is_zx80);
+  const std::size_t end = body.size();
+  const int code = body[st->at];
+  if (forced[st->at++]) {
+    *text += code_escape(code);
+    st->suppress = false;
+    return;
   }
-  return text;
+  if (model.hidden_numbers && !st->in_rem && code == NUMBER_MARK && end - st->at >= NUMBER_FORM_BYTES) {
+    st->at += NUMBER_FORM_BYTES;
+    return;
+  }
+  if (code == model.quote && !st->in_rem) st->in_string = !st->in_string;
+  const keyword_t *k = keyword_of(model, code);
+  // The tokeniser reads ** <= >= <> in the ZX81's REMs as the characters
+  // they are made of, and in strings a word that runs into letters or
+  // digits (PIANO, CAT) as letters; these keywords there (bytes of
+  // machine code, most often) keep their codes.
+  bool as_code = k && model.hidden_numbers && st->in_rem && !is_letter(k->text[0]) && code != ZX81_QUOTE_IMAGE;
+  if (k && st->in_string && is_letter(k->text[0])) {
+    const char before = space_before(model, *k) && !st->suppress ? ' ' : text->empty() ? ' ' : text->back();
+    const char last = k->text[std::strlen(k->text) - 1];
+    const int next = st->at < end ? body[st->at] : NEWLINE;
+    as_code = is_letter(before) || is_digit(before) ||
+              (is_letter(last) && !space_after(model, *k) && next >= DIGITS_FIRST && next < LETTERS_END);
+  }
+  if (as_code) {
+    *text += code_escape(code);
+    st->suppress = false;
+  } else if (k && !(is_zx80 && code == ZX80_QUOTE_KEYWORD)) {
+    if (space_before(model, *k) && !st->suppress) *text += ' ';
+    *text += k->text;
+    st->suppress = space_after(model, *k);
+    if (st->suppress) *text += ' ';
+    if (code == model.rem) st->in_rem = true;
+  } else {
+    *text += character_text(code, is_zx80);
+    st->suppress = false;
+  }
 }
+
+// Where more of a text comes from while the tokeniser reads it: the
+// lister, one code at a time.
+class text_source {
+ public:
+  std::string text;
+  // Appends more text; false once the whole text is there.
+  virtual bool extend() = 0;
+
+ protected:
+  ~text_source() = default;
+};
 
 }  // namespace
 
-std::vector<std::string> basic_list(int is_zx80) {
-  std::vector<std::string> lines;
-  const int start = is_zx80 ? ZX80_PROGRAM : ZX81_PROGRAM;
-  const int end = peek16(is_zx80 ? ZX80_VARS : ZX81_D_FILE);
-  int at = start;
-  while (at + 2 < end && at + 2 < MEM_SIZE) {
-    const int number = mem_peek(at) << 8 | mem_peek(at + 1);
-    if (number > 0x3FFF) break;  // the ROM's own end mark of a program
-    int body = at + 2, next;
-    if (is_zx80) {
-      next = body;
-      while (next < end && mem_peek(next) != NEWLINE) next++;
-      if (next >= end) break;
-      next++;
-    } else {
-      body += 2;
-      next = body + (mem_peek(at + 2) | mem_peek(at + 3) << 8);
-      if (next > end || next <= body) break;
-    }
-    char head[8];
-    std::snprintf(head, sizeof head, "%4d", number);
-    // The closing NEWLINE is not listed.
-    lines.push_back(head + list_body(body, next - 1, is_zx80));
-    at = next;
-  }
-  return lines;
-}
-
 namespace {
 
-// The tokeniser's view of the text after the line number.
+// Every token the tokeniser reads (a keyword, a character, an escape, the
+// start of a number) lies within this many characters of its start.
+constexpr std::size_t TOKEN_REACH = 24;
+
+// The tokeniser's view of the text after the line number. It may read a
+// text that a source lengthens as it goes, and may be stopped at the first
+// byte that differs from the bytes expected and taken back to a token of
+// its run.
 struct tokeniser_t {
+  tokeniser_t(const std::string &text_, int is_zx80_, basic_number_reader reader, std::vector<unsigned char> *out_,
+              std::string *reason_)
+      : text(text_), is_zx80(is_zx80_), model(model_of(is_zx80_)), number_reader(reader), out(out_), reason(reason_) {}
+
   const std::string &text;
   int is_zx80;
   const model_t &model;
   basic_number_reader number_reader;
   std::vector<unsigned char> *out;
   std::string *reason;
-  std::size_t at = 0;
-  bool suppress = false, in_rem = false, in_string = false, in_identifier = false, inverse = false;
+  // Lengthens text when more of it is needed; null for a whole text.
+  text_source *source = nullptr;
+  // When given, reading stops at the first byte that differs from these.
+  const std::vector<unsigned char> *expected = nullptr;
+  bool differs = false;
+  // Where in the text each byte of out was read from (the start of its
+  // keyword, character, escape or number), and where the text is wrong
+  // when it cannot be tokenised: kept when not null.
+  std::vector<std::size_t> *origins = nullptr;
+  std::size_t failed_at = 0;
 
-  bool code_context() const { return !in_rem && !in_string; }
-  bool starts(const std::string &s, std::size_t pos) const { return text.compare(pos, s.size(), s) == 0; }
+  // Everything a run depends on at the start of a token.
+  struct state_t {
+    std::size_t at = 0;
+    std::size_t string_opened_at = 0;
+    std::size_t out_size = 0;
+    bool suppress = false, in_rem = false, in_string = false, in_identifier = false, inverse = false;
+  } st;
+  // The state at each token's start, and the furthest any token up to it
+  // read: when the text from some place on changes, the run is taken back
+  // to the first token that read that far.
+  struct token_t {
+    state_t start;
+    std::size_t reach;
+  };
+  std::vector<token_t> tokens;
+  std::size_t reach = 0;
+
+  std::size_t &at = st.at;
+
+  bool code_context() const { return !st.in_rem && !st.in_string; }
+
+  // Makes sure text holds what lies at p (when anything does).
+  void ensure(std::size_t p) {
+    if (p > reach) reach = p;
+    while (source && p >= text.size() && source->extend()) {
+    }
+  }
+  bool has(std::size_t p) {
+    ensure(p);
+    return p < text.size();
+  }
+  bool starts(const char *s, std::size_t pos) const { return text.compare(pos, std::strlen(s), s) == 0; }
+
+  void emit(int code, std::size_t origin) {
+    out->push_back(static_cast<unsigned char>(code));
+    if (origins) origins->push_back(origin);
+    if (expected && (out->size() > expected->size() || (*expected)[out->size() - 1] != out->back())) differs = true;
+  }
+
+  // The length of a keyword's word with a space before (lead) and after
+  // (trail) it at pos, 0 when the text does not hold it there. A listing
+  // may drop the space after a keyword at the line's end.
+  std::size_t form_at(std::size_t pos, bool lead, const char *word, bool trail) const {
+    std::size_t p = pos;
+    if (lead && (p >= text.size() || text[p++] != ' ')) return 0;
+    const std::size_t length = std::strlen(word);
+    if (text.compare(p, length, word) != 0) return 0;
+    p += length;
+    if (trail && p < text.size()) {
+      if (text[p] != ' ') return 0;
+      p++;
+    }
+    return p - pos;
+  }
 
   // The longest keyword whose listed form (with its spaces) is at pos; the
   // quotes are left to the string rules. When bare, only the keyword's own
@@ -216,26 +285,24 @@ struct tokeniser_t {
       if (model.hidden_numbers && !code_context() && !is_letter(k.text[0])) continue;
       // Bare forms: the words that a listing spaces, where that space is missing.
       if (bare && (!is_letter(k.text[0]) || !space_after(model, k))) continue;
-      std::string form = (!bare && space_before(model, k) && !suppress ? " " : "") + std::string(k.text);
-      if (!bare && space_after(model, k)) form += ' ';
-      // A listing may drop the space after a keyword at the line's end.
-      if (!starts(form, pos) && form.back() == ' ' && pos + form.size() - 1 == text.size()) form.pop_back();
-      if (!starts(form, pos) || (best && form.size() <= *length)) continue;
+      const bool lead = !bare && space_before(model, k) && !st.suppress;
+      const std::size_t form = form_at(pos, lead, k.text, !bare && space_after(model, k));
+      if (!form || (best && form <= *length)) continue;
       // In the program's own code a keyword is no part of a name: PIE is a
       // variable, not PI and E. A bare statement or operator may be followed
       // by its number (GOTO10, 1TO10); a function may not, LN1 is a name.
       // In a string a word is no part of a longer one: PIANO, CAT.
-      if (code_context() || in_string) {
-        const char first = form[0], last = form[form.size() - 1];
+      if (code_context() || st.in_string) {
+        const char first = text[pos], last = text[pos + form - 1];
         const char before = pos > 0 ? text[pos - 1] : ' ';
-        const bool after_name = code_context() ? in_identifier && pos == at : is_letter(before) || is_digit(before);
+        const bool after_name = code_context() ? st.in_identifier && pos == at : is_letter(before) || is_digit(before);
         if (is_letter(first) && after_name) continue;
-        const char after = pos + form.size() < text.size() ? text[pos + form.size()] : ' ';
+        const char after = pos + form < text.size() ? text[pos + form] : ' ';
         const bool number_may_follow = bare && space_before(model, k);
         if (is_letter(last) && (is_letter(after) || (!number_may_follow && is_digit(after)))) continue;
       }
       best = &k;
-      *length = form.size();
+      *length = form;
     }
     return best;
   }
@@ -279,10 +346,12 @@ struct tokeniser_t {
     return -1;
   }
 
-  bool fail(const std::string &why) {
+  bool fail(const std::string &why, std::size_t where) {
     *reason = why;
+    failed_at = where;
     return false;
   }
+  bool fail(const std::string &why) { return fail(why, at); }
 
   // One character or escape at the cursor into *code; false on text that
   // is none.
@@ -290,9 +359,13 @@ struct tokeniser_t {
     const unsigned char ch = static_cast<unsigned char>(text[at]);
     if (ch == '\\') {
       if (starts("\\{", at)) {
-        const std::size_t close = text.find('}', at);
+        // \{N} with one to three digits: the closing brace is looked for
+        // no further than that.
+        std::size_t close = std::string::npos;
+        for (std::size_t p = at + 3; p < text.size() && p <= at + 5 && close == std::string::npos; p++)
+          if (text[p] == '}') close = p;
         int n = -1;
-        if (close != std::string::npos && close > at + 2 && close - at <= 5) {
+        if (close != std::string::npos) {
           n = 0;
           for (std::size_t p = at + 2; p < close; p++) n = is_digit(text[p]) ? n * 10 + (text[p] - '0') : 256;
         }
@@ -320,7 +393,7 @@ struct tokeniser_t {
       }
       return fail("unknown escape " + text.substr(at, 3));
     }
-    if (inverse && (starts("~~", at) || starts(",,", at))) {
+    if (st.inverse && (starts("~~", at) || starts(",,", at))) {
       *code = form_code(text[at] == '~' ? SCREEN_FORM_CHEQUER_TOP : SCREEN_FORM_CHEQUER_BOTTOM) | 0x80;
       at += 2;
       return true;
@@ -353,22 +426,41 @@ struct tokeniser_t {
     return *code >= 0 || fail("no such character '" + glyph + "'");
   }
 
+  // The digits from p on; p after them.
+  void skip_digits(std::size_t *p) {
+    while (has(*p) && is_digit(text[*p])) ++*p;
+  }
+
+  // The longest text at pos that the ROM's number reader (DEC-TO-FP) could
+  // take as one number: digits, a decimal point and digits, then E, a sign
+  // and digits. Only this much is handed to it, so that reading every
+  // number of a line takes time in proportion to the line.
+  std::size_t number_extent(std::size_t pos) {
+    std::size_t p = pos;
+    skip_digits(&p);
+    if (has(p) && text[p] == '.') p++, skip_digits(&p);
+    if (has(p) && text[p] == 'E') {
+      p++;
+      if (has(p) && (text[p] == '+' || text[p] == '-')) p++;
+      skip_digits(&p);
+    }
+    ensure(p + TOKEN_REACH);
+    return p - pos;
+  }
+
   // The ZX81's number at the cursor: its characters, then its hidden form.
   bool read_number() {
     std::vector<unsigned char> codes;
-    for (std::size_t p = at; p < text.size(); p++) {
-      const int code = glyph_code(std::string(1, text[p]));
-      if (code < 0) break;
-      codes.push_back(static_cast<unsigned char>(code));
-    }
+    const std::size_t extent = number_extent(at);
+    for (std::size_t p = at; p < at + extent; p++) codes.push_back(static_cast<unsigned char>(glyph_code(text.substr(p, 1))));
     codes.push_back(NEWLINE);
     unsigned char form[NUMBER_FORM_BYTES];
     std::string why;
     const int count = number_reader ? number_reader(codes, form, &why) : 0;
     if (count <= 0) return fail("number " + text.substr(at, 12) + ": " + (number_reader ? why : "no reader"));
-    out->insert(out->end(), codes.begin(), codes.begin() + count);
-    out->push_back(NUMBER_MARK);
-    out->insert(out->end(), form, form + NUMBER_FORM_BYTES);
+    for (int n = 0; n < count; n++) emit(codes[static_cast<std::size_t>(n)], at);
+    emit(NUMBER_MARK, at);
+    for (unsigned char byte : form) emit(byte, at);
     at += static_cast<std::size_t>(count);
     return true;
   }
@@ -378,71 +470,221 @@ struct tokeniser_t {
   // checked with a wrong value.
   bool check_zx80_number() {
     std::size_t end = at;
+    skip_digits(&end);
     long value = 0;
-    while (end < text.size() && is_digit(text[end]) && value <= ZX80_LARGEST_NUMBER)
-      value = value * 10 + (text[end++] - '0');
-    while (end < text.size() && is_digit(text[end])) end++;
-    const bool point = end < text.size() && text[end] == '.';
-    if (point) while (++end < text.size() && is_digit(text[end])) {}
+    for (std::size_t p = at; p < end && value <= ZX80_LARGEST_NUMBER; p++) value = value * 10 + (text[p] - '0');
+    const bool point = has(end) && text[end] == '.';
+    if (point) skip_digits(&++end);
+    ensure(end + TOKEN_REACH);
     const std::string number = text.substr(at, end - at);
     if (point) return fail("number " + number + ": the ZX80 has whole numbers only");
     if (value > ZX80_LARGEST_NUMBER) return fail("number " + number + ": above 32767, the ZX80's largest");
     return true;
   }
 
-  bool run() {
-    while (at < text.size()) {
-      const char ch = text[at];
-      if (ch == '[' && !inverse) {
-        inverse = true;
-        at++;
-        continue;
-      }
-      if (ch == ']' && inverse) {
-        inverse = false;
-        at++;
-        continue;
-      }
-      std::size_t length = 0;
-      const keyword_t *k = inverse ? nullptr : match_keyword(at, false, &length);
-      if (!k && !inverse && code_context()) k = match_typed_keyword(&length);
-      if (k) {
-        out->push_back(static_cast<unsigned char>(k->code));
-        suppress = space_after(model, *k);
-        in_identifier = false;
-        if (k->code == model.rem && code_context()) in_rem = true;
-        at += length;
-        continue;
-      }
-      suppress = false;
-      if (model.hidden_numbers && !inverse && starts("\"\"", at) && !code_context()) {
-        out->push_back(ZX81_QUOTE_IMAGE);  // a quote inside a string or a REM
-        at += 2;
-        continue;
-      }
-      const bool number_start = is_digit(ch) || (ch == '.' && at + 1 < text.size() && is_digit(text[at + 1]));
-      if (model.hidden_numbers && !inverse && code_context() && !in_identifier && number_start) {
-        if (!read_number()) return false;
-        continue;
-      }
-      const bool zx80_number_start = number_start && (at == 0 || !is_digit(text[at - 1]));
-      if (!model.hidden_numbers && !inverse && code_context() && !in_identifier && zx80_number_start &&
-          !check_zx80_number())
-        return false;
-      int code = 0;
-      if (!read_character(&code)) return false;
-      if (inverse && !(code & 0x40)) code |= 0x80;
-      if (code == model.quote && !in_rem) in_string = !in_string;
-      in_identifier = code_context() && (is_letter(ch) || (in_identifier && is_digit(ch)));
-      out->push_back(static_cast<unsigned char>(code));
+  // Reads one token at the cursor (a bracket of inverse characters too).
+  // false when the text is wrong there.
+  bool read_token() {
+    const char ch = text[at];
+    const std::size_t start = at;
+    if (ch == '[' && !st.inverse) {
+      st.inverse = true;
+      at++;
+      return true;
     }
-    if (inverse) return fail("no ']' closes the inverse characters");
-    if (in_string) return fail("a string is not closed");
+    if (ch == ']' && st.inverse) {
+      st.inverse = false;
+      at++;
+      return true;
+    }
+    std::size_t length = 0;
+    const keyword_t *k = st.inverse ? nullptr : match_keyword(at, false, &length);
+    if (!k && !st.inverse && code_context()) k = match_typed_keyword(&length);
+    if (k) {
+      emit(k->code, start);
+      st.suppress = space_after(model, *k);
+      st.in_identifier = false;
+      if (k->code == model.rem && code_context()) st.in_rem = true;
+      at += length;
+      return true;
+    }
+    st.suppress = false;
+    if (model.hidden_numbers && !st.inverse && starts("\"\"", at) && !code_context()) {
+      emit(ZX81_QUOTE_IMAGE, start);  // a quote inside a string or a REM
+      at += 2;
+      return true;
+    }
+    const bool number_start = is_digit(ch) || (ch == '.' && at + 1 < text.size() && is_digit(text[at + 1]));
+    if (model.hidden_numbers && !st.inverse && code_context() && !st.in_identifier && number_start) return read_number();
+    const bool zx80_number_start = number_start && (at == 0 || !is_digit(text[at - 1]));
+    if (!model.hidden_numbers && !st.inverse && code_context() && !st.in_identifier && zx80_number_start &&
+        !check_zx80_number())
+      return false;
+    int code = 0;
+    if (!read_character(&code)) return false;
+    if (st.inverse && !(code & 0x40)) code |= 0x80;
+    // A quote opens or closes a string; its code escape is the byte alone.
+    if (code == model.quote && !st.in_rem && ch != '\\') {
+      st.in_string = !st.in_string;
+      st.string_opened_at = start;
+    }
+    st.in_identifier = code_context() && (is_letter(ch) || (st.in_identifier && is_digit(ch)));
+    emit(code, start);
     return true;
+  }
+
+  // Reads on from the cursor to the end of the text, or until a byte
+  // differs from the expected ones. false when the text is wrong.
+  bool run() {
+    for (;;) {
+      ensure(at + TOKEN_REACH);
+      if (at >= text.size() || differs) break;
+      st.out_size = out->size();
+      tokens.push_back({st, 0});
+      reach = at;
+      const bool read = read_token();
+      tokens.back().reach = tokens.size() > 1 && tokens[tokens.size() - 2].reach > reach ? tokens[tokens.size() - 2].reach
+                                                                                           : reach;
+      if (!read) return false;
+    }
+    if (differs) return true;
+    if (st.inverse) return fail("no ']' closes the inverse characters");
+    if (st.in_string) return fail("a string is not closed", st.string_opened_at);
+    return true;
+  }
+
+  // Takes the run back to the first token that read as far as text_at,
+  // so that it reads again from there once the text there has changed.
+  void take_back_to(std::size_t text_at) {
+    const auto first = std::partition_point(tokens.begin(), tokens.end(),
+                                            [text_at](const token_t &token) { return token.reach < text_at; });
+    if (first == tokens.end()) return;
+    st = first->start;
+    out->resize(st.out_size);
+    if (origins) origins->resize(st.out_size);
+    tokens.erase(first, tokens.end());
+    differs = false;
   }
 };
 
+// One line's body (bytes without the closing NEWLINE) as a text that
+// tokenises back to exactly those bytes. The lister lists code by code as
+// the tokeniser reads on, and the tokeniser compares each byte it reads
+// with the body. Where a byte differs, or the text cannot be read, the
+// code that led the tokeniser astray is written as its escape instead:
+// the lister lists again from that code, and the tokeniser reads again
+// from the first token that had looked as far.
+class verified_line final : public text_source {
+ public:
+  verified_line(const std::vector<unsigned char> &body, int is_zx80, basic_number_reader number_reader)
+      : body_(body), is_zx80_(is_zx80), forced_(body.size(), false),
+        reader_(text, is_zx80, number_reader, &read_, &why_) {
+    reader_.source = this;
+    reader_.expected = &body_;
+    reader_.origins = &origins_;
+  }
+
+  std::string text_that_reads_back() {
+    for (;;) {
+      const bool tokenised = reader_.run();
+      if (tokenised && !reader_.differs && read_ == body_) return text;
+      escape_the_cause(tokenised);
+    }
+  }
+
+  bool extend() override {
+    if (lister_.at >= body_.size()) return false;
+    units_.push_back({lister_, text.size()});
+    list_code(body_, is_zx80_, forced_, &lister_, &text);
+    // A digit first would be read as part of the line's number.
+    if (units_.size() == 1 && is_digit(text[0])) escape_from(0);
+    return true;
+  }
+
+ private:
+  // A code's place in the listing: the lister's state at it and where its
+  // text begins.
+  struct unit_t {
+    lister_state_t state;
+    std::size_t text_at;
+  };
+
+  // Lists again from unit u, which is now an escape.
+  void escape_from(std::size_t u) {
+    forced_[units_[u].state.at] = true;
+    lister_ = units_[u].state;
+    text.resize(units_[u].text_at);
+    units_.resize(u);
+    extend();
+  }
+
+  void escape_the_cause(bool tokenised) {
+    // The first byte read wrongly (or where reading ended), and where in
+    // the text the reading of it began.
+    std::size_t first = read_.size(), origin = text.size();
+    if (reader_.differs) first = read_.size() - 1, origin = origins_[first];
+    else if (!tokenised) origin = reader_.failed_at;
+    // The unit whose text the reading began in and the one of the byte
+    // read wrongly: the earlier of them that is no escape yet.
+    const auto by_text = std::upper_bound(units_.begin(), units_.end(), origin,
+                                          [](std::size_t at, const unit_t &unit) { return at < unit.text_at; });
+    const std::size_t index = first < body_.size() ? first : body_.size() - 1;
+    const auto by_byte = std::upper_bound(units_.begin(), units_.end(), index,
+                                          [](std::size_t at, const unit_t &unit) { return at < unit.state.at; });
+    std::size_t u = static_cast<std::size_t>(std::min(by_text, by_byte) - units_.begin());
+    u = u ? u - 1 : 0;
+    while (u > 0 && forced_[units_[u].state.at]) u--;
+    if (forced_[units_[u].state.at]) {
+      // Everything up to there is an escape already: so is the rest.
+      for (std::size_t n = units_[u].state.at; n < body_.size(); n++) forced_[n] = true;
+    }
+    const std::size_t text_at = units_[u].text_at;
+    escape_from(u);
+    reader_.take_back_to(text_at);
+  }
+
+  const std::vector<unsigned char> &body_;
+  int is_zx80_;
+  std::vector<bool> forced_;
+  lister_state_t lister_;
+  std::vector<unit_t> units_;
+  std::vector<unsigned char> read_;
+  std::vector<std::size_t> origins_;
+  std::string why_;
+  tokeniser_t reader_;
+};
+
 }  // namespace
+
+std::vector<std::string> basic_list(int is_zx80, basic_number_reader number_reader) {
+  std::vector<std::string> lines;
+  const int start = is_zx80 ? ZX80_PROGRAM : ZX81_PROGRAM;
+  const int end = peek16(is_zx80 ? ZX80_VARS : ZX81_D_FILE);
+  int at = start;
+  while (at + 2 < end && at + 2 < MEM_SIZE) {
+    const int number = mem_peek(at) << 8 | mem_peek(at + 1);
+    if (number > 0x3FFF) break;  // the ROM's own end mark of a program
+    int body = at + 2, next;
+    if (is_zx80) {
+      next = body;
+      while (next < end && mem_peek(next) != NEWLINE) next++;
+      if (next >= end) break;
+      next++;
+    } else {
+      body += 2;
+      next = body + (mem_peek(at + 2) | mem_peek(at + 3) << 8);
+      if (next > end || next <= body) break;
+    }
+    // The closing NEWLINE is not listed.
+    std::vector<unsigned char> bytes;
+    for (int n = body; n < next - 1; n++) bytes.push_back(static_cast<unsigned char>(mem_peek(n)));
+    char head[8];
+    std::snprintf(head, sizeof head, "%4d", number);
+    lines.push_back(head + verified_line(bytes, is_zx80, number_reader).text_that_reads_back());
+    at = next;
+  }
+  return lines;
+}
 
 int basic_tokenise_line(const std::string &text, int is_zx80, basic_number_reader number_reader, int *number,
                         std::vector<unsigned char> *body, std::string *reason) {
@@ -462,7 +704,7 @@ int basic_tokenise_line(const std::string &text, int is_zx80, basic_number_reade
   std::string rest = text.substr(at);
   while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
   body->clear();
-  tokeniser_t t{rest, is_zx80, model_of(is_zx80), number_reader, body, reason};
+  tokeniser_t t(rest, is_zx80, number_reader, body, reason);
   if (!t.run()) return 1;
   body->push_back(NEWLINE);
   *number = value;

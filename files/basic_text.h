@@ -16,7 +16,12 @@
 //   any other code       \{N}, N decimal; so are ** <= >= <> in a ZX81
 //                        REM and a keyword in a string that runs into
 //                        letters or digits, where the tokeniser reads
-//                        characters
+//                        characters, and any code that the tokeniser
+//                        would read otherwise where it stands (a keyword
+//                        after a name, a quote that opens no string, a
+//                        number whose hidden form is not the ROM's). An
+//                        escape is the code alone: \{11} neither opens
+//                        nor closes a string.
 // Outside strings and REMs the tokeniser also takes a keyword typed without
 // the spaces a listing gives it (PRINT"A", GOTO10, SIN(1)).
 #pragma once
@@ -24,15 +29,17 @@
 #include <string>
 #include <vector>
 
-// The lines of the program held in mem for the model (ZX81 from 0x407D to
-// D_FILE, ZX80 from 0x4028 to VARS). A pointer or line length that runs
-// outside memory ends the listing there.
-std::vector<std::string> basic_list(int is_zx80);
-
 // The five-byte form the ZX81 ROM gives the number written in codes (ending
 // at the first code that is not part of it): returns the count of codes it
 // read, or 0 when the ROM takes them for no number (then *reason says why).
 using basic_number_reader = int (*)(const std::vector<unsigned char> &codes, unsigned char form[5], std::string *reason);
+
+// The lines of the program held in mem for the model (ZX81 from 0x407D to
+// D_FILE, ZX80 from 0x4028 to VARS). A pointer or line length that runs
+// outside memory ends the listing there. Every line tokenises back to its
+// bytes (with number_reader, needed for the ZX81): a code the tokeniser
+// would read otherwise is written as its code escape.
+std::vector<std::string> basic_list(int is_zx80, basic_number_reader number_reader);
 
 // One line of a listing as the line's bytes: the line number in *number,
 // the body (keywords, characters, the ZX81's hidden numbers) ending with

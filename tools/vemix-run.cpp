@@ -510,7 +510,7 @@ int run(int argc, char **argv) {
   for (const auto &[address, length] : opt.dumps) debug_print_dump(stdout, address, length);
   for (const auto &[address, length] : opt.disassemblies) debug_print_disassembly(stdout, address, length);
   if (opt.list)
-    for (const std::string &line : basic_list(opt.is_zx80)) std::printf("%s\n", line.c_str());
+    for (const std::string &line : basic_list(opt.is_zx80, basic_zx81_number)) std::printf("%s\n", line.c_str());
   if (opt.bench) {
     const double rate = seconds > 0 ? frames / seconds : 0;
     std::printf("%ld frames in %.3f s: %.0f frames/s, %.1fx real time\n", frames, seconds, rate,

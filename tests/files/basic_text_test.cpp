@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,16 @@ class BasicText : public ::testing::Test {
     mem[0x400D] = static_cast<unsigned char>(end >> 8);
   }
 
+  // A program's bytes (its lines) in memory, D_FILE (ZX81) or VARS (ZX80)
+  // after them.
+  static void put_program(int is_zx80, const std::vector<unsigned char> &program) {
+    const int start = is_zx80 ? 0x4028 : 0x407D, pointer = is_zx80 ? 0x4008 : 0x400C;
+    std::memcpy(mem + start, program.data(), program.size());
+    const int end = start + static_cast<int>(program.size());
+    mem[pointer] = static_cast<unsigned char>(end & 0xFF);
+    mem[pointer + 1] = static_cast<unsigned char>(end >> 8);
+  }
+
   // The program part of a file image: from its start to D_FILE (ZX81) or
   // VARS (ZX80).
   static std::vector<unsigned char> program_of(const std::vector<unsigned char> &file, int is_zx80) {
@@ -107,9 +118,14 @@ TEST_F(BasicText, ListsTheReferenceListings) {
     std::map<int, const char *> differ;
   };
   const Case cases[] = {
-      {"TEST1", {{1, "the ROM prints INKEY$ without a space after it; the reference adds one"}}},
+      {"TEST1",
+       {{1, "the ROM prints INKEY$ without a space after it; the reference adds one"},
+        {2, "the file holds the letters R E M after the REM, which read back as the keyword: \\{55} is the R"},
+        {25, "the file holds the keyword ** in the string, where ** reads back as two characters: \\{216}"},
+        {80, "the letters C O D E in the string read back as the keyword: \\{40} is the C"}}},
       {"TEST2",
        {{1, "another revision: \\' and \\{201} where the file has ▘ and TAN"},
+        {10, "the space before FOR in the REM reads back as the keyword's own: \\{0} is the space"},
         {11, "another revision of the text"},
         {20, "another revision of the text"},
         {21, "another revision of the text"},
@@ -127,7 +143,7 @@ TEST_F(BasicText, ListsTheReferenceListings) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.program);
     boot(0, read_bytes(PROGRAMS + "zx81/" + c.program + ".p"));
-    const std::vector<std::string> listed = basic_list(0);
+    const std::vector<std::string> listed = basic_list(0, basic_zx81_number);
     const std::vector<std::string> reference = vemix_test::read_lines(PROGRAMS + "zx81/" + c.program + ".listing.txt");
     ASSERT_EQ(listed.size(), reference.size());
     for (std::size_t n = 0; n < listed.size(); n++) {
@@ -153,7 +169,7 @@ TEST_F(BasicText, TokenisedListingsListTheSame) {
     const std::vector<unsigned char> file = read_bytes(PROGRAMS + c.file);
     ASSERT_FALSE(file.empty());
     boot(c.is_zx80, file);
-    const std::vector<std::string> listed = basic_list(c.is_zx80);
+    const std::vector<std::string> listed = basic_list(c.is_zx80, basic_zx81_number);
     ASSERT_FALSE(listed.empty());
     boot(c.is_zx80);
     std::vector<unsigned char> program;
@@ -162,7 +178,7 @@ TEST_F(BasicText, TokenisedListingsListTheSame) {
     std::vector<unsigned char> image;
     ASSERT_EQ(basic_program_file(program, c.is_zx80, &image, &reason), 0) << reason;
     boot(c.is_zx80, image);
-    EXPECT_EQ(basic_list(c.is_zx80), listed);
+    EXPECT_EQ(basic_list(c.is_zx80, basic_zx81_number), listed);
     if (!c.is_zx80) {
       // The hidden forms, in order, with the digits before each.
       auto numbers = [](const std::vector<unsigned char> &bytes) {
@@ -190,7 +206,7 @@ TEST_F(BasicText, ListedLinesTokeniseToTheirBytes) {
   };
   for (const std::vector<unsigned char> &body : bodies) {
     put_zx81_line(body);
-    const std::vector<std::string> listed = basic_list(0);
+    const std::vector<std::string> listed = basic_list(0, basic_zx81_number);
     ASSERT_EQ(listed.size(), 1u);
     int number = 0;
     std::vector<unsigned char> tokenised;
@@ -200,6 +216,136 @@ TEST_F(BasicText, ListedLinesTokeniseToTheirBytes) {
     want.push_back(0x76);
     EXPECT_EQ(tokenised, want) << listed[0];
   }
+}
+
+// Programs that once listed to a text that read back otherwise: a keyword
+// after a name (PRINT A RND listed as PRINT ARND, read back as letters), the
+// quote image outside a string (read back as two quotes), a string left
+// open (its listing refused). Each lists to a text that reads back to the
+// same bytes.
+TEST_F(BasicText, ProgramsThatListedAmissReadBackWhole) {
+  struct Case {
+    const char *file;
+    const char *line;
+  } cases[] = {
+      {"keyword-after-name.p", "  10 PRINT A\\{64}"},
+      {"quote-image-code.p", "  10 PRINT \\{192}"},
+      {"unclosed-string.p", "  10 PRINT \\{11}A"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<unsigned char> file = read_bytes(std::string(VEMIX_SOURCE_DIR) + "/tests/data/basic_text/" + c.file);
+    ASSERT_FALSE(file.empty());
+    boot(0, file);
+    const std::vector<std::string> listed = basic_list(0, basic_zx81_number);
+    ASSERT_EQ(listed, std::vector<std::string>{c.line});
+    std::vector<unsigned char> program;
+    std::string reason;
+    ASSERT_EQ(basic_tokenise(joined(listed), 0, basic_zx81_number, &program, &reason), 0) << reason;
+    EXPECT_EQ(program, program_of(file, 0));
+  }
+}
+
+// Any program lists to a text that tokenises back to its bytes. Programs
+// are made of what lines hold: keywords, characters (inverse ones and
+// graphics too), strings and REMs, numbers with the ROM's hidden form or
+// another one (as a POKE leaves it), and bytes of any value (machine code
+// in a REM, data). A fixed seed makes the same programs each run.
+TEST_F(BasicText, EveryProgramListsToATextThatReadsBackToItsBytes) {
+  constexpr int PROGRAMS_PER_MODEL = 300;
+  std::mt19937 random(37);
+  auto pick = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+  for (int is_zx80 : {0, 1}) {
+    boot(is_zx80);
+    const int quote = is_zx80 ? 0x01 : 0x0B, rem = is_zx80 ? 0xFE : 0xEA;
+    const int keywords_first = is_zx80 ? 0xD4 : 0xC0;
+    int changed = 0;
+    std::string first_change;
+    for (int p = 0; p < PROGRAMS_PER_MODEL; p++) {
+      std::vector<unsigned char> program;
+      int number = pick(10);
+      for (int lines = 1 + pick(5); lines > 0; lines--, number += 1 + pick(200)) {
+        std::vector<unsigned char> body;
+        if (pick(4) == 0) body.push_back(static_cast<unsigned char>(rem));
+        for (int items = 1 + pick(12); items > 0; items--) {
+          switch (pick(7)) {
+            case 0: {
+              // Any byte; a ZX80 line ends at its first NEWLINE.
+              const int byte = pick(256);
+              body.push_back(static_cast<unsigned char>(is_zx80 && byte == 0x76 ? 0 : byte));
+              break;
+            }
+            case 1: body.push_back(static_cast<unsigned char>(keywords_first + pick(0x100 - keywords_first))); break;
+            case 2: body.push_back(static_cast<unsigned char>(0x26 + pick(26))); break;  // a letter
+            case 3: body.push_back(static_cast<unsigned char>(quote)); break;
+            case 4: body.push_back(static_cast<unsigned char>(pick(2) ? 0x00 : 0x80 | pick(64))); break;
+            case 5: body.push_back(static_cast<unsigned char>(pick(0x40))); break;     // any character
+            default: {
+              // A number's digits, on the ZX81 with its hidden form.
+              std::vector<unsigned char> digits;
+              for (int d = 1 + pick(4); d > 0; d--) digits.push_back(static_cast<unsigned char>(0x1C + pick(10)));
+              body.insert(body.end(), digits.begin(), digits.end());
+              if (is_zx80) break;
+              unsigned char form[5];
+              std::string why;
+              digits.push_back(0x76);
+              if (pick(3) == 0 || basic_zx81_number(digits, form, &why) == 0)
+                for (unsigned char &byte : form) byte = static_cast<unsigned char>(pick(256));
+              body.push_back(0x7E);
+              body.insert(body.end(), form, form + 5);
+            }
+          }
+        }
+        body.push_back(0x76);
+        program.push_back(static_cast<unsigned char>(number >> 8));
+        program.push_back(static_cast<unsigned char>(number & 0xFF));
+        if (!is_zx80) {
+          program.push_back(static_cast<unsigned char>(body.size() & 0xFF));
+          program.push_back(static_cast<unsigned char>(body.size() >> 8));
+        }
+        program.insert(program.end(), body.begin(), body.end());
+      }
+      put_program(is_zx80, program);
+      const std::vector<std::string> listed = basic_list(is_zx80, basic_zx81_number);
+      std::vector<unsigned char> tokenised;
+      std::string reason;
+      const bool read = basic_tokenise(joined(listed), is_zx80, basic_zx81_number, &tokenised, &reason) == 0;
+      if (read && tokenised == program) continue;
+      if (changed++ > 0) continue;
+      auto hex = [](const std::vector<unsigned char> &bytes) {
+        std::string text;
+        for (unsigned char byte : bytes) text += " " + std::to_string(byte);
+        return text;
+      };
+      first_change = joined(listed) + (read ? "reads back as" + hex(tokenised) + "\nfrom" + hex(program) : "is refused: " + reason);
+    }
+    EXPECT_EQ(changed, 0) << (is_zx80 ? "ZX80" : "ZX81") << ", the first:\n" << first_change;
+  }
+}
+
+// The tokeniser hands each number only the text that can be one, so that a
+// line of many numbers takes time in proportion to its length.
+TEST(BasicNumbers, EachNumberIsHandedOnlyItsOwnText) {
+  static std::size_t handed;
+  handed = 0;
+  // Takes all it was handed for the number, and counts it.
+  const basic_number_reader counting = [](const std::vector<unsigned char> &codes, unsigned char form[5], std::string *) {
+    handed += codes.size();
+    for (int n = 0; n < 5; n++) form[n] = 0;
+    return static_cast<int>(codes.size()) - 1;
+  };
+  std::string line = "10 PRINT 1";
+  while (line.size() < 10000) line += "+1";
+  int number = 0;
+  std::vector<unsigned char> body;
+  std::string reason;
+  ASSERT_EQ(basic_tokenise_line(line, 0, counting, &number, &body, &reason), 0) << reason;
+  // Each number is handed its one digit and the end mark.
+  EXPECT_LE(handed, 2 * line.size()) << "codes handed to the number reader for a line of " << line.size();
+  // The forms of what the ROM reads: 1.5E+3, not the ".2" after it.
+  handed = 0;
+  ASSERT_EQ(basic_tokenise_line("10 PRINT 1.5E+3.2", 0, counting, &number, &body, &reason), 0) << reason;
+  EXPECT_EQ(handed, std::string("1.5E+3").size() + 1 + std::string(".2").size() + 1);
 }
 
 // A listing saved by an editor that begins it with the byte order mark and
@@ -277,18 +423,23 @@ TEST_F(BasicText, KeywordsAreTheRomsOwn) {
       do spelled += mem_peek(at) & 0x3F ? screen_cell_text(mem_peek(at) & 0x3F, c.is_zx80) : " ";
       while (!(mem_peek(at++) & 0x80));
       if (spelled == "?" || (c.is_zx80 && code == 0xD4)) continue;  // no keyword, or the quote's twin
-      // A line of the keyword alone lists as the ROM's word.
+      // A line of the keyword alone lists as the ROM's word; the quote
+      // image, which is "" only inside a string, in one.
+      const unsigned char k = static_cast<unsigned char>(code);
+      const bool in_string = !c.is_zx80 && code == 0xC0;
       const std::vector<unsigned char> line =
-          c.is_zx80 ? std::vector<unsigned char>{0, 10, static_cast<unsigned char>(code), 0x76}
-                    : std::vector<unsigned char>{0, 10, 2, 0, static_cast<unsigned char>(code), 0x76};
+          c.is_zx80   ? std::vector<unsigned char>{0, 10, k, 0x76}
+          : in_string ? std::vector<unsigned char>{0, 10, 4, 0, 0x0B, k, 0x0B, 0x76}
+                      : std::vector<unsigned char>{0, 10, 2, 0, k, 0x76};
       for (std::size_t n = 0; n < line.size(); n++) mem[program + n] = line[n];
       const int end = program + static_cast<int>(line.size());
       const int pointer = c.is_zx80 ? 0x4008 : 0x400C;
       mem[pointer] = static_cast<unsigned char>(end & 0xFF);
       mem[pointer + 1] = static_cast<unsigned char>(end >> 8);
-      std::string listed = basic_list(c.is_zx80).at(0).substr(4);
+      std::string listed = basic_list(c.is_zx80, basic_zx81_number).at(0).substr(4);
       while (!listed.empty() && listed[0] == ' ') listed.erase(0, 1);
       while (!listed.empty() && listed.back() == ' ') listed.pop_back();
+      if (in_string) listed = listed.substr(1, listed.size() - 2);
       EXPECT_EQ(listed, spelled) << std::hex << code;
     }
   }

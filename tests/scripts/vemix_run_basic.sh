@@ -7,10 +7,16 @@ source "$(dirname "$0")/lib/runner.sh" "$@"
 run() { "$runner" --rom-dir "$roms" "$@"; }
 
 # The listing printed for TEST1 is its reference but for the space the
-# reference puts after INKEY$ (the ROM prints none).
+# reference puts after INKEY$ (the ROM prints none), and for three codes of
+# the file that would read back as others where the reference has them
+# (the letters R of REM and C of CODE, the keyword ** in a string): each is
+# its code escape.
+as_listed() {
+  sed -e '1s/INKEY\$ /INKEY$/' -e '2s/REM REM/REM \\{55}EM/' -e '/^  25 /s/\*\*/\\{216}/g' \
+    -e '/^  80 /s/ CODE / \\{40}ODE /' "$programs/zx81/TEST1.listing.txt"
+}
 run --load "$programs/zx81/TEST1.p" --frames 50 --list >"$work/test1.txt" || fail "--list TEST1"
-sed '1s/INKEY\$ /INKEY$/' "$programs/zx81/TEST1.listing.txt" | cmp -s - "$work/test1.txt" ||
-  fail "TEST1 listing: $(sed '1s/INKEY\$ /INKEY$/' "$programs/zx81/TEST1.listing.txt" | diff - "$work/test1.txt" | head -4)"
+as_listed | cmp -s - "$work/test1.txt" || fail "TEST1 listing: $(as_listed | diff - "$work/test1.txt" | head -4)"
 
 # A poke lands after the load: the first letter of line 1's REM, Z, becomes A.
 run --load "$programs/zx81/TEST1.p" --poke 0x4082=0x26 --frames 50 --list | head -1 | grep -q '^   1 REM A80 CODE:' ||
