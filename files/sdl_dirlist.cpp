@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <new>
 #include <vector>
 
 namespace {
@@ -72,13 +73,20 @@ int dirlist_populate(const char *path, char **list, int *entry_size, int *entry_
   if (!dir) {
     std::fprintf(stderr, "%s: Cannot read from directory %s\n", "dirlist_populate", path);
   } else {
-    while (const dirent *entry = readdir(dir)) {
-      bool is_parent;
-      std::string text = entry_text(dirfd(dir), entry, filetypes, &is_parent);
-      // A name too long for its entry could not be opened from it.
-      if (text.empty() || text.size() >= static_cast<std::size_t>(LOAD_FILE_DIALOG_ENTRY_SIZE)) continue;
-      if (is_parent) parent_listed = true;
-      texts.push_back(std::move(text));
+    try {
+      while (const dirent *entry = readdir(dir)) {
+        bool is_parent;
+        std::string text = entry_text(dirfd(dir), entry, filetypes, &is_parent);
+        // A name too long for its entry could not be opened from it.
+        if (text.empty() || text.size() >= static_cast<std::size_t>(LOAD_FILE_DIALOG_ENTRY_SIZE)) continue;
+        if (is_parent) parent_listed = true;
+        texts.push_back(std::move(text));
+      }
+    } catch (const std::bad_alloc &) {
+      // A folder of more entries than memory holds lists as empty.
+      std::fprintf(stderr, "%s: Cannot read from directory %s: out of memory\n", "dirlist_populate", path);
+      std::vector<std::string>().swap(texts);
+      parent_listed = false;
     }
     closedir(dir);
   }

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include "support/allocation_failure.h"
+
 namespace {
 
 class DirectoryListing : public vemix_test::LoadSaveFixture {
@@ -59,6 +61,22 @@ TEST_F(DirectoryListing, UnreadableDirectoryListsOnlyTheWayUp) {
   EXPECT_EQ(listing(0), (Texts{"(..)"}));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "dirlist_populate: Cannot read from directory " + in_dir("missing") + "\n");
+}
+
+// A folder of more entries than memory holds lists as empty, with the
+// reason, and the program goes on.
+TEST_F(DirectoryListing, AFolderMemoryCannotHoldListsOnlyTheWayUp) {
+  for (int n = 0; n < 200; n++) make_file("game" + std::to_string(n) + ".p");
+  set_model(0, 16);
+  testing::internal::CaptureStderr();
+  {
+    const vemix_test::allocation_limit small(1024);
+    load_file_dialog_dirlist_populate(0);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "dirlist_populate: Cannot read from directory " + dir_ + ": out of memory\n");
+  EXPECT_EQ(entries(), Texts{"(..)"});
+  EXPECT_EQ(listing(0).size(), 201u);
 }
 
 TEST_F(DirectoryListing, EntryThatCannotBeExaminedIsSkipped) {
