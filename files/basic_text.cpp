@@ -736,13 +736,18 @@ int basic_tokenise(const std::string &text, int is_zx80, basic_number_reader num
       return 1;
     }
     previous = number;
-    program->push_back(static_cast<unsigned char>(number >> 8));
-    program->push_back(static_cast<unsigned char>(number & 0xFF));
-    if (!is_zx80) {
-      program->push_back(static_cast<unsigned char>(body.size() & 0xFF));
-      program->push_back(static_cast<unsigned char>(body.size() >> 8));
-    }
-    program->insert(program->end(), body.begin(), body.end());
+    basic_append_line(program, number, body, is_zx80);
   }
   return 0;
+}
+
+void basic_append_line(std::vector<unsigned char> *program, int number, const std::vector<unsigned char> &body,
+                       int is_zx80) {
+  program->push_back(static_cast<unsigned char>(number >> 8));
+  program->push_back(static_cast<unsigned char>(number & 0xFF));
+  if (!is_zx80) {
+    program->push_back(static_cast<unsigned char>(body.size() & 0xFF));
+    program->push_back(static_cast<unsigned char>(body.size() >> 8));
+  }
+  program->insert(program->end(), body.begin(), body.end());
 }

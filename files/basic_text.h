@@ -54,3 +54,8 @@ int basic_tokenise_line(const std::string &text, int is_zx80, basic_number_reade
 // the text from 1) in *reason.
 int basic_tokenise(const std::string &text, int is_zx80, basic_number_reader number_reader,
                    std::vector<unsigned char> *program, std::string *reason);
+
+// Appends one line to a program's bytes: its number, on the ZX81 the
+// body's length, then the body (which ends with NEWLINE).
+void basic_append_line(std::vector<unsigned char> *program, int number, const std::vector<unsigned char> &body,
+                       int is_zx80);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the program loader as a program file, for both
 // models and several RAM sizes, then lets the savers' name handling work on
-// the memory the file produced. Nothing may read or write outside mem.
+// the memory the file produced. Nothing may read or write outside mem, and
+// a file that is refused changes nothing.
 #include <unistd.h>
 
 #include <cstdint>
@@ -67,8 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       write_command_line_file("input.p81", data, size);
       sdl_load_file(0, LOAD_VIA_COMMAND_LINE);
     }
+    // A program file is loaded, or refused whole: a file that cannot be a
+    // program (its E_LINE outside it or the RAM) leaves memory as it was.
     write_command_line_file(cfg.is_zx80 ? "input.o" : "input.p", data, size);
-    if (sdl_load_file(0, LOAD_VIA_COMMAND_LINE) != 0) std::abort();
+    static unsigned char before[MEM_SIZE];
+    std::memcpy(before, mem, sizeof before);
+    if (sdl_load_file(0, LOAD_VIA_COMMAND_LINE) != 0 && std::memcmp(before, mem, sizeof before) != 0) std::abort();
 
     // The loaded bytes now hold the names and pointers the savers follow.
     int address = size >= 2 ? data[0] | (data[1] << 8) : 0x4009;

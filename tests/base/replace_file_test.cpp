@@ -4,13 +4,11 @@
 // followed, and a write that fails leaves the old file and no temporary.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "base/replace_file.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -189,17 +188,14 @@ TEST_F(ReplaceFile, AWriteThatFailsLeavesTheOldFile) {
   write_text(at("real/prog.p"), "old", 0600);
   ASSERT_EQ(symlink(at("real/prog.p").c_str(), at("link.p").c_str()), 0);
   const std::string big(8192, 'x');
-  struct rlimit old_limit;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  struct rlimit small = old_limit;
-  small.rlim_cur = 4096;
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const char *direct = nullptr, *linked = nullptr;
-  const int direct_result = replace(at("real/prog.p"), big, &direct);
-  const int linked_result = replace(at("link.p"), big, &linked);
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  int direct_result, linked_result;
+  {
+    const vemix_test::file_size_limit limit(4096);
+    ASSERT_TRUE(limit.set());
+    direct_result = replace(at("real/prog.p"), big, &direct);
+    linked_result = replace(at("link.p"), big, &linked);
+  }
   EXPECT_EQ(direct_result, 1);
   EXPECT_EQ(linked_result, 1);
   EXPECT_STREQ(direct, std::strerror(EFBIG));

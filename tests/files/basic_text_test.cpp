@@ -297,13 +297,7 @@ TEST_F(BasicText, EveryProgramListsToATextThatReadsBackToItsBytes) {
           }
         }
         body.push_back(0x76);
-        program.push_back(static_cast<unsigned char>(number >> 8));
-        program.push_back(static_cast<unsigned char>(number & 0xFF));
-        if (!is_zx80) {
-          program.push_back(static_cast<unsigned char>(body.size() & 0xFF));
-          program.push_back(static_cast<unsigned char>(body.size() >> 8));
-        }
-        program.insert(program.end(), body.begin(), body.end());
+        basic_append_line(&program, number, body, is_zx80);
       }
       put_program(is_zx80, program);
       const std::vector<std::string> listed = basic_list(is_zx80, basic_zx81_number);
