@@ -537,11 +537,12 @@ struct tokeniser_t {
   // differs from the expected ones. false when the text is wrong.
   bool run() {
     for (;;) {
+      // What the token may look at: as far as any token reads, or further.
+      reach = at;
       ensure(at + TOKEN_REACH);
       if (at >= text.size() || differs) break;
       st.out_size = out->size();
       tokens.push_back({st, 0});
-      reach = at;
       const bool read = read_token();
       tokens.back().reach = tokens.size() > 1 && tokens[tokens.size() - 2].reach > reach ? tokens[tokens.size() - 2].reach
                                                                                            : reach;

@@ -203,6 +203,9 @@ TEST_F(BasicText, ListedLinesTokeniseToTheirBytes) {
       {0xEA, 0x13, 0x12, 0x17, 0x17},              // REM <>**: the characters
       {0xF5, 0x0B, 0x26, 0x13, 0x12, 0x27, 0x0B},  // PRINT "A<>B" with the characters
       {0xF5, 0x0B, 0x42, 0x26, 0x33, 0x34, 0x00, 0x28, 0xC1, 0x0B},  // PRINT "PIANO CAT " with PI and AT in words
+      // ASN, the letters R E M, ASN again: the escape of the second ASN
+      // lets the letters before it read as REM, which they are not.
+      {0xCA, 0x37, 0x2A, 0x32, 0xCA, 0x37, 0x2A, 0x32, 0xFA, 0xEB},
   };
   for (const std::vector<unsigned char> &body : bodies) {
     put_zx81_line(body);
