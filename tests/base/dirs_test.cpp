@@ -76,6 +76,10 @@ TEST(HomeFolder, PathsLieBelowTheHomeFolderNamedInFull) {
   EXPECT_FALSE(is_dir("local")) << "the tree was made in the working folder";
   ASSERT_EQ(chdir(".."), 0);
   for (const char *dir : LOCAL_TREE) EXPECT_TRUE(is_dir(("home/" + std::string(dir)).c_str())) << dir;
+  // A part that is a full path (a package's image folder) stands on its own.
+  const char *images[] = {"/opt/vemix/images", "zx81font.bmp"};
+  EXPECT_EQ(home_path(path, sizeof path, images, 2), 0);
+  EXPECT_EQ(std::string(path), "/opt/vemix/images/zx81font.bmp");
   // A home folder too long for a path is refused and the old one kept.
   EXPECT_EQ(home_folder_set(std::string(PATH_BUFFER_SIZE, 'h').c_str()), 1);
   EXPECT_EQ(home_path(path, sizeof path, image, 2), 0);
