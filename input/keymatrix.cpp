@@ -1,6 +1,7 @@
 // The keyboard matrix of the machine, built from the host's key buffer at
 // every frame end: which SDL key sits on which half-row bit.
 #include "input/sdl_input.h"
+#include "input/zxpand_joystick.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
 
@@ -38,5 +39,6 @@ void check_events(void) {
     if (keyboard_buffer[key.sdl_key]) held[key.row] |= 1 << key.bit;
   }
   for (int row = 0; row < 8; row++) keyports[row] = (held[row] ^ 0x1F) | 0xE0;
+  zxpand_joystick_update();
 }
 

@@ -5,6 +5,7 @@
 
 #include "machine/frontend.h"
 #include "machine/z80.h"
+#include "machine/zxpand.h"
 
 unsigned char mem[MEM_SIZE];
 unsigned char *memptr[PAGE_COUNT];
@@ -91,6 +92,7 @@ void initmem(void) {
   for (const rom_patch_t &patch : ROM_PATCHES) {
     if (rom_read && patch.is_zx80 == (zx80 ? 1 : 0)) std::memcpy(mem + patch.address, patch.bytes, patch.length);
   }
+  zxpand_build();
 }
 
 void mem_map_flat(void) {
@@ -136,6 +138,7 @@ static int zonx_selected(void) { return sound_ay && sound_ay_type == 2; }
 int (*tape_ear_level)(void) = nullptr;
 
 int in(int high, int low) {
+  if (zxpand_ports && (low & 0xEF) == 0x07) return zxpand_in(high, low);
   if (!(low & 0x04)) return printer_inout(0, 0);
   if (low & 0x01) return 0xFF;
 
@@ -179,8 +182,11 @@ static void out_full_byte(int low, int value) {
 // No port adds T-states of its own: an OUT's wait state is the one every
 // Z80 I/O cycle has, counted in the instruction's own time.
 int out(int high, int low, int value) {
-  (void)high;
   low &= 0xFF;
+  if (zxpand_ports && low == 0x07) {
+    zxpand_out(high, value);
+    return 1;
+  }
   if (zonx_selected() && !(low & 0x20)) {
     // The ZON X-81 and its successors decode only address lines 5 and 7:
     // line 7 chooses between the data port (0x0F, 0x1F) and the register

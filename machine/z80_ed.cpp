@@ -1,8 +1,9 @@
 // The ED group: 16-bit arithmetic and loads, port I/O through (C), the
 // interrupt controls, the refresh and vector registers, RLD/RRD, the block
-// instructions, and the LOAD and SAVE traps. The index prefixes do not
-// affect it.
+// instructions, and the traps (LOAD, SAVE and the ZXpand overlay's entry
+// points). The index prefixes do not affect it.
 #include "machine/z80_ops.h"
+#include "machine/zxpand.h"
 
 // T-states of the ED group with the ED byte; a repeating block step adds 5.
 // Opcodes that are no instruction take 8.
@@ -109,19 +110,20 @@ static inline void block_out(int step) {
 static void trap_load() {
   unsigned short hl = z80_hl();
   int method = (zx80 || hl >= 0x8000) ? LOAD_VIA_ROM_UNNAMED : LOAD_VIA_ROM_NAMED;
-  z80_load_trap(hl, method);
+  if (!zxpand_rom_load(hl)) z80_load_trap(hl, method);
   z80_clock_sync();
   framewait = 1;
 }
 
 static void trap_save() {
-  z80_save_trap(z80_hl(), zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
+  if (!zxpand_rom_save(z80_hl())) z80_save_trap(z80_hl(), zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
   z80_clock_sync();
   framewait = 1;
 }
 
 void z80_execute_ed(void) {
-  unsigned char opcode = z80_fetch();
+  // The byte after ED is an opcode fetch of its own, as the chip makes it.
+  unsigned char opcode = z80_read_opcode(pc++);
   tstates += ed_cycles.t[opcode];
   if (opcode >= 0x40 && opcode < 0x80) {
     int n = (opcode >> 3) & 7;
@@ -217,6 +219,7 @@ void z80_execute_ed(void) {
     case 0xBB: block_out(-1); if (b) repeat_step(); break;
     case 0xFC: trap_load(); break;
     case 0xFD: trap_save(); break;
+    case 0xFE: zxpand_trap(static_cast<unsigned short>(pc - 2)); z80_clock_sync(); break;
     default: break;  // not an instruction: 8 T-states and nothing else
   }
 }

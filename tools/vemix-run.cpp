@@ -22,11 +22,13 @@
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
 #include "files/tape.h"
+#include "files/zxpand_card.h"
 #include "input/sdl_input.h"
 #include "input/typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
+#include "machine/zxpand.h"
 #include "ui/traps.h"
 
 namespace {
@@ -58,6 +60,15 @@ const char HELP_TEXT[] =
     "  --wrx on|off       true hi-res: RAM answers the refresh address (default on)\n"
     "  --chr128 on|off    128-character sets in RAM at 8-16 KiB (default off)\n"
     "  --lowram on|off    RAM at 8-16 KiB with 16 or 32 KiB of RAM (default off)\n"
+    "  --zxpand on|off    the ZXpand+ interface: SD card, 32 KiB, joystick, AY\n"
+    "                     (default off)\n"
+    "  --zxpand-dir DIR   the folder that is its card (default the working\n"
+    "                     directory)\n"
+    "  --zxpand-ram 8-40|16-48  where its RAM lies at power-on (default 8-40)\n"
+    "  --zxpand-autoload on|off  load menu.p from the card at power-on\n"
+    "                     (default off)\n"
+    "  --zxpand-ramtop K  the RAMTOP the ROM's memory test sets, 17 to 48 KiB\n"
+    "                     (default 32)\n"
     "  --frames N         emulated frames to run, at least (default 200); the run is\n"
     "                     extended until the keys are typed and 150 frames more\n"
     "  --keys \"CHORDS\"    keys to type, whitespace-separated chords; a chord is key\n"
@@ -113,6 +124,9 @@ struct options_t {
   std::string rom_dir = "./data";
   // The board settings; -1 keeps the emulator's default.
   int wrx = -1, chr128 = -1, lowram = -1;
+  // The ZXpand+: its settings, and the folder of its card.
+  zxpand_settings_t zxpand = ZXPAND_SETTINGS_DEFAULT;
+  std::string zxpand_dir;
   int frames = DEFAULT_FRAMES;
   std::string keys;
   int key_start = DEFAULT_KEY_START;
@@ -177,14 +191,39 @@ int parse_options(int argc, char **argv, options_t *opt) {
         std::fprintf(stderr, "vemix-run: Invalid RAM size \"%s\" (%s)\n", text, RAM_SIZES_TEXT);
         return 1;
       }
-    } else if (arg == "--wrx" || arg == "--chr128" || arg == "--lowram") {
-      int *target = arg == "--wrx" ? &opt->wrx : arg == "--chr128" ? &opt->chr128 : &opt->lowram;
+    } else if (arg == "--wrx" || arg == "--chr128" || arg == "--lowram" || arg == "--zxpand" ||
+               arg == "--zxpand-autoload") {
+      int *target = arg == "--wrx"               ? &opt->wrx
+                    : arg == "--chr128"          ? &opt->chr128
+                    : arg == "--lowram"          ? &opt->lowram
+                    : arg == "--zxpand"          ? &opt->zxpand.fitted
+                                                 : &opt->zxpand.menu_autoload;
       const std::string text = value();
       if (text != "on" && text != "off") {
         std::fprintf(stderr, "vemix-run: Invalid value \"%s\" for %s (on or off)\n", text.c_str(), arg.c_str());
         return 1;
       }
       *target = text == "on";
+    } else if (arg == "--zxpand-ram") {
+      const std::string text = value();
+      if (text != "8-40" && text != "16-48") {
+        std::fprintf(stderr, "vemix-run: Invalid value \"%s\" for %s (8-40 or 16-48)\n", text.c_str(), arg.c_str());
+        return 1;
+      }
+      opt->zxpand.ram_high = text == "16-48";
+    } else if (arg == "--zxpand-ramtop") {
+      const char *text = value();
+      if (!parse_int(text, ZXPAND_RAMTOP_MIN_KIB, ZXPAND_RAMTOP_MAX_KIB, &opt->zxpand.ramtop_kib)) {
+        std::fprintf(stderr, "vemix-run: Invalid RAMTOP \"%s\" (%i to %i KiB)\n", text, ZXPAND_RAMTOP_MIN_KIB,
+                     ZXPAND_RAMTOP_MAX_KIB);
+        return 1;
+      }
+    } else if (arg == "--zxpand-dir") {
+      opt->zxpand_dir = value();
+      if (opt->zxpand_dir.size() >= sizeof zxpand_card_dir) {
+        std::fprintf(stderr, "vemix-run: The folder \"%s\" is too long\n", opt->zxpand_dir.c_str());
+        return 1;
+      }
     } else if (arg == "--frames" || arg == "--key-start" || arg == "--hold" || arg == "--gap") {
       int *target = arg == "--frames" ? &opt->frames
                     : arg == "--key-start" ? &opt->key_start
@@ -486,6 +525,9 @@ int run(int argc, char **argv) {
   for (auto [given, field] : {std::pair{opt.wrx, &sdl_emulator.wrx}, std::pair{opt.chr128, &sdl_emulator.chr128},
                               std::pair{opt.lowram, &sdl_emulator.lowram}})
     if (given >= 0) *field = given;
+  zxpand_settings = opt.zxpand;
+  std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", opt.zxpand_dir.c_str());
+  zxpand_card_install(nullptr);
   sdl_emulator.state = 1;
   sdl_emulator.paused = 0;
   if (!opt.load.empty() && !queue_load(opt.load)) return 1;

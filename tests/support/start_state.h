@@ -10,6 +10,7 @@
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/z80.h"
+#include "machine/zxpand.h"
 #include "sound/sound.h"
 #include "ui/hotspots.h"
 #include "ui/remap.h"
@@ -27,6 +28,8 @@ inline void machine_start_state(void) {
   z80_reset();
   common_reset();
   sound = sound_ay = sound_ay_type = sound_vsync = sound_stereo = sound_stereo_acb = sound_quicksilva = 0;
+  zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
+  zxpand_ports = 0;
 }
 
 // The front end: every record at its start-up default (sdl_init_defaults,

@@ -1,0 +1,437 @@
+// The ZXpand+ interface, driven by ZX81 programs of tests/machine/zxpand
+// that use its port and its overlay's entry points as real programs do, and
+// by BASIC typed at the ROM. The card is a scratch folder with a file and a
+// folder beside it outside the card, and links that lead there; every test
+// checks that nothing outside the card changed. Each screen is written as
+// a PNG to the build tree (tests/zxpand/) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/headless.h"
+#include "engine/sdl_engine.h"
+#include "files/sdl_loadsave.h"
+#include "files/zxpand_card.h"
+#include "input/sdl_input.h"
+#include "machine/common.h"
+#include "machine/screen.h"
+#include "machine/z80.h"
+#include "machine/zxpand.h"
+#include "support/png_image.h"
+#include "support/roms.h"
+#include "tests/engine/engine_fixture.h"
+#include "ui/remap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using bytes_t = std::vector<unsigned char>;
+
+// Frames for a program to be loaded and finish (the joystick's clears the
+// screen first, which the ROM takes a few seconds for in SLOW mode); the
+// ROM's start-up before typing.
+constexpr int RUN_FRAMES = 100;
+constexpr int CLS_FRAMES = 250;
+constexpr int BOOT_FRAMES = 200;
+constexpr int HOLD_FRAMES = 5;
+constexpr int GAP_FRAMES = 5;
+
+std::string program_path(const std::string &name) {
+  return std::string(VEMIX_BINARY_DIR) + "/tests/zxpand/" + name + ".p";
+}
+
+bytes_t read_bytes(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return bytes_t(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const fs::path &path, const bytes_t &bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write_text(const fs::path &path, const std::string &text) { write_bytes(path, bytes_t(text.begin(), text.end())); }
+
+bytes_t memory(int address, int count) {
+  bytes_t out;
+  for (int k = 0; k < count; k++) out.push_back(mem_peek(address + k));
+  return out;
+}
+
+// Everything below a folder: each entry's kind, permissions, link target
+// or contents, by its path.
+std::map<std::string, std::string> tree(const fs::path &root, const fs::path &leave_out = {}) {
+  std::map<std::string, std::string> entries;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path &path = it->path();
+    if (!leave_out.empty() && path == leave_out) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    struct stat st;
+    lstat(path.c_str(), &st);
+    std::string what = std::to_string(st.st_mode) + ":";
+    if (S_ISLNK(st.st_mode)) {
+      what += fs::read_symlink(path).string();
+    } else if (S_ISREG(st.st_mode)) {
+      const bytes_t b = read_bytes(path);
+      what += std::string(b.begin(), b.end());
+    }
+    entries[fs::relative(path, root).string()] = what;
+  }
+  return entries;
+}
+
+// A chord of keys held, then released.
+using chord = std::vector<int>;
+
+// Presses one chord after another from a given frame on.
+struct typist {
+  std::vector<chord> chords;
+  int start = BOOT_FRAMES;
+  int frame = 0;
+
+  static void per_frame(void *ctx) {
+    typist &t = *static_cast<typist *>(ctx);
+    const int at = t.frame++ - t.start;
+    if (at < 0) return;
+    const std::size_t index = static_cast<std::size_t>(at / (HOLD_FRAMES + GAP_FRAMES));
+    if (index >= t.chords.size()) return;
+    const int phase = at % (HOLD_FRAMES + GAP_FRAMES);
+    if (phase == 0 || phase == HOLD_FRAMES)
+      for (int key : t.chords[index]) keyboard_buffer[key] = phase == 0;
+  }
+  int frames_needed() const { return start + static_cast<int>(chords.size()) * (HOLD_FRAMES + GAP_FRAMES); }
+};
+
+// The chords of a command typed at the K cursor: its keyword's key, then a
+// quoted text (letters, digits, ".", ";", ",") and NEWLINE.
+std::vector<chord> command_chords(int keyword_key, const std::string &text) {
+  std::vector<chord> chords = {{keyword_key}, {SDLK_LSHIFT, SDLK_p}};
+  for (char ch : text) {
+    if (ch >= 'A' && ch <= 'Z') chords.push_back({SDLK_a + (ch - 'A')});
+    else if (ch >= '0' && ch <= '9') chords.push_back({SDLK_0 + (ch - '0')});
+    else if (ch == '.') chords.push_back({SDLK_PERIOD});
+    else if (ch == ';') chords.push_back({SDLK_LSHIFT, SDLK_x});
+    else if (ch == ',') chords.push_back({SDLK_LSHIFT, SDLK_PERIOD});
+  }
+  chords.push_back({SDLK_LSHIFT, SDLK_p});
+  chords.push_back({SDLK_RETURN});
+  // The ROM carries the command out and shows its report (or a loaded
+  // program's listing) before it reads the next key.
+  for (int wait = 0; wait < 15; wait++) chords.push_back({});
+  return chords;
+}
+
+class Zxpand : public vemix_test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    saved_rom_ = sdl_zx81rom;
+    ASSERT_TRUE(scratch_.ok());
+    root_ = fs::path(scratch_.path());
+    card_ = root_ / "card";
+    fs::create_directories(card_);
+    write_text(root_ / "outside.txt", "outside the card");
+    fs::create_directories(root_ / "outdir");
+    write_text(root_ / "outdir" / "secret.txt", "outside too");
+    fs::create_symlink("../outside.txt", card_ / "link.txt");
+    fs::create_symlink("../outdir", card_ / "outdir");
+    VEMIX_INSTALL_ZX81_ROM();
+    zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
+    zxpand_settings.fitted = 1;
+    std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", card_.c_str());
+    zxpand_card_install(nullptr);
+    sdl_emulator.state = 1;
+    sdl_emulator.paused = 0;
+    sdl_emulator.autoload = 0;
+    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
+    outside_before_ = tree(root_, card_);
+    headless_enable();
+  }
+
+  void TearDown() override {
+    if (!HasFatalFailure() && !IsSkipped()) {
+      EXPECT_EQ(tree(root_, card_), outside_before_) << "outside the card";
+    }
+    headless_disable();
+    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
+    zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
+    zxpand_card_dir[0] = '\0';
+    zxpand_host = zxpand_host_t{};
+    zxpand_ports = 0;
+    sdl_zx81rom = saved_rom_;
+    EngineFixture::TearDown();
+  }
+
+  // Loads the program as from the command line and runs it.
+  void run_program(const std::string &name, int frames = RUN_FRAMES) {
+    const std::string path = program_path(name);
+    ASSERT_TRUE(fs::exists(path)) << path << " is missing from the build tree (is pasmo installed?)";
+    ASSERT_EQ(sdl_com_line_set_filename(path.c_str()), 0);
+    load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
+    sdl_emulator.autoload = 1;
+    headless_run_frames(frames);
+  }
+
+  void run_typed(typist *keys) {
+    headless_run_frames(keys->frames_needed() + RUN_FRAMES, typist::per_frame, keys);
+  }
+
+  // The screen's rows as text, without trailing spaces; the picture is
+  // written to tests/zxpand/NAME.png.
+  std::vector<std::string> screen(const std::string &name) {
+    write_picture(name);
+    screen_grid_t grid;
+    screen_read(scrnbmp, &grid);
+    std::vector<std::string> rows;
+    for (int row = 0; row < SCREEN_ROWS; row++) {
+      std::string text = screen_row_text(grid, row, 0);
+      text.erase(text.find_last_not_of(' ') + 1);
+      rows.push_back(text);
+    }
+    return rows;
+  }
+
+  void expect_rows(const std::string &name, const std::vector<std::string> &want) {
+    const std::vector<std::string> rows = screen(name);
+    for (std::size_t k = 0; k < want.size(); k++) EXPECT_EQ(rows[k], want[k]) << name << ", row " << k;
+  }
+
+  static void write_picture(const std::string &name) {
+    const fs::path dir = fs::path(VEMIX_BINARY_DIR) / "tests" / "zxpand";
+    fs::create_directories(dir);
+    vemix_test::rgb_image image;
+    image.width = PICTURE_WINDOW_BYTES * 8;
+    image.height = PICTURE_WINDOW_LINES;
+    image.pixels.assign(static_cast<std::size_t>(image.width * image.height * 3), 0xFF);
+    for (int y = 0; y < image.height; y++)
+      for (int x = 0; x < image.width; x++) {
+        const unsigned char byte =
+            scrnbmp[(PICTURE_WINDOW_FIRST_LINE + y) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE + x / 8];
+        if (byte & (0x80 >> (x % 8)))
+          for (int c = 0; c < 3; c++) image.pixels[static_cast<std::size_t>((y * image.width + x) * 3 + c)] = 0;
+      }
+    vemix_test::png_write((dir / (name + ".png")).string(), image);
+  }
+
+  vemix_test::ScratchDir scratch_;
+  fs::path root_, card_;
+  std::map<std::string, std::string> outside_before_;
+  sdl_zx81rom_t saved_rom_;
+};
+
+TEST_F(Zxpand, APresenceTestAndTheIdentityAnswerAsTheZxpandPlus) {
+  run_program("zxpand_identify");
+  expect_rows("identify", {"0F F0 05"});
+}
+
+TEST_F(Zxpand, TheDirectoryListsTheCardsFilesAndFoldersAndASubfolder) {
+  write_text(card_ / "hello.p", "0123456789");
+  write_text(card_ / "Mixed.Case", "abc");
+  write_text(card_ / "README.TXT", "hello");
+  fs::create_directories(card_ / "docs");
+  fs::create_directories(card_ / "games" / "sub");
+  write_text(card_ / "games" / "snake.p", "01234567890123456789");
+  // Not listed: a name the card cannot hold, a hidden file, a pipe, and
+  // the links (to a file and a folder outside the card).
+  write_text(card_ / "averyverylongname.p", "q");
+  write_text(card_ / ".hidden", "h");
+  ASSERT_EQ(mkfifo((card_ / "fifo").c_str(), 0644), 0);
+  run_program("zxpand_directory");
+  expect_rows("directory", {"40", "DOCS        10 00 00 00", "GAMES       10 00 00 00", "HELLO.P     00 00 00 0A",
+                            "MIXED.CASE  00 00 00 03", "README.TXT  00 00 00 05", "3F", "40",
+                            "SNAKE.P     00 00 00 14", "SUB         10 00 00 00", "3F"});
+}
+
+TEST_F(Zxpand, AFileIsOpenedReadIntoMemoryInBlocksAndClosed) {
+  bytes_t data(300);
+  for (std::size_t k = 0; k < data.size(); k++) data[k] = static_cast<unsigned char>(k * 7 + 3);
+  write_bytes(card_ / "Data.Bin", data);  // the program asks for DATA.BIN
+  const auto card_before = tree(card_);
+  run_program("zxpand_read");
+  expect_rows("read", {"40 2C 01 00 00", "40 3F 40 49"});
+  EXPECT_EQ(memory(0x8000, 300), data);
+  EXPECT_EQ(memory(0x8000 + 300, 256 - 44), bytes_t(256 - 44, 0)) << "past the end of the file";
+  EXPECT_EQ(tree(card_), card_before);
+}
+
+TEST_F(Zxpand, AFileIsWrittenRenamedAndDeletedAndARenameOntoATakenNameIsRefused) {
+  write_text(card_ / "old.txt", "old");
+  run_program("zxpand_write");
+  expect_rows("write", {"40 40 40 40 48 40 44"});
+  EXPECT_EQ(read_bytes(card_ / "renamed.txt"), (bytes_t{'W', 'r', 'i', 't', 't', 'e', 'n', ' ', 'o', 'n', ' ', 't', 'h',
+                                                        'e', ' ', 'c', 'a', 'r', 'd', '.'}));
+  EXPECT_FALSE(fs::exists(card_ / "new.txt"));
+  EXPECT_FALSE(fs::exists(card_ / "old.txt"));
+  for (const auto &entry : fs::directory_iterator(card_))
+    EXPECT_NE(entry.path().filename().string().rfind(".zxpand-", 0), 0u) << "a temporary file is left";
+}
+
+TEST_F(Zxpand, TheJoystickIsTheDPadAndFireButtonAsTheRemapperAssignsThem) {
+  struct {
+    const char *name;
+    int handheld;
+    chord held;
+    const char *shown;
+  } cases[] = {
+      {"nothing held", 1, {}, "FF FF"},
+      {"up (the D-pad types 7)", 1, {SDLK_7}, "7F 7F"},
+      {"up and fire (A types 0)", 1, {SDLK_7, SDLK_0}, "77 77"},
+      {"down and left (6 and 5)", 1, {SDLK_6, SDLK_5}, "9F 9F"},
+      {"right (8)", 1, {SDLK_8}, "EF EF"},
+      {"fire on the desktop (Left Ctrl)", 0, {SDLK_LCTRL}, "F7 F7"},
+  };
+  int shot = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ctrl_remaps_install_defaults(c.handheld);
+    std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
+    run_program("zxpand_joystick", CLS_FRAMES);
+    for (int key : c.held) keyboard_buffer[key] = 1;
+    headless_continue_frames(10);
+    EXPECT_EQ(screen("joystick_" + std::to_string(shot++))[0], c.shown);
+  }
+}
+
+TEST_F(Zxpand, TheRamMapSwitchMovesTheBankAt8KTo40KAndBack) {
+  struct {
+    int ram_high;
+    const char *shown;
+  } cases[] = {
+      {0, "55 D3 40 D3 55 40 AA"},  // 8-40K: the bank at 8K reads back, 40K shows the ROM
+      {1, "D3 00 40 D3 00 40 AA"},  // 16-48K at power-on: 8K is ROM, the bank (empty) at 40K
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.ram_high ? "RAM at 16-48K" : "RAM at 8-40K");
+    zxpand_settings.ram_high = c.ram_high;
+    run_program("zxpand_map");
+    expect_rows(c.ram_high ? "map_16_48" : "map_8_40", {c.shown});
+  }
+}
+
+TEST_F(Zxpand, EachEntryPointOfTheOverlayRomIsServed) {
+  run_program("zxpand_entries");
+  expect_rows("entries", {"40 40 40", "40 40 40 40", "40 40 40 3F 90 08", "FF"});
+  const bytes_t eight = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+  EXPECT_EQ(memory(0x8000, 8), eight) << "loaded by 0x1FF8";
+  EXPECT_EQ(memory(0x9000, 8), eight) << "streamed by 0x1FF4";
+  EXPECT_EQ(read_bytes(card_ / "ren.bin"), eight);
+  EXPECT_FALSE(fs::exists(card_ / "ent.bin"));
+  EXPECT_FALSE(fs::exists(card_ / "sav.bin"));
+}
+
+TEST_F(Zxpand, BasicLoadsAndSavesBytesOnTheCard) {
+  const bytes_t eight = {1, 2, 3, 4, 5, 6, 7, 8};
+  write_bytes(card_ / "BYTES.BIN", eight);
+  typist keys;
+  keys.chords = command_chords(SDLK_j, "BYTES.BIN;32768");  // LOAD
+  for (const chord &c : command_chords(SDLK_s, "COPY.BIN;32768,8")) keys.chords.push_back(c);  // SAVE
+  run_typed(&keys);
+  const std::vector<std::string> rows = screen("basic_bytes");
+  EXPECT_EQ(rows[23].substr(0, 3), "0/0");
+  EXPECT_EQ(memory(0x8000, 8), eight);
+  EXPECT_EQ(read_bytes(card_ / "copy.bin"), eight);
+}
+
+TEST_F(Zxpand, BasicLoadsAProgramFromTheCardInAnyLetterCaseAndSavesOne) {
+  const std::string hello = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx81/hello.p";
+  ASSERT_TRUE(fs::exists(hello));
+  fs::copy_file(hello, card_ / "PROG.P");
+  typist load;
+  load.chords = command_chords(SDLK_j, "PROG");  // LOAD "PROG": prog.p, on the card as PROG.P
+  run_typed(&load);
+  // It runs on from the line after the SAVE that made it, as from a tape.
+  const std::vector<std::string> rows = screen("basic_program");
+  EXPECT_EQ(rows[0], "A=123");
+  EXPECT_EQ(rows[1], "HELLO");
+  EXPECT_EQ(rows[23], "9/20");
+  EXPECT_EQ(std::string(load_file_dialog.last_loaded), (card_ / "prog.p").string()) << "the program last loaded";
+
+  typist save;
+  save.start = 0;
+  save.chords = command_chords(SDLK_s, "COPY");  // SAVE "COPY"
+  headless_continue_frames(save.frames_needed() + RUN_FRAMES, typist::per_frame, &save);
+  screen("basic_program_saved");
+  EXPECT_EQ(std::string(load_file_dialog.last_loaded), (card_ / "copy.p").string()) << "the program last saved";
+  // The lines of the program are those loaded; the system variables before
+  // them are as the machine had them when it saved.
+  const bytes_t original = read_bytes(card_ / "PROG.P"), copy = read_bytes(card_ / "copy.p");
+  const std::size_t lines = 0x407D - 0x4009, d_file = static_cast<std::size_t>(original[3] | original[4] << 8) - 0x4009;
+  ASSERT_GT(copy.size(), d_file);
+  EXPECT_EQ(bytes_t(copy.begin() + lines, copy.begin() + d_file), bytes_t(original.begin() + lines, original.begin() + d_file));
+}
+
+TEST_F(Zxpand, MenuIsLoadedFromTheCardAtPowerOnWhenTheAutoloadIsSet) {
+  fs::copy_file(program_path("zxpand_identify"), card_ / "MENU.P");
+  for (int autoload : {1, 0}) {
+    SCOPED_TRACE(autoload ? "autoload" : "no autoload");
+    zxpand_settings.menu_autoload = autoload;
+    headless_run_frames(BOOT_FRAMES + RUN_FRAMES);
+    const std::vector<std::string> rows = screen(autoload ? "menu_autoload" : "menu_no_autoload");
+    if (autoload) {
+      EXPECT_EQ(rows[0], "0F F0 05");
+    } else {
+      EXPECT_EQ(rows[0], "");
+      EXPECT_EQ(rows[23].substr(0, 1), "k") << "the K cursor";
+    }
+  }
+}
+
+TEST_F(Zxpand, TheRamtopSettingIsWhereTheRomsMemoryTestStops) {
+  struct {
+    int ram_high, ramtop_kib, ramtop;
+  } cases[] = {{0, 32, 0x8000}, {0, 20, 0x5000}, {1, 48, 0xC000}, {0, 48, 0xA000}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.ramtop_kib) + " KiB, RAM at " + (c.ram_high ? "16-48K" : "8-40K"));
+    zxpand_settings.ram_high = c.ram_high;
+    zxpand_settings.ramtop_kib = c.ramtop_kib;
+    headless_run_frames(BOOT_FRAMES);
+    EXPECT_EQ(mem_peek(0x4004) | mem_peek(0x4005) << 8, c.ramtop);
+    EXPECT_EQ(screen("ramtop_" + std::to_string(c.ramtop_kib))[23].substr(0, 1), "k");
+  }
+}
+
+TEST_F(Zxpand, NamesLeadingOutOfTheCardOrTooLongAreRefused) {
+  write_text(card_ / "ok.txt", "ok");
+  const auto card_before = tree(card_);
+  run_program("zxpand_refuse");
+  expect_rows("refuse", {"46 46 46 46 46 44 45", "45 46 46 46 46"});
+  EXPECT_EQ(tree(card_), card_before);
+}
+
+// The overlay's entry points are seen by opcode fetches only: the
+// character set's last glyphs there stay the ROM's for the picture and
+// for programs that read them.
+TEST_F(Zxpand, TheEntryPointsLeaveTheCharacterSetAsTheRomHasIt) {
+  headless_run_frames(1);
+  for (int address = 0x1FF4; address < 0x2000; address++) {
+    EXPECT_EQ(mem_peek(address), sdl_zx81rom.data[address]) << std::hex << address;
+    EXPECT_EQ(memptr_fetch[address >> 10][address & 0x3FF], address % 2 ? 0xFE : 0xED) << std::hex << address;
+  }
+}
+
+TEST_F(Zxpand, WithTheInterfaceOffItsPortsAndMemoryAreTheMachinesOwn) {
+  zxpand_settings.fitted = 0;
+  sdl_emulator.ramsize = 16;
+  headless_run_frames(1);
+  EXPECT_EQ(in(0xE0, 0x07), 0xFF);
+  EXPECT_EQ(in(0x00, 0x17), 0xFF);
+  out(0xE0, 0x07, 0x55);
+  EXPECT_EQ(in(0xE0, 0x07), 0xFF);
+  EXPECT_EQ(memattr[0x2000 >> 10], 0) << "no RAM at 8K";
+  EXPECT_EQ(memptr_fetch[0x1FF4 >> 10][0x1FF4 & 0x3FF], sdl_zx81rom.data[0x1FF4]);
+  EXPECT_FALSE(zxpand_on());
+}
+
+}  // namespace
