@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "machine/common.h"
 #include "machine/emulator.h"
@@ -761,6 +762,111 @@ int zxpand_rom_load(unsigned short name_address) {
   if (!args.has_args && (result == ZXPAND_NO_FILE || result == ZXPAND_NO_PATH)) return 0;
   if (zxpand_host.program_done) zxpand_host.program_done(used, 0, result);
   return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Save states
+
+namespace {
+
+// Moves the state's fields to or from the bytes, in one order for both.
+struct state_bytes_t {
+  unsigned char *bytes;
+  std::size_t at;
+  bool writing;
+
+  void field(void *value, std::size_t size) {
+    if (writing) std::memcpy(bytes + at, value, size);
+    else std::memcpy(value, bytes + at, size);
+    at += size;
+  }
+  // Integers little-endian whatever the host, width bytes of them.
+  void number(int *value, int width) {
+    unsigned long v = static_cast<unsigned long>(*value);
+    for (int k = 0; k < width; k++) {
+      if (writing) bytes[at + k] = static_cast<unsigned char>(v >> (8 * k));
+    }
+    if (!writing) {
+      v = 0;
+      for (int k = 0; k < width; k++) v |= static_cast<unsigned long>(bytes[at + k]) << (8 * k);
+      *value = static_cast<int>(v & 0x7FFFFFFF);
+    }
+    at += static_cast<std::size_t>(width);
+  }
+};
+
+static_assert(BUFFER_SIZE + 2 + 1 + 1 + 1 + 1 + 4 + ZXPAND_PATH_SIZE + 1 + 4 + ZXPAND_PATH_SIZE + 1 == ZXPAND_STATE_SIZE,
+              "the fields of state_fields fill a state");
+
+void state_fields(state_bytes_t *s, int *position) {
+  int result = zx.result;
+  s->field(zx.buffer, sizeof zx.buffer);
+  s->number(&zx.pointer, 2);
+  s->number(&result, 1);
+  s->number(&zx.result_pending, 1);
+  s->number(&zx.ram_high, 1);
+  s->number(&zx.file, 1);
+  s->number(position, 4);
+  s->field(zx.file_path, sizeof zx.file_path);
+  s->number(&zx.listing, 1);
+  s->number(&zx.listed, 4);
+  s->field(zx.dir_path, sizeof zx.dir_path);
+  s->number(&zx.booted, 1);
+  zx.result = static_cast<unsigned char>(result);
+}
+
+// Reopens the file and the listing a restored state names, where they are.
+void reopen(unsigned long position) {
+  if (zx.file == FILE_READING && zx.file_path[0]) {
+    const std::string path = zx.file_path;
+    unsigned long length = 0;
+    zx.file = FILE_NONE;
+    if (open_read(path.c_str(), &length) == ZXPAND_OK) {
+      if (position <= length && zxpand_host.seek && zxpand_host.seek(position) == ZXPAND_OK) zx.position = position;
+      else drop_file();
+    }
+  } else {
+    zx.file = FILE_NONE;
+    zx.file_path[0] = '\0';
+  }
+  if (zx.listing) {
+    const int listed = zx.listed;
+    zx.listing = 0;
+    if (zxpand_host.dir_open && zxpand_host.dir_open(zx.dir_path) == ZXPAND_OK) {
+      zx.listing = 1;
+      zxpand_entry_t entry;
+      for (zx.listed = 0; zx.listed < listed && zxpand_host.dir_next(&entry) == ZXPAND_OK;) zx.listed++;
+    }
+  }
+}
+
+}  // namespace
+
+void zxpand_state_encode(unsigned char *out) {
+  state_bytes_t s = {out, 0, true};
+  int position = static_cast<int>(zx.position & 0x7FFFFFFF);
+  state_fields(&s, &position);
+}
+
+void zxpand_state_decode(const unsigned char *in) {
+  drop_file();
+  state_bytes_t s = {const_cast<unsigned char *>(in), 0, false};
+  int position = 0;
+  state_fields(&s, &position);
+  // Values from the file are brought into range before they are used.
+  zx.pointer %= BUFFER_SIZE;
+  zx.result_pending = zx.result_pending != 0;
+  zx.ram_high = zx.ram_high != 0;
+  zx.listing = zx.listing != 0;
+  zx.booted = zx.booted != 0;
+  zx.file_path[sizeof zx.file_path - 1] = '\0';
+  zx.dir_path[sizeof zx.dir_path - 1] = '\0';
+  if (!zxpand_ports) {
+    zx.file = zx.listing = 0;
+    return;
+  }
+  reopen(static_cast<unsigned long>(position));
+  map_ram();
 }
 
 int zxpand_rom_save(unsigned short name_address) {

@@ -125,9 +125,11 @@ int zxpand_trap(unsigned short address);
 int zxpand_rom_load(unsigned short name_address);
 int zxpand_rom_save(unsigned short name_address);
 
-// The interface in a save state: the transfer buffer, the open file (by
-// name and position), the listing under way and the RAM map.
-constexpr std::size_t ZXPAND_STATE_SIZE = 1024;
+// The interface in a save state: the transfer buffer and its pointer, the
+// result waiting, the RAM map, the open file (by name and position), the
+// listing under way (by folder and entries read) and whether the power-on
+// autoload has passed.
+constexpr std::size_t ZXPAND_STATE_SIZE = 784;
 void zxpand_state_encode(unsigned char *out);
 // Restores the state, reopening a file that was open to read at its
 // position (a file open to write is not reopened: the old file stays).
