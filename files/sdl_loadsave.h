@@ -105,10 +105,12 @@ void file_dialog_cd(char *dir, const char *entry);
 bool file_dialog_entry_is_dir(const char *entry);
 
 // Bytes of a state file: the 64 KiB address space, then the registers and
-// timing globals, then the sound synthesis's state, then the format's tag
-// and version. The earlier versions are still read: the first had no tag,
-// the second no sound.
-constexpr int SAVE_STATE_FILE_SIZE = 65738;
+// timing globals, then the sound synthesis's state, then the ZXpand+
+// interface's, then the format's tag and version. The earlier versions are
+// still read: the first had no tag, the second no sound, the third no
+// interface.
+constexpr int SAVE_STATE_FILE_SIZE = 66522;
+constexpr int SAVE_STATE_V3_FILE_SIZE = 65738;
 constexpr int SAVE_STATE_V2_FILE_SIZE = 65658;
 constexpr int SAVE_STATE_V1_FILE_SIZE = 65654;
 

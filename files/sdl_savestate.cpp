@@ -2,9 +2,10 @@
 //
 // A state file holds the 64 KiB address space, then the timing globals and
 // the registers in a fixed order, little-endian whatever the host, then
-// the sound synthesis's section, then a trailer naming the format's
-// version. Earlier versions (the first had no trailer, the second no sound
-// section) are upgraded to the current one as they are read. The slots of a program lie in local/savsta/<first letter>/<name>/,
+// the sound synthesis's section, then the ZXpand+ interface's, then a
+// trailer naming the format's version. Earlier versions (the first had no
+// trailer, the second no sound section, the third no interface) are
+// upgraded to the current one as they are read. The slots of a program lie in local/savsta/<first letter>/<name>/,
 // the name being that of the program file last loaded or saved.
 #include "base/paths.h"
 #include "base/replace_file.h"
@@ -16,6 +17,7 @@
 #include "machine/common.h"
 #include "machine/emulator.h"
 #include "machine/z80.h"
+#include "machine/zxpand.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -79,13 +81,16 @@ void bytes_put(unsigned char *out, std::size_t at, uint32_t value) {
   for (int n = 0; n < 4; n++) out[at + n] = static_cast<unsigned char>(value >> (8 * n));
 }
 
-// The sound synthesis's section after the fields, then the trailer: a tag
-// and the version. The second version had the trailer right after the
-// fields, the first no trailer.
+// The sound synthesis's section after the fields, the interface's after it,
+// then the trailer: a tag and the version. The third version had the
+// trailer right after the sound, the second right after the fields, the
+// first no trailer.
 constexpr std::size_t STATE_SOUND_AT = MEM_SIZE + state_fields_size(STATE_FIELDS);
-constexpr std::size_t STATE_TRAILER_AT = STATE_SOUND_AT + SOUND_STATE_BYTES;
+constexpr std::size_t STATE_INTERFACE_AT = STATE_SOUND_AT + SOUND_STATE_BYTES;
+constexpr std::size_t STATE_TRAILER_AT = STATE_INTERFACE_AT + ZXPAND_STATE_SIZE;
 constexpr unsigned char STATE_TAG[3] = {'V', 'X', 'S'};
-constexpr unsigned char STATE_VERSION = 3;
+constexpr unsigned char STATE_VERSION = 4;
+constexpr unsigned char STATE_VERSION_WITHOUT_INTERFACE = 3;
 constexpr unsigned char STATE_VERSION_WITHOUT_SOUND = 2;
 
 void trailer_put(unsigned char *out, std::size_t at, unsigned char version) {
@@ -170,6 +175,8 @@ int state_path(int slot, char *path) {
 static_assert(STATE_SOUND_AT == SAVE_STATE_V1_FILE_SIZE, "the first version is the fields without a trailer");
 static_assert(STATE_SOUND_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V2_FILE_SIZE,
               "the second version is the fields and the trailer");
+static_assert(STATE_INTERFACE_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V3_FILE_SIZE,
+              "the third version is the fields, the sound and the trailer");
 static_assert(STATE_TRAILER_AT + sizeof STATE_TAG + 1 == SAVE_STATE_FILE_SIZE,
               "the state layout adds up to its file size");
 
@@ -178,6 +185,7 @@ void save_state_encode(unsigned char *out) {
   std::memcpy(out, mem, MEM_SIZE);
   state_fields_encode(STATE_FIELDS, FIELD_COUNT, out + MEM_SIZE);
   sound_section_encode(out + STATE_SOUND_AT);
+  zxpand_state_encode(out + STATE_INTERFACE_AT);
   trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
 }
 
@@ -185,6 +193,13 @@ int save_state_upgrade(const unsigned char *in, std::size_t size, unsigned char 
   if (size == static_cast<std::size_t>(SAVE_STATE_FILE_SIZE)) {
     if (!trailer_is(in, STATE_TRAILER_AT, STATE_VERSION)) return 1;
     if (out != in) std::memcpy(out, in, SAVE_STATE_FILE_SIZE);
+    return 0;
+  }
+  if (size == static_cast<std::size_t>(SAVE_STATE_V3_FILE_SIZE)) {
+    if (!trailer_is(in, STATE_INTERFACE_AT, STATE_VERSION_WITHOUT_INTERFACE)) return 1;
+    std::memmove(out, in, STATE_INTERFACE_AT);
+    zxpand_state_idle(out + STATE_INTERFACE_AT);
+    trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
     return 0;
   }
   if (size == static_cast<std::size_t>(SAVE_STATE_V2_FILE_SIZE)) {
@@ -204,8 +219,10 @@ int save_state_upgrade(const unsigned char *in, std::size_t size, unsigned char 
   } else {
     return 1;
   }
-  // A state from before sound was kept leaves the sound as it is.
+  // A state from before sound was kept leaves the sound as it is, and the
+  // interface of a machine that had none is at rest.
   sound_section_encode(out + STATE_SOUND_AT);
+  zxpand_state_idle(out + STATE_INTERFACE_AT);
   trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
   return 0;
 }
@@ -215,6 +232,7 @@ void save_state_decode(const unsigned char *in) {
   state_fields_decode(STATE_FIELDS, FIELD_COUNT, in + MEM_SIZE);
   keep_in_range();
   if (sound_state_section.decode) sound_state_section.decode(in + STATE_SOUND_AT);
+  zxpand_state_decode(in + STATE_INTERFACE_AT);
 }
 
 int save_state_read(int slot) {

@@ -270,8 +270,11 @@ int card_write(const unsigned char *from, int count) {
   return ZXPAND_OK;
 }
 
+// A file being written is cut back to position: what comes after it is
+// written again.
 int card_seek(unsigned long position) {
-  if (file.fd.fd < 0 || file.writing) return ZXPAND_NOT_OPEN;
+  if (file.fd.fd < 0) return ZXPAND_NOT_OPEN;
+  if (file.writing && ftruncate(file.fd.fd, static_cast<off_t>(position)) != 0) return ZXPAND_DISK_ERROR;
   return lseek(file.fd.fd, static_cast<off_t>(position), SEEK_SET) < 0 ? ZXPAND_DISK_ERROR : ZXPAND_OK;
 }
 

@@ -185,7 +185,7 @@ int out(int high, int low, int value) {
   low &= 0xFF;
   if (zxpand_ports && low == 0x07) {
     zxpand_out(high, value);
-    return 1;
+    return 0;
   }
   if (zonx_selected() && !(low & 0x20)) {
     // The ZON X-81 and its successors decode only address lines 5 and 7:

@@ -815,29 +815,51 @@ void state_fields(state_bytes_t *s, int *position) {
   zx.result = static_cast<unsigned char>(result);
 }
 
-// Reopens the file and the listing a restored state names, where they are.
-void reopen(unsigned long position) {
-  if (zx.file == FILE_READING && zx.file_path[0]) {
-    const std::string path = zx.file_path;
-    unsigned long length = 0;
-    zx.file = FILE_NONE;
-    if (open_read(path.c_str(), &length) == ZXPAND_OK) {
-      if (position <= length && zxpand_host.seek && zxpand_host.seek(position) == ZXPAND_OK) zx.position = position;
-      else drop_file();
+// The file the interface had open before a state was restored.
+struct open_file_t {
+  int mode;
+  unsigned long position;
+  std::string path;
+};
+
+// Puts the card's file where the restored state has it. The same file
+// stays open and only moves: back to the state's position, and a file
+// being written loses what was written after it (so that a machine taken
+// back, as rewind and run-ahead do, writes those bytes again). Any other
+// file open before is closed without replacing anything, and a file the
+// state had open to read is opened again at its position; one it had open
+// to write is not (its old file stays as it was).
+void restore_file(const open_file_t &before, unsigned long position) {
+  const int mode = zx.file;
+  const bool same = mode != FILE_NONE && mode == before.mode && before.path == zx.file_path &&
+                    (mode == FILE_READING || position <= before.position);
+  if (same) {
+    if (zxpand_host.seek && zxpand_host.seek(position) == ZXPAND_OK) {
+      zx.position = position;
+      return;
     }
-  } else {
-    zx.file = FILE_NONE;
-    zx.file_path[0] = '\0';
   }
-  if (zx.listing) {
-    const int listed = zx.listed;
-    zx.listing = 0;
-    if (zxpand_host.dir_open && zxpand_host.dir_open(zx.dir_path) == ZXPAND_OK) {
-      zx.listing = 1;
-      zxpand_entry_t entry;
-      for (zx.listed = 0; zx.listed < listed && zxpand_host.dir_next(&entry) == ZXPAND_OK;) zx.listed++;
-    }
-  }
+  if (before.mode != FILE_NONE) host_abandon();
+  const std::string path = zx.file_path;
+  zx.file = FILE_NONE;
+  zx.file_path[0] = '\0';
+  zx.position = 0;
+  unsigned long length = 0;
+  if (mode != FILE_READING || path.empty() || open_read(path.c_str(), &length) != ZXPAND_OK) return;
+  if (position <= length && zxpand_host.seek && zxpand_host.seek(position) == ZXPAND_OK) zx.position = position;
+  else drop_file();
+}
+
+// Opens the listing the state had under way again, past the entries read.
+void restore_listing(void) {
+  if (!zx.listing) return;
+  const int listed = zx.listed;
+  zx.listing = 0;
+  zx.listed = 0;
+  if (!zxpand_host.dir_open || zxpand_host.dir_open(zx.dir_path) != ZXPAND_OK) return;
+  zx.listing = 1;
+  zxpand_entry_t entry;
+  while (zx.listed < listed && zxpand_host.dir_next(&entry) == ZXPAND_OK) zx.listed++;
 }
 
 }  // namespace
@@ -848,8 +870,18 @@ void zxpand_state_encode(unsigned char *out) {
   state_fields(&s, &position);
 }
 
+void zxpand_state_idle(unsigned char *out) {
+  const zxpand_t running = zx;
+  zx = zxpand_t{};
+  zx.result = ZXPAND_OK;
+  zx.ram_high = zxpand_settings.ram_high != 0;
+  zx.booted = 1;
+  zxpand_state_encode(out);
+  zx = running;
+}
+
 void zxpand_state_decode(const unsigned char *in) {
-  drop_file();
+  const open_file_t before = {zx.file, zx.position, zx.file_path};
   state_bytes_t s = {const_cast<unsigned char *>(in), 0, false};
   int position = 0;
   state_fields(&s, &position);
@@ -859,13 +891,19 @@ void zxpand_state_decode(const unsigned char *in) {
   zx.ram_high = zx.ram_high != 0;
   zx.listing = zx.listing != 0;
   zx.booted = zx.booted != 0;
+  if (zx.file != FILE_READING && zx.file != FILE_WRITING) zx.file = FILE_NONE;
   zx.file_path[sizeof zx.file_path - 1] = '\0';
   zx.dir_path[sizeof zx.dir_path - 1] = '\0';
   if (!zxpand_ports) {
-    zx.file = zx.listing = 0;
+    // No interface answers: nothing of the card is open.
+    if (before.mode != FILE_NONE) host_abandon();
+    zx.file = FILE_NONE;
+    zx.file_path[0] = '\0';
+    zx.listing = 0;
     return;
   }
-  reopen(static_cast<unsigned long>(position));
+  restore_file(before, static_cast<unsigned long>(position));
+  restore_listing();
   map_ram();
 }
 

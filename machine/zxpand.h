@@ -67,7 +67,8 @@ struct zxpand_host_t {
   // Reads up to count bytes; *got says how many came.
   int (*read)(unsigned char *to, int count, int *got);
   int (*write)(const unsigned char *from, int count);
-  // Moves the file open to read to position (a restored save state).
+  // Moves the open file to position (a restored save state); a file being
+  // written is cut back to it.
   int (*seek)(unsigned long position);
   // Closes the file: one open to write replaces the old file now.
   int (*close)(void);
@@ -131,6 +132,11 @@ int zxpand_rom_save(unsigned short name_address);
 // autoload has passed.
 constexpr std::size_t ZXPAND_STATE_SIZE = 784;
 void zxpand_state_encode(unsigned char *out);
-// Restores the state, reopening a file that was open to read at its
-// position (a file open to write is not reopened: the old file stays).
+// The state of an interface at rest (for states made before it existed):
+// an empty buffer, nothing open, the RAM map of the settings, the power-on
+// past.
+void zxpand_state_idle(unsigned char *out);
+// Restores the state: the file open then is open again at its position
+// (one being written only when it is still the one open, cut back to its
+// position; otherwise its old file stays as it was).
 void zxpand_state_decode(const unsigned char *in);

@@ -13,6 +13,7 @@
 #include "base/dirs.h"
 #include "engine/headless.h"
 #include "machine/screen.h"
+#include "machine/zxpand.h"
 #include "sound/sound.h"
 #include "support/roms.h"
 #include "ui/traps.h"
@@ -134,10 +135,13 @@ TEST_F(SaveState, FileHoldsMemoryThenEveryFieldLittleEndian) {
   fill_machine();
   ASSERT_EQ(sdl_save_file(2, SAVE_VIA_STATE_SLOT), 0);
   const std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta3.ssp");
-  ASSERT_EQ(file.size(), 65738u);
+  ASSERT_EQ(file.size(), 66522u);
   EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
-  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 3}))
-      << "the format's tag and version end the file, after the sound's 80 bytes";
+  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 4}))
+      << "the format's tag and version end the file, after the sound's 80 bytes and the interface's";
+  std::vector<unsigned char> interface(ZXPAND_STATE_SIZE);
+  zxpand_state_encode(interface.data());
+  EXPECT_TRUE(std::equal(interface.begin(), interface.end(), file.begin() + 65654 + 80)) << "the interface after the sound";
   for (const StateField &field : state_fields()) {
     uint32_t stored = 0;
     for (int k = 0; k < field.width; k++) stored |= static_cast<uint32_t>(file[field.offset + k]) << (8 * k);
@@ -182,7 +186,7 @@ TEST_F(SaveState, SlotFilesLieInTheProgramsDirectory) {
     set_program(c.program);
     ASSERT_EQ(save_state_dialog_slots_populate(), 0) << c.program;
     EXPECT_EQ(sdl_save_file(c.slot, SAVE_VIA_STATE_SLOT), 0) << c.file;
-    EXPECT_EQ(read_file(c.file).size(), 65738u) << c.file;
+    EXPECT_EQ(read_file(c.file).size(), 66522u) << c.file;
   }
 }
 
@@ -224,7 +228,7 @@ TEST_F(SaveState, SavedProgramOwnsTheNextState) {
   ASSERT_EQ(sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
-  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 65738u);
+  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 66522u);
 }
 
 TEST_F(SaveState, ScanWithoutStateTreeFailsWithAllSlotsEmpty) {
@@ -265,7 +269,7 @@ TEST_F(SaveState, FileOfAnyOtherLengthIsRefused) {
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
   for (std::size_t size : {std::size_t{0}, std::size_t{65536}, std::size_t{65653}, std::size_t{65655},
                            std::size_t{65657}, std::size_t{65658}, std::size_t{65659}, std::size_t{65738},
-                           std::size_t{70000}}) {
+                           std::size_t{66521}, std::size_t{66522}, std::size_t{66523}, std::size_t{70000}}) {
     write_file(path, std::vector<unsigned char>(size, 0x5A));
     fill_machine();
     std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
@@ -340,6 +344,26 @@ TEST_F(SaveState, ACraftedLineIsBroughtAroundTheClock) {
     EXPECT_LT(tstates - linestart, static_cast<unsigned>(LINE_TSTATES));
     EXPECT_EQ(nextlinetime, linestart + LINE_TSTATES);
   }
+}
+
+// A state of the third version, from before the ZXpand+: its fields, the
+// sound and the tag of version 3. It loads with the interface at rest.
+TEST_F(SaveState, AStateOfTheThirdVersionLoadsWithTheInterfaceAtRest) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  fill_machine();
+  std::vector<unsigned char> file(SAVE_STATE_FILE_SIZE);
+  save_state_encode(file.data());
+  file.resize(65654 + 80);
+  for (unsigned char byte : {'V', 'X', 'S', '\3'}) file.push_back(byte);
+  write_file("local/savsta/d/Demo.p/savsta1.ssp", file);
+  scramble_machine();
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
+  EXPECT_EQ(pc, sample_value(state_fields()[28], 28));
+  std::vector<unsigned char> interface(ZXPAND_STATE_SIZE), at_rest(ZXPAND_STATE_SIZE);
+  zxpand_state_encode(interface.data());
+  zxpand_state_idle(at_rest.data());
+  EXPECT_EQ(interface, at_rest);
 }
 
 // A state of the first version: 208 T-state lines, whose fetches drew byte

@@ -421,6 +421,101 @@ TEST_F(Zxpand, TheEntryPointsLeaveTheCharacterSetAsTheRomHasIt) {
   }
 }
 
+// The port driven as a program drives it: the function's high byte, then
+// the result read back.
+int port_command(int function, int value) {
+  out(function, 0x07, value);
+  return in(function, 0x07);
+}
+
+// A name put into the buffer in the ZX81's codes (letters, digits, ".").
+void port_put_name(const std::string &name) {
+  out(0x00, 0x07, 0);
+  for (std::size_t k = 0; k < name.size(); k++) {
+    const char ch = name[k];
+    int code = ch == '.' ? 27 : ch >= '0' && ch <= '9' ? 28 + (ch - '0') : 38 + (ch - 'A');
+    out(0x40, 0x07, code | (k + 1 == name.size() ? 0x80 : 0));
+  }
+}
+
+void port_put_bytes(const bytes_t &bytes) {
+  out(0x00, 0x07, 0);
+  for (unsigned char byte : bytes) out(0x40, 0x07, byte);
+}
+
+bytes_t port_get_bytes(int count) {
+  out(0x00, 0x07, 0);
+  bytes_t got;
+  for (int k = 0; k < count; k++) got.push_back(static_cast<unsigned char>(in(0x00, 0x07)));
+  return got;
+}
+
+constexpr int PORT_FILE = 0x80, PORT_READ = 0xA0, PORT_WRITE = 0xC0, PORT_COMMAND = 0xE0;
+
+TEST_F(Zxpand, ASaveStateKeepsTheBufferTheOpenFileAndTheRamMap) {
+  bytes_t data(300);
+  for (std::size_t k = 0; k < data.size(); k++) data[k] = static_cast<unsigned char>(k * 5 + 1);
+  write_bytes(card_ / "data.bin", data);
+  headless_run_frames(1);
+  port_put_name("DATA.BIN");
+  ASSERT_EQ(port_command(PORT_FILE, 0), 0x40);
+  ASSERT_EQ(port_command(PORT_READ, 10), 0x40);
+  ASSERT_EQ(port_command(PORT_COMMAND, 0xB3), 0x40);  // RAM at 16-48K
+  bytes_t state(SAVE_STATE_FILE_SIZE);
+  save_state_encode(state.data());
+
+  // The machine goes on: the file is closed, the map and the buffer change.
+  EXPECT_EQ(port_command(PORT_FILE, 0x80), 0x40);
+  EXPECT_EQ(port_command(PORT_COMMAND, 0xB2), 0x40);
+  port_put_bytes(bytes_t(10, 0xEE));
+
+  save_state_decode(state.data());
+  EXPECT_EQ(memattr[0x2000 >> 10], 0) << "RAM at 16-48K again";
+  EXPECT_EQ(memattr[0xA000 >> 10], 1);
+  EXPECT_EQ(port_get_bytes(10), bytes_t(data.begin(), data.begin() + 10)) << "the buffer";
+  EXPECT_EQ(port_command(PORT_READ, 5), 0x40) << "the file is open again";
+  EXPECT_EQ(port_get_bytes(5), bytes_t(data.begin() + 10, data.begin() + 15)) << "at its position";
+}
+
+// Rewind and run-ahead take the machine back while a program writes: the
+// file then loses what was written since, and the program writes it again.
+TEST_F(Zxpand, AStateTakenDuringAWriteCutsTheFileBackWhenRestored) {
+  headless_run_frames(1);
+  port_put_name("OUT.BIN");
+  ASSERT_EQ(port_command(PORT_FILE, 1), 0x40);
+  port_put_bytes(bytes_t(10, 'a'));
+  ASSERT_EQ(port_command(PORT_WRITE, 10), 0x40);
+  bytes_t state(SAVE_STATE_FILE_SIZE);
+  save_state_encode(state.data());
+  port_put_bytes(bytes_t(10, 'x'));
+  ASSERT_EQ(port_command(PORT_WRITE, 10), 0x40);
+  save_state_decode(state.data());
+  port_put_bytes(bytes_t(5, 'b'));
+  ASSERT_EQ(port_command(PORT_WRITE, 5), 0x40);
+  ASSERT_EQ(port_command(PORT_FILE, 0x80), 0x40);
+  EXPECT_EQ(read_bytes(card_ / "out.bin"), (bytes_t{'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'b', 'b', 'b', 'b', 'b'}));
+}
+
+// A state whose file was being written, loaded when that write is over (the
+// machine was built again since), does not write it again: the old file
+// stays, and the program's next write finds no file open.
+TEST_F(Zxpand, AStateOfAnEarlierWriteLeavesTheOldFile) {
+  write_text(card_ / "out.bin", "old");
+  headless_run_frames(1);
+  port_put_name("OUT.BIN");
+  ASSERT_EQ(port_command(PORT_FILE, 1), 0x40);
+  port_put_bytes(bytes_t(10, 'a'));
+  ASSERT_EQ(port_command(PORT_WRITE, 10), 0x40);
+  bytes_t state(SAVE_STATE_FILE_SIZE);
+  save_state_encode(state.data());
+  headless_run_frames(1);
+  save_state_decode(state.data());
+  port_put_bytes(bytes_t(5, 'b'));
+  EXPECT_EQ(port_command(PORT_WRITE, 5), 0x49);
+  EXPECT_EQ(read_bytes(card_ / "out.bin"), (bytes_t{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(card_), fs::directory_iterator()), 3) << "out.bin and the links";
+}
+
 TEST_F(Zxpand, WithTheInterfaceOffItsPortsAndMemoryAreTheMachinesOwn) {
   zxpand_settings.fitted = 0;
   sdl_emulator.ramsize = 16;
