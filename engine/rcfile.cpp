@@ -15,8 +15,10 @@
 #include "base/replace_file.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
+#include "files/zxpand_card.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
+#include "machine/zxpand.h"
 #include "sound/sdl_sound.h"
 #include "ui/remap.h"
 #include "video/images.h"
@@ -40,6 +42,7 @@ struct name_value {
 constexpr name_value BOOLEAN_TEXTS[] = {{"TRUE", 1}, {"1", 1}, {"FALSE", 0}, {"0", 0}};
 constexpr name_value SPEED_TEXTS[] = {{"200", 10}, {"100", 20}, {"66", 30}, {"50", 40}};
 constexpr name_value MODEL_TEXTS[] = {{"MODEL_ZX80", 1}, {"MODEL_ZX81", 0}};
+constexpr name_value ZXPAND_RAM_TEXTS[] = {{"8-40K", 0}, {"16-48K", 1}};
 constexpr name_value SOUND_DEVICE_TEXTS[] = {{"DEVICE_NONE", DEVICE_NONE},
                                              {"DEVICE_QUICKSILVA", DEVICE_QUICKSILVA},
                                              {"DEVICE_ZONX", DEVICE_ZONX},
@@ -104,6 +107,10 @@ int *invert_field() { return &sdl_emulator.invert; }
 int *wrx_field() { return &sdl_emulator.wrx; }
 int *chr128_field() { return &sdl_emulator.chr128; }
 int *lowram_field() { return &sdl_emulator.lowram; }
+int *zxpand_field() { return &zxpand_settings.fitted; }
+int *zxpand_ram_field() { return &zxpand_settings.ram_high; }
+int *zxpand_autoload_field() { return &zxpand_settings.menu_autoload; }
+int *zxpand_ramtop_field() { return &zxpand_settings.ramtop_kib; }
 int *volume_field() { return &sdl_sound.volume; }
 int *sound_device_field() { return &sdl_sound.device; }
 int *stereo_field() { return &sdl_sound.stereo; }
@@ -140,6 +147,12 @@ const setting SETTINGS[] = {
     {"emulator.wrx", SETTING_BOOLEAN, wrx_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
     {"emulator.chr128", SETTING_BOOLEAN, chr128_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
     {"emulator.lowram", SETTING_BOOLEAN, lowram_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.zxpand", SETTING_BOOLEAN, zxpand_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.zxpand_ram", SETTING_CHOICE, zxpand_ram_field, choices_of(ZXPAND_RAM_TEXTS), 0, 0, nullptr, nullptr},
+    {"emulator.zxpand_autoload", SETTING_BOOLEAN, zxpand_autoload_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr,
+     nullptr},
+    {"emulator.zxpand_ramtop", SETTING_INTEGER, zxpand_ramtop_field, NO_TEXTS, ZXPAND_RAMTOP_MIN_KIB,
+     ZXPAND_RAMTOP_MAX_KIB, nullptr, "17 to 48"},
     {"sound.volume", SETTING_INTEGER, volume_field, NO_TEXTS, 0, 128, nullptr, "0 to 128"},
     {"sound.device", SETTING_CHOICE, sound_device_field, choices_of(SOUND_DEVICE_TEXTS), 0, 0, nullptr, nullptr},
     {"sound.stereo", SETTING_BOOLEAN, stereo_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
@@ -149,6 +162,15 @@ const setting SETTINGS[] = {
      nullptr},
 };
 constexpr int SETTING_COUNT = sizeof SETTINGS / sizeof SETTINGS[0];
+
+// Settings whose value is a text, kept as it is written.
+struct text_setting {
+  const char *key;
+  char *field;
+  std::size_t size;
+};
+const text_setting TEXT_SETTINGS[] = {{"emulator.zxpand_dir", zxpand_card_dir, sizeof zxpand_card_dir}};
+constexpr int TEXT_SETTING_COUNT = sizeof TEXT_SETTINGS / sizeof TEXT_SETTINGS[0];
 
 bool setting_accepts(const setting &s, int value) {
   unsigned v = static_cast<unsigned>(value);
@@ -245,6 +267,8 @@ int components_value(const char *value) {
 struct holding {
   char version[RCFILE_LINE_MAX + 1];
   int settings[SETTING_COUNT];
+  char texts[TEXT_SETTING_COUNT][RCFILE_LINE_MAX + 1];
+  bool texts_given[TEXT_SETTING_COUNT];
   int colours[COLOUR_COUNT];
   ctrl_remap_t remaps[MAX_CTRL_REMAPS];
   int remap_index;
@@ -255,6 +279,7 @@ struct holding {
 void holding_clear(holding &h) {
   h.version[0] = '\0';
   for (int &value : h.settings) value = NOT_GIVEN;
+  for (bool &given : h.texts_given) given = false;
   for (int &value : h.colours) value = NOT_GIVEN;
   for (ctrl_remap_t &entry : h.remaps) entry = {-1, -1, -1, -1, -1, -1, -1};
   h.remap_index = -1;
@@ -307,6 +332,11 @@ void take_line(holding &h, const char *line) {
   if ((value = value_of(line, "version"))) std::sscanf(value, "%255s", h.version);
   for (int n = 0; n < SETTING_COUNT; n++)
     if ((value = value_of(line, SETTINGS[n].key))) take_setting(h, n, value);
+  for (int n = 0; n < TEXT_SETTING_COUNT; n++) {
+    if (!(value = value_of(line, TEXT_SETTINGS[n].key))) continue;
+    std::snprintf(h.texts[n], sizeof h.texts[n], "%s", value);
+    h.texts_given[n] = true;
+  }
   for (int n = 0; n < COLOUR_COUNT; n++)
     if ((value = value_of(line, COLOURS[n].key))) scan_integer(value, &h.colours[n], 16);
   for (const remap_key &k : REMAP_KEYS) {
@@ -368,6 +398,10 @@ void apply_settings(const holding &h) {
       continue;
     }
     *s.field() = value;
+  }
+  for (int n = 0; n < TEXT_SETTING_COUNT; n++) {
+    const text_setting &t = TEXT_SETTINGS[n];
+    if (h.texts_given[n] && std::strlen(h.texts[n]) < t.size) std::snprintf(t.field, t.size, "%s", h.texts[n]);
   }
   for (int n = 0; n < COLOUR_COUNT; n++)
     if (h.colours[n] != NOT_GIVEN) colours.*COLOURS[n].field = h.colours[n];
@@ -473,6 +507,9 @@ void write_settings(std::FILE *fp) {
     else
       std::fprintf(fp, "%s=%s\n", s.key, choice_text(s.texts, value));
   }
+  // A text that would end its line early is not kept.
+  for (const text_setting &t : TEXT_SETTINGS)
+    std::fprintf(fp, "%s=%s\n", t.key, std::strpbrk(t.field, "\r\n") ? "" : t.field);
   std::fputc('\n', fp);
   for (const colour_key &c : COLOURS)
     std::fprintf(fp, "%s=%06x\n", c.key, static_cast<unsigned>(colours.*c.field));

@@ -18,12 +18,14 @@
 #include "engine/sdl_timeshift.h"
 #include "files/rewind.h"
 #include "files/sdl_loadsave.h"
+#include "files/zxpand_card.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_file_dialogs.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
+#include "machine/zxpand.h"
 #include "printer/zxprinter.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
@@ -111,6 +113,7 @@ struct executive_memory_t {
   int lowram;
   int sound_device;
   int sound_stereo;
+  zxpand_settings_t zxpand;
 };
 }  // namespace
 static executive_memory_t executive_seen;
@@ -118,7 +121,7 @@ static executive_memory_t executive_seen;
 static void executive_remember_current(void) {
   executive_seen = {0, ctrl_remapper.state, vkeyb.autohide, vkeyb.toggle_shift, sdl_emulator.invert,
                     vkeyb.alpha,  emulator_model(), sdl_emulator.ramsize, sdl_emulator.lowram, sdl_sound.device,
-                    sdl_sound.stereo};
+                    sdl_sound.stereo, zxpand_settings};
 }
 
 void sdl_init_defaults(void) {
@@ -160,6 +163,8 @@ void sdl_init_defaults(void) {
 
   file_selector_defaults();
   zxp_init_defaults();
+  zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
+  zxpand_card_dir[0] = '\0';
   executive_remember_current();
 }
 
@@ -173,6 +178,7 @@ static void quit_on_signal(int) { quit_signalled = 1; }
 int sdl_init(void) {
   // The file selector's first listing (made by the defaults) shows local/.
   local_data_dir_init();
+  zxpand_card_install(LOCAL_DATA_DIR "/" ZXPAND_EEPROM_FILE);
   local_leftovers_remove(std::time(nullptr));
   sdl_init_defaults();
   // Closing the terminal ends the program as an interrupt does, the
@@ -473,6 +479,13 @@ static int executive_machine(void) {
       sound_globals_from_device(sdl_sound.device, sdl_sound.stereo);
       reset = 1;
     }
+  }
+
+  // The ZXpand+ brings its RAM map, its ports and its AY chip.
+  if (std::memcmp(&zxpand_settings, &executive_seen.zxpand, sizeof zxpand_settings) != 0) {
+    executive_seen.zxpand = zxpand_settings;
+    sound_globals_from_device(sdl_sound.device, sdl_sound.stereo);
+    reset = 1;
   }
   return reset;
 }

@@ -18,6 +18,9 @@ extern char zxpand_card_dir[PATH_BUFFER_SIZE];
 // The folder the card is now.
 const char *zxpand_card_folder(void);
 
+// The file in the local data directory that keeps the user EEPROM.
+#define ZXPAND_EEPROM_FILE "zxpand.eep"
+
 // Makes the folder the interface's card (zxpand_host). The user EEPROM is
 // read from eeprom_path and written back there when a program changes it;
 // a null path keeps it in memory only.

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "files/sdl_loadsave.h"
 #include "files/zxpand_card.h"
 #include "machine/common.h"
 #include "machine/emulator.h"
@@ -93,6 +94,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   zx80 = 0;
   sdl_emulator.ramsize = 16;
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", card.c_str());
+  // The selector's folder, whose listing a saved program refreshes.
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", root.c_str());
   zxpand_card_install(nullptr);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "base/state_fields.h"
 #include "machine/emulator.h"
 #include "machine/z80.h"
+#include "machine/zxpand.h"
 #include "sound/sdl_sound.h"
 
 int sound, sound_ay, sound_ay_type, sound_vsync, sound_stereo, sound_stereo_acb;
@@ -135,6 +136,9 @@ constexpr sound_row_t SOUND_DEVICE_ROWS[] = {
 }  // namespace
 
 void sound_globals_from_device(int device, int stereo) {
+  // The ZXpand+ has an AY chip of its own, on the ZON X-81's ports: with
+  // the interface on and no sound device chosen, that is what sounds.
+  if (device == DEVICE_NONE && zxpand_settings.fitted) device = DEVICE_ZONX;
   const sound_row_t &row = SOUND_DEVICE_ROWS[(device >= DEVICE_NONE && device <= DEVICE_VSYNC) ? device : DEVICE_NONE];
   sound = row.sound;
   sound_ay = row.ay;

@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "engine/sdl_engine.h"
+#include "files/zxpand_card.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
+#include "machine/zxpand.h"
 #include "sound/sdl_sound.h"
 #include "support/start_state.h"
 #include "ui/remap.h"
@@ -148,12 +150,17 @@ TEST_F(RcfileTest, WrittenFileHasTheExactLayout) {
             "emulator.wrx=TRUE\n"
             "emulator.chr128=FALSE\n"
             "emulator.lowram=FALSE\n"
+            "emulator.zxpand=FALSE\n"
+            "emulator.zxpand_ram=8-40K\n"
+            "emulator.zxpand_autoload=FALSE\n"
+            "emulator.zxpand_ramtop=32\n"
             "sound.volume=30\n"
             "sound.device=DEVICE_VSYNC\n"
             "sound.stereo=FALSE\n"
             "vkeyb.alpha=255\n"
             "vkeyb.autohide=FALSE\n"
             "vkeyb.toggle_shift=FALSE\n"
+            "emulator.zxpand_dir=\n"
             "\n"
             "colour.emu_fg=00000a\n"
             "colour.emu_bg=f0f0e8\n"
@@ -216,6 +223,8 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   sdl_emulator.wrx = 0;
   sdl_emulator.chr128 = 1;
   sdl_emulator.lowram = 1;
+  zxpand_settings = {1, 1, 1, 20};
+  std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", "/cards/one card");
   sdl_sound.volume = 0;
   sdl_sound.device = DEVICE_ZONX;
   sdl_sound.stereo = 1;
@@ -260,6 +269,11 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   EXPECT_EQ(sdl_emulator.wrx, 0);
   EXPECT_EQ(sdl_emulator.chr128, 1);
   EXPECT_EQ(sdl_emulator.lowram, 1);
+  EXPECT_EQ(zxpand_settings.fitted, 1);
+  EXPECT_EQ(zxpand_settings.ram_high, 1);
+  EXPECT_EQ(zxpand_settings.menu_autoload, 1);
+  EXPECT_EQ(zxpand_settings.ramtop_kib, 20);
+  EXPECT_STREQ(zxpand_card_dir, "/cards/one card");
   EXPECT_EQ(sdl_sound.volume, sound_written.volume);
   EXPECT_EQ(sdl_sound.device, sound_written.device);
   EXPECT_EQ(sdl_sound.stereo, sound_written.stereo);
@@ -334,6 +348,11 @@ const SettingCase SETTING_CASES[] = {
     {"vkeyb.alpha=256", &vkeyb.alpha, 255, 255,
      "sdl_rcfile_read: vkeyb.alpha within rcfile is invalid: try 0 to 255\n"},
     {"vkeyb.alpha=0", &vkeyb.alpha, 255, 0, ""},
+    {"emulator.zxpand_ramtop=16", &zxpand_settings.ramtop_kib, 32, 32,
+     "sdl_rcfile_read: emulator.zxpand_ramtop within rcfile is invalid: try 17 to 48\n"},
+    {"emulator.zxpand_ramtop=48", &zxpand_settings.ramtop_kib, 32, 48, ""},
+    {"emulator.zxpand_ram=16-48K", &zxpand_settings.ram_high, 0, 1, ""},
+    {"emulator.zxpand_ram=16-48", &zxpand_settings.ram_high, 0, 0, ""},
     {"emulator.invert=true", &sdl_emulator.invert, 0, 0, ""},
     {"emulator.invert=1", &sdl_emulator.invert, 0, 1, ""},
     {"emulator.invert=TRUE ", &sdl_emulator.invert, 0, 0, ""},
