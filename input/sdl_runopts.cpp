@@ -14,6 +14,7 @@
 #include "ui/display.h"
 #include "ui/hotspots.h"
 #include "ui/runopts.h"
+#include "ui/zxpand_options.h"
 #include "video/sdl_text.h"
 
 namespace {
@@ -76,6 +77,7 @@ struct repeat_key_t {
 };
 constexpr repeat_key_t REPEAT_KEYS[] = {
     {0, SDLK_INSERT, 16},      {0, SDLK_DELETE, 16},     {0, SDLK_LEFTBRACKET, 16}, {0, SDLK_RIGHTBRACKET, 16},
+    {0, SDLK_COMMA, 16},       {0, SDLK_PERIOD, 16},
     {2, SDLK_HOME, 64},        {2, SDLK_END, 64},        {2, SDLK_INSERT, 64},      {2, SDLK_DELETE, 64},
     {2, SDLK_1, 64},           {2, SDLK_2, 64},          {2, SDLK_3, 64},           {2, SDLK_4, 64},
     {2, SDLK_5, 64},           {2, SDLK_6, 64},          {2, SDLK_7, 64},           {2, SDLK_8, 64},
@@ -117,6 +119,27 @@ void hardware_page(int key) {
       break;
     case SDLK_l:
       runopts_emulator_lowram = !runopts_emulator_lowram;
+      break;
+    case SDLK_z:
+      runopts_zxpand.fitted = !runopts_zxpand.fitted;
+      break;
+    case SDLK_8:
+      runopts_zxpand.ram_high = 0;
+      break;
+    case SDLK_6:
+      runopts_zxpand.ram_high = 1;
+      break;
+    case SDLK_m:
+      runopts_zxpand.menu_autoload = !runopts_zxpand.menu_autoload;
+      break;
+    case SDLK_COMMA:
+      zxpand_options_ramtop_step(-1);
+      break;
+    case SDLK_PERIOD:
+      zxpand_options_ramtop_step(1);
+      break;
+    case SDLK_d:
+      zxpand_options_card_toggle();
       break;
     default:
       break;

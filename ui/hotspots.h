@@ -90,6 +90,13 @@ constexpr int HS_RUNOPTS0_NEXT = 72;
 constexpr int HS_RUNOPTS0_WRX = 73;  // the memory and video boards
 constexpr int HS_RUNOPTS0_CHR128 = 74;
 constexpr int HS_RUNOPTS0_LOWRAM = 75;
+constexpr int HS_RUNOPTS0_ZXPAND = 76;  // the ZXpand+ and its settings
+constexpr int HS_RUNOPTS0_ZXPAND_LOW = 77;
+constexpr int HS_RUNOPTS0_ZXPAND_HIGH = 78;
+constexpr int HS_RUNOPTS0_ZXPAND_MENU = 79;
+constexpr int HS_RUNOPTS0_RAMTOP_DN = 80;
+constexpr int HS_RUNOPTS0_RAMTOP_UP = 81;
+constexpr int HS_RUNOPTS0_ZXPAND_CARD = 82;
 
 // Runtime-options page 2.
 constexpr int HS_RUNOPTS1_RUNOPTS1 = 83;

@@ -17,6 +17,7 @@
 #include "ui/keys.h"
 #include "ui/remap.h"
 #include "ui/runopts_page.h"
+#include "ui/zxpand_options.h"
 
 runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES] = {
     {0, 0, 0, runtime_options_text0},
@@ -171,6 +172,7 @@ void open_options(void) {
   runopts_emulator_wrx = sdl_emulator.wrx;
   runopts_emulator_chr128 = sdl_emulator.chr128;
   runopts_emulator_lowram = sdl_emulator.lowram;
+  zxpand_options_open();
   runopts_sound_device = sdl_sound.device;
   runopts_sound_stereo = sdl_sound.stereo;
   saved.frameskip = sdl_emulator.frameskip;
@@ -190,6 +192,7 @@ void save_options(void) {
   sdl_emulator.wrx = runopts_emulator_wrx;
   sdl_emulator.chr128 = runopts_emulator_chr128;
   sdl_emulator.lowram = runopts_emulator_lowram;
+  zxpand_options_save();
   if (sdl_sound.device != runopts_sound_device) sdl_sound.device = runopts_sound_device;
   if (sdl_sound.stereo != runopts_sound_stereo) sdl_sound.stereo = runopts_sound_stereo;
   if (joy_cfg.state == 1) {
@@ -249,6 +252,7 @@ int runopts_is_a_reset_scheduled(void) {
   if (runopts_emulator_model != emulator_model()) return 1;
   if (runopts_emulator_ramsize != sdl_emulator.ramsize) return 1;
   if (runopts_emulator_lowram != sdl_emulator.lowram) return 1;
+  if (zxpand_options_reset_scheduled()) return 1;
   if (runopts_sound_device != sdl_sound.device) return 1;
   return runopts_sound_stereo != sdl_sound.stereo && sound_device_is_ay(sdl_sound.device);
 }

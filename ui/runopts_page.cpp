@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "machine/emulator.h"
 #include "sound/sdl_sound.h"
@@ -11,6 +12,7 @@
 #include "ui/keys.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
+#include "ui/zxpand_options.h"
 
 // Bytes of the page texts: the two control bytes and the frame glyphs of
 // the front-end font. Kept as macros so that adjacent literals end every
@@ -50,12 +52,13 @@ const char *runtime_options_text0[RUNTIME_OPTIONS_LINES] = {
     "",
     "  (" FLD " " FLD ") RAM at 8-16K",
     "",
-    FLD,
+    "  (" FLD " " FLD ") ZXpand+ (" FLD " " FLD ")8-40 (" FLD " " FLD ")16-48K",
     "",
-    FLD,
-    "", "",
+    "  (" FLD " " FLD ") menu.p  RAMTOP" BUTTON_LESS " " FLD "  K" BUTTON_MORE,
+    "",
+    "  Card " FLD,
     FLD " ",
-    "",
+    FLD,
     "          Save    Exit   Next" BUTTON_MORE,
 };
 
@@ -188,13 +191,37 @@ void hardware_field(field_t *f, int field) {
       radio_field(f, field, runopts_emulator_lowram != 0, "X");
       break;
     case 12:
-      field_text(f, runopts_chr128_note() ? runopts_chr128_note() : "");
-      break;
     case 13:
-      field_text(f, runopts_lowram_note() ? runopts_lowram_note() : "");
+      radio_field(f, field, runopts_zxpand.fitted != 0, "X");
       break;
     case 14:
+    case 15:
+      radio_field(f, field, !runopts_zxpand.ram_high);
+      break;
+    case 16:
+    case 17:
+      radio_field(f, field, runopts_zxpand.ram_high != 0);
+      break;
+    case 18:
+    case 19:
+      radio_field(f, field, runopts_zxpand.menu_autoload != 0, "X");
+      break;
+    case 20:
+      std::snprintf(f->text, sizeof f->text, "%2i", runopts_zxpand.ramtop_kib);
+      break;
+    case 21:
+      field_text(f, zxpand_options_card_text());
+      break;
+    case 22:
       reset_field(f);
+      break;
+    case 23:
+      // One note at a time: RAM at 8-16K first, as CHR$128 needs it.
+      for (const char *note : {runopts_lowram_note(), runopts_chr128_note(), zxpand_options_note()}) {
+        if (!note) continue;
+        field_text(f, note);
+        break;
+      }
       break;
     default:
       break;

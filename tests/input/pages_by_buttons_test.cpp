@@ -16,6 +16,9 @@
 #include "ui/hotspots.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
+#include "ui/zxpand_options.h"
+#include "files/sdl_loadsave.h"
+#include "files/zxpand_card.h"
 #include "video/video_fixture.h"
 
 namespace {
@@ -41,6 +44,16 @@ bool ram_32_chosen(void) { return runopts_emulator_ramsize == 32 && sdl_emulator
 bool ram_32_saved(void) { return sdl_emulator.ramsize == 32 && rcfile.rewrite == 1; }
 bool low_ram_chosen(void) { return runopts_emulator_lowram == 1 && sdl_emulator.lowram == 0; }
 bool ram_32_low_ram_saved(void) { return ram_32_saved() && sdl_emulator.lowram == 1; }
+bool zxpand_chosen(void) { return runopts_zxpand.fitted == 1 && zxpand_settings.fitted == 0; }
+bool zxpand_high_chosen(void) { return runopts_zxpand.ram_high == 1 && zxpand_settings.ram_high == 0; }
+bool ramtop_33_chosen(void) { return runopts_zxpand.ramtop_kib == 33; }
+bool menu_chosen(void) { return runopts_zxpand.menu_autoload == 1; }
+bool card_fixed(void) { return std::strcmp(runopts_zxpand_dir, load_file_dialog.dir) == 0 && zxpand_card_dir[0] == 0; }
+bool zxpand_saved(void) {
+  return ram_32_low_ram_saved() && zxpand_settings.fitted == 1 && zxpand_settings.ram_high == 1 &&
+         zxpand_settings.ramtop_kib == 33 && zxpand_settings.menu_autoload == 1 &&
+         std::strcmp(zxpand_card_dir, load_file_dialog.dir) == 0;
+}
 bool zonx_chosen(void) { return runopts_sound_device == DEVICE_ZONX && sdl_sound.device == DEVICE_NONE; }
 bool zonx_saved(void) { return sdl_sound.device == DEVICE_ZONX && rcfile.rewrite == 1; }
 bool delay_330(void) { return sdl_key_repeat.delay == 330; }
@@ -84,11 +97,17 @@ std::vector<Step> page4_steps(void) {
 
 const PageDrive PAGE_DRIVES[] = {
     {"Hardware", 0,
-     {{S, 64}, {S, 66}, {S, 73}, {S, 74}, {S, 75}, {S, 70}, {E, 71}, {E, 72}, {N, 75}, {N, 74}, {N, 73},
+     {{S, 64}, {S, 66}, {S, 73}, {S, 74}, {S, 75}, {S, 76}, {E, 77}, {E, 78}, {E, 76}, {S, 79}, {E, 80},
+      {E, 81}, {E, 79}, {S, 82}, {S, 70}, {E, 71}, {E, 72}, {N, 82}, {N, 79}, {N, 76}, {N, 75}, {N, 74}, {N, 73},
       {N, 66}, {E, 67}, {N, 65}, {N, 63}, {W, 62},
       {S, 64}, {E, 65}, {HIT, 65, ram_32_chosen, "RAM size one step up"},
       {S, 67}, {W, 66}, {S, 73}, {S, 74}, {S, 75}, {HIT, 75, low_ram_chosen, "RAM at 8-16 KiB chosen"},
-      {S, 70}, {HIT, 70, ram_32_low_ram_saved, "Save"},
+      {S, 76}, {HIT, 76, zxpand_chosen, "ZXpand+ chosen"},
+      {W, 78}, {HIT, 78, zxpand_high_chosen, "its RAM at 16-48K chosen"},
+      {S, 81}, {HIT, 81, ramtop_33_chosen, "RAMTOP a KiB up"},
+      {E, 79}, {HIT, 79, menu_chosen, "menu.p autoload chosen"},
+      {S, 82}, {HIT, 82, card_fixed, "the card fixed at the selector's folder"},
+      {S, 70}, {HIT, 70, zxpand_saved, "Save"},
       {E, 71}, {E, 72}, {HIT, 72, on_page2, "Next to page 2"}}},
     {"Sound", 1,
      {{S, 85}, {S, 86}, {S, 87}, {S, 88}, {S, 89}, {S, 91}, {E, 92}, {E, 93}, {E, 90},

@@ -75,6 +75,9 @@ press Down            # -> WRX hi-res
 shot_as page1_wrx_selected
 press Down            # -> CHR$128
 press Down            # -> RAM at 8-16K
+press Down            # -> ZXpand+
+press Down            # -> menu.p
+press Down            # -> the card's folder
 press Down            # -> Save
 shot_as page1_save_selected
 press Return

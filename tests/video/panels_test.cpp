@@ -18,6 +18,7 @@
 #include "ui/hotspots.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
+#include "ui/zxpand_options.h"
 #include "ui/runopts_page.h"
 #include "video/sdl_panels.h"
 #include "video/video_fixture.h"
@@ -298,6 +299,14 @@ const PageShot PAGE_SHOTS[] = {
        runopts_emulator_ramsize = 48;
        runopts_emulator_chr128 = 1;
        runopts_emulator_lowram = 1;
+     }},
+    // The ZXpand+ on with every setting of its own changed, the card fixed
+    // at a folder too long to show whole, on a ZX80.
+    {"runopts_page1_zxpand", 0,
+     [] {
+       runopts_emulator_model = 1;
+       runopts_zxpand = {1, 1, 1, 40};
+       std::snprintf(runopts_zxpand_dir, sizeof runopts_zxpand_dir, "%s", "/home/player/zx81/card of games");
      }},
     {"runopts_page2_zonx_stereo", 1,
      [] {
