@@ -21,6 +21,7 @@
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "files/sdl_loadsave.h"
+#include "files/zxpand_card.h"
 #include "ui/hotspots.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
@@ -261,6 +262,7 @@ int video_init_dummy(void) {
 int front_end_start(void) {
   local_data_dir_init();
   sdl_init_defaults();
+  zxpand_card_install(LOCAL_DATA_DIR "/" ZXPAND_EEPROM_FILE);
   if (video_init_dummy() < 0) {
     char text[256];
     std::snprintf(text, sizeof text, "vemix: SDL cannot start its video: %s", SDL_GetError());

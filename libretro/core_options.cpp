@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "core_host.h"
 #include "machine/emulator.h"
 #include "machine/common.h"
+#include "machine/zxpand.h"
+#include "files/zxpand_card.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "video/sdl_video.h"
@@ -33,7 +37,8 @@ struct option_t {
 
 char volume_values[SOUND_VOLUME_MAX / SOUND_VOLUME_STEP + 1][4];
 char ram_values[sizeof RAM_SIZES / sizeof RAM_SIZES[0]][4];
-char volume_default[4], ram_default[4], ink_default[8], paper_default[8];
+char ramtop_values[ZXPAND_RAMTOP_MAX_KIB - ZXPAND_RAMTOP_MIN_KIB + 1][4];
+char volume_default[4], ram_default[4], ramtop_default[4], ink_default[8], paper_default[8];
 int model_asked = -1;
 int machine_change;  // set by the appliers when only a new machine takes the value
 
@@ -61,6 +66,25 @@ bool enabled(const char *value) { return std::strcmp(value, "enabled") == 0; }
 void apply_wrx(const char *value) { sdl_emulator.wrx = enabled(value); }
 void apply_chr128(const char *value) { sdl_emulator.chr128 = enabled(value); }
 void apply_lowram(const char *value) { set_rebuilding(sdl_emulator.lowram, enabled(value) ? 1 : 0); }
+void apply_zxpand(const char *value) { set_rebuilding(zxpand_settings.fitted, enabled(value) ? 1 : 0); }
+void apply_zxpand_ram(const char *value) {
+  set_rebuilding(zxpand_settings.ram_high, std::strcmp(value, "16-48") == 0 ? 1 : 0);
+}
+void apply_zxpand_autoload(const char *value) {
+  set_rebuilding(zxpand_settings.menu_autoload, enabled(value) ? 1 : 0);
+}
+void apply_zxpand_ramtop(const char *value) {
+  const int kib = std::atoi(value);
+  if (kib >= ZXPAND_RAMTOP_MIN_KIB && kib <= ZXPAND_RAMTOP_MAX_KIB) set_rebuilding(zxpand_settings.ramtop_kib, kib);
+}
+// The card: the program's folder (the one LOAD reads), or a folder of the
+// core's own in the save folder, which the core's calls run in.
+constexpr char CORE_CARD_FOLDER[] = "card";
+void apply_zxpand_card(const char *value) {
+  const bool own = std::strcmp(value, "saves") == 0;
+  if (own) mkdir(CORE_CARD_FOLDER, 0755);
+  std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", own ? CORE_CARD_FOLDER : "");
+}
 void apply_acb(const char *value) { set_rebuilding(sdl_sound.stereo, enabled(value) ? 1 : 0); }
 void apply_volume(const char *value) {
   int volume = std::atoi(value);
@@ -94,6 +118,17 @@ option_t OPTIONS[] = {
      {{"enabled", "On"}, {"disabled", "Off"}}, "enabled", apply_wrx},
     {"vemix_chr128", "CHR$128", "A 128-character set in the RAM at 8-16 KiB.",
      {{"disabled", "Off"}, {"enabled", "On"}}, "disabled", apply_chr128},
+    {"vemix_zxpand", "ZXpand+ interface", "SD card, 32 KiB of RAM, joystick and AY chip. Resets the machine.",
+     {{"disabled", "Off"}, {"enabled", "On"}}, "disabled", apply_zxpand},
+    {"vemix_zxpand_ram", "ZXpand+ RAM", "Where its 32 KiB lie at power-on. Resets the machine.",
+     {{"8-40", "8-40 KiB"}, {"16-48", "16-48 KiB"}}, "8-40", apply_zxpand_ram},
+    {"vemix_zxpand_autoload", "ZXpand+ menu.p autoload", "Loads menu.p from the card at power-on. Resets the machine.",
+     {{"disabled", "Off"}, {"enabled", "On"}}, "disabled", apply_zxpand_autoload},
+    {"vemix_zxpand_ramtop", "ZXpand+ RAMTOP (KiB)", "Where the ROM's memory test stops. Resets the machine.", {},
+     ramtop_default, apply_zxpand_ramtop},
+    {"vemix_zxpand_card", "ZXpand+ card folder", "The folder that is its SD card.",
+     {{"content", "The program's folder"}, {"saves", "vemix/card in the save folder"}}, "content",
+     apply_zxpand_card},
     {"vemix_sound", "Sound device", "Resets the machine.",
      {{"none", "None"}, {"quicksilva", "Quicksilva sound board"}, {"zonx", "BI-PAK ZON X-81"}, {"tv", "TV speaker"}},
      "none", apply_device},
@@ -145,6 +180,12 @@ void fill_lists(void) {
     n++;
   }
   std::snprintf(ram_default, sizeof ram_default, "%d", sdl_emulator.ramsize);
+  option_t &ramtop = option("vemix_zxpand_ramtop");
+  for (int kib = ZXPAND_RAMTOP_MIN_KIB, k = 0; kib <= ZXPAND_RAMTOP_MAX_KIB; kib++, k++) {
+    std::snprintf(ramtop_values[k], sizeof ramtop_values[k], "%d", kib);
+    ramtop.values[k] = {ramtop_values[k], nullptr};
+  }
+  std::snprintf(ramtop_default, sizeof ramtop_default, "%d", ZXPAND_SETTINGS_DEFAULT.ramtop_kib);
   option_t &volume = option("vemix_volume");
   for (int v = 0, k = 0; v <= SOUND_VOLUME_MAX; v += SOUND_VOLUME_STEP, k++) {
     std::snprintf(volume_values[k], sizeof volume_values[k], "%d", v);

@@ -8,6 +8,7 @@
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/rom_images.h"
+#include "machine/zxpand.h"
 
 namespace {
 
@@ -20,8 +21,13 @@ unsigned char state_before[SAVE_STATE_FILE_SIZE];
 unsigned char state_again[SAVE_STATE_FILE_SIZE];
 unsigned char state_upgraded[SAVE_STATE_FILE_SIZE];
 
+// The ZXpand+'s RAM from 16 KiB on, before the bank it moves between 8 and
+// 40 KiB.
+constexpr int ZXPAND_RAM_END = 0xA000;
+
 // The RAM the machine has at its size, up to the end of the address space.
 int ram_bytes(void) {
+  if (zxpand_on()) return ZXPAND_RAM_END - RAM_START;
   int bytes = sdl_emulator.ramsize * 1024;
   return bytes > MEM_SIZE - RAM_START ? MEM_SIZE - RAM_START : bytes;
 }
@@ -96,11 +102,13 @@ void core_state_announce(void) {
   descriptors[1].start = RAM_START;
   descriptors[1].len = static_cast<size_t>(ram_bytes());
   unsigned count = 2;
-  if (mem_low_ram()) {
+  // The 8 KiB at 8-16 KiB, where the ZXpand+ may show them at 40-48 KiB.
+  const bool bank_high = zxpand_on() && memattr[ZXPAND_RAM_END / PAGE_SIZE];
+  if (mem_low_ram() || bank_high) {
     descriptors[count].flags = RETRO_MEMDESC_SYSTEM_RAM;
     descriptors[count].ptr = mem;
     descriptors[count].offset = LOW_RAM_START;
-    descriptors[count].start = LOW_RAM_START;
+    descriptors[count].start = bank_high ? ZXPAND_RAM_END : LOW_RAM_START;
     descriptors[count].len = RAM_START - LOW_RAM_START;
     count++;
   }

@@ -895,6 +895,29 @@ TEST_F(Core, TheMemoryMapHasTheLowRamWhenFitted) {
   EXPECT_EQ(front->memory[2].len, 0x2000u);
 }
 
+// The ZXpand+'s RAM in the memory map: 16-40 KiB and its bank of 8 KiB at 8
+// or at 40 KiB, as its option puts it.
+TEST_F(Core, TheZxpandOptionsFitTheInterface) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  struct {
+    const char *ram;
+    size_t bank_at;
+  } cases[] = {{"8-40", 0x2000}, {"16-48", 0xA000}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.ram);
+    front->variables["vemix_zxpand"] = "enabled";
+    front->variables["vemix_zxpand_ram"] = c.ram;
+    ASSERT_TRUE(front->load(""));
+    ASSERT_EQ(front->memory.size(), 3u);
+    EXPECT_EQ(front->memory[1].start, 0x4000u);
+    EXPECT_EQ(front->memory[1].len, 0x6000u);
+    EXPECT_EQ(front->memory[2].start, c.bank_at);
+    EXPECT_EQ(front->memory[2].offset, 0x2000u);
+    EXPECT_EQ(front->memory[2].len, 0x2000u);
+    front->unload_game();
+  }
+}
+
 // The memory map follows a machine rebuilt for new options: its ROM, its
 // RAM and the RAM at 8-16 KiB.
 TEST_F(Core, TheMemoryMapFollowsTheMachineOptions) {
