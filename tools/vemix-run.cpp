@@ -29,6 +29,7 @@
 #include "machine/screen.h"
 #include "machine/z80.h"
 #include "machine/zxpand.h"
+#include "ui/remap.h"
 #include "ui/traps.h"
 
 namespace {
@@ -61,7 +62,7 @@ const char HELP_TEXT[] =
     "  --chr128 on|off    128-character sets in RAM at 8-16 KiB (default off)\n"
     "  --lowram on|off    RAM at 8-16 KiB with 16 or 32 KiB of RAM (default off)\n"
     "  --zxpand on|off    the ZXpand+ interface: SD card, 32 KiB, joystick, AY\n"
-    "                     (default off)\n"
+    "                     (default off); its joystick is the keys 7 6 5 8 and 0\n"
     "  --zxpand-dir DIR   the folder that is its card (default the working\n"
     "                     directory)\n"
     "  --zxpand-ram 8-40|16-48  where its RAM lies at power-on (default 8-40)\n"
@@ -528,6 +529,9 @@ int run(int argc, char **argv) {
   zxpand_settings = opt.zxpand;
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", opt.zxpand_dir.c_str());
   zxpand_card_install(nullptr);
+  // The handheld's controls: the ZXpand+'s joystick reads the keys its D-pad
+  // and A type (7, 6, 5, 8 and 0), which --keys types.
+  ctrl_remaps_install_defaults(1);
   sdl_emulator.state = 1;
   sdl_emulator.paused = 0;
   if (!opt.load.empty() && !queue_load(opt.load)) return 1;
