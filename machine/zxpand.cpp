@@ -10,16 +10,19 @@
 #include "machine/emulator.h"
 #include "machine/rom_images.h"
 #include "machine/z80.h"
+#include "machine/zxpand_io.h"
+#include "machine/zxpand_names.h"
 
 zxpand_settings_t zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
 zxpand_host_t zxpand_host;
 unsigned char zxpand_eeprom[ZXPAND_EEPROM_SIZE];
 unsigned char zxpand_joystick = ZXPAND_JOY_NONE;
 int zxpand_ports;
+zxpand_io_t zxpand_io;
 
 namespace {
 
-constexpr int BUFFER_SIZE = 512;
+constexpr int BUFFER_SIZE = ZXPAND_BUFFER_SIZE;
 
 // Functions of OUT to 0xnn07, by the top three bits of the high byte.
 enum port_function {
@@ -70,29 +73,7 @@ constexpr unsigned short PROGRAM_START = 0x4009;  // a program file's first byte
 constexpr unsigned short LOAD_CONTINUE = 0x0207;  // where the ROM goes after a LOAD
 constexpr int RAM_END = 0xC000;                   // the top of the interface's RAM
 
-// The ZX81's codes for names: 0 space, 11-27 punctuation, 28-37 digits,
-// 38-63 letters. The slash separates the folders of a path.
-constexpr char PUNCTUATION[] = "\"_$:?()><=+-*/;,.";
-constexpr int PUNCTUATION_FIRST = 11;
-constexpr int CODE_SEMICOLON = 25, CODE_COMMA = 26, CODE_ZERO = 28, CODE_A = 38, CODE_LAST = 63;
-
-enum file_mode { FILE_NONE = 0, FILE_READING = 1, FILE_WRITING = 2 };
-
-struct zxpand_t {
-  unsigned char buffer[BUFFER_SIZE];
-  int pointer;
-  unsigned char result;
-  int result_pending;  // the next IN gives the result, not the buffer
-  int ram_high;
-  int file;  // file_mode
-  unsigned long position;
-  char file_path[ZXPAND_PATH_SIZE];
-  int listing;  // a folder listing is under way
-  int listed;   // its entries read so far
-  char dir_path[ZXPAND_PATH_SIZE];
-  int booted;  // the power-on autoload point has passed
-};
-zxpand_t zx;
+zxpand_io_t &zx = zxpand_io;
 
 // The opcode fetches of ROM pages with entry points or the boot hook: a
 // copy of the page with the trap bytes, so that data reads and the picture
@@ -117,9 +98,6 @@ int host_write(const unsigned char *from, int count) {
   return zxpand_host.write ? zxpand_host.write(from, count) : ZXPAND_NOT_READY;
 }
 int host_close(void) { return zxpand_host.close ? zxpand_host.close() : ZXPAND_NOT_READY; }
-void host_abandon(void) {
-  if (zxpand_host.abandon) zxpand_host.abandon();
-}
 
 // ---------------------------------------------------------------------------
 // Memory
@@ -130,26 +108,6 @@ void set_page(int page, int block, int writable) {
   memptr_fetch[page] = memptr[page];
 }
 
-// The 32 KiB: bank 0 (kept at 8-16 KiB of mem) at 8-16 KiB or at 40-48 KiB,
-// banks 1-3 at 16-40 KiB; where bank 0 is not, the ROM shows through, and
-// 48-64 KiB mirrors 16-32 KiB as usual.
-void map_ram(void) {
-  const int rom_blocks = ZX81_ROM_SIZE / PAGE_SIZE;
-  for (int p = LOW_RAM_FIRST_PAGE; p < 16; p++) {
-    if (zx.ram_high) set_page(p, p % rom_blocks, 0);
-    else set_page(p, p, 1);
-  }
-  for (int p = 16; p < 40; p++) set_page(p, p, 1);
-  for (int p = 40; p < 48; p++) {
-    if (zx.ram_high) set_page(p, p - 32, 1);
-    else set_page(p, p % rom_blocks, 0);
-  }
-  for (int p = 48; p < PAGE_COUNT; p++) {
-    memptr[p] = memptr[p - 32];
-    memattr[p] = memattr[p - 32];
-    memptr_fetch[p] = memptr[p - 32];
-  }
-}
 
 // Makes the opcode fetches of the page holding address see a copy of it
 // whose bytes from address on are the given ones.
@@ -186,57 +144,12 @@ void poke16(unsigned short address, int value) {
 }
 
 // ---------------------------------------------------------------------------
-// Names: ZX81 codes to the card's ASCII paths and back
-
-// Converts count codes (a name ends early at a code with bit 7 set, its last
-// character) into an ASCII path; trailing spaces go. 0, or
-// ZXPAND_INVALID_NAME for a code that is no character of a name or a path
-// that does not fit.
-int codes_to_path(const unsigned char *codes, int count, char *path) {
-  int n = 0;
-  for (int k = 0; k < count; k++) {
-    const int code = codes[k] & 0x7F;
-    char ch;
-    if (code == 0) ch = ' ';
-    else if (code >= PUNCTUATION_FIRST && code < CODE_ZERO) ch = PUNCTUATION[code - PUNCTUATION_FIRST];
-    else if (code >= CODE_ZERO && code < CODE_A) ch = static_cast<char>('0' + code - CODE_ZERO);
-    else if (code >= CODE_A && code <= CODE_LAST) ch = static_cast<char>('a' + code - CODE_A);
-    else return ZXPAND_INVALID_NAME;
-    if (n + 1 >= ZXPAND_PATH_SIZE) return ZXPAND_INVALID_NAME;
-    path[n++] = ch;
-    if (codes[k] & 0x80) break;
-  }
-  while (n > 0 && path[n - 1] == ' ') n--;
-  path[n] = '\0';
-  return 0;
-}
-
-// The ZX81 code of an ASCII character of a name, or -1.
-int code_of(char ch) {
-  if (ch == ' ') return 0;
-  if (ch >= '0' && ch <= '9') return CODE_ZERO + (ch - '0');
-  if (ch >= 'a' && ch <= 'z') return CODE_A + (ch - 'a');
-  if (ch >= 'A' && ch <= 'Z') return CODE_A + (ch - 'A');
-  const char *at = std::strchr(PUNCTUATION, ch);
-  return ch && at ? PUNCTUATION_FIRST + static_cast<int>(at - PUNCTUATION) : -1;
-}
-
-// The name as a listing entry gives it: 12 codes padded with spaces. 0, or
-// 1 when a character has no code (the card's entry is left out).
-int name_to_codes(const char *name, unsigned char *codes) {
-  std::memset(codes, 0, ZXPAND_NAME_CHARS);
-  for (int k = 0; name[k]; k++) {
-    const int code = code_of(name[k]);
-    if (code < 0 || k >= ZXPAND_NAME_CHARS) return 1;
-    codes[k] = static_cast<unsigned char>(code);
-  }
-  return 0;
-}
+// Names
 
 // The buffer's bytes put since the pointer was reset, as a path.
 int buffer_path(int first, char *path) {
   const int end = zx.pointer > first ? zx.pointer : first;
-  return codes_to_path(zx.buffer + first, end - first, path);
+  return zxpand_codes_to_path(zx.buffer + first, end - first, path);
 }
 
 // The codes of a name in memory, up to and with the one with bit 7 set.
@@ -249,70 +162,9 @@ int memory_codes(unsigned short address, unsigned char *codes, int room) {
   return n;
 }
 
-// A decimal number in ZX81 digits; -1 when there is none or it passes max.
-long parse_number(const unsigned char *codes, int count, long max) {
-  long value = 0;
-  int digits = 0;
-  for (int k = 0; k < count; k++) {
-    const int code = codes[k] & 0x7F;
-    if (code == 0 && digits == 0) continue;  // leading spaces
-    if (code < CODE_ZERO || code >= CODE_A) return -1;
-    value = value * 10 + (code - CODE_ZERO);
-    if (value > max) return -1;
-    digits++;
-  }
-  return digits ? value : -1;
-}
-
-// A command's name: "name", or "name;first" or "name;first,second" (two
-// numbers). The numbers are -1 when absent; 0 on success, or a result.
-struct name_args_t {
-  char path[ZXPAND_PATH_SIZE];
-  long first, second;
-  int has_args;
-};
-
-int find_code(const unsigned char *codes, int from, int count, int code) {
-  for (int k = from; k < count; k++)
-    if ((codes[k] & 0x7F) == code) return k;
-  return -1;
-}
-
-int parse_name_args(const unsigned char *codes, int count, name_args_t *out) {
-  out->first = out->second = -1;
-  const int semicolon = find_code(codes, 0, count, CODE_SEMICOLON);
-  out->has_args = semicolon >= 0;
-  if (codes_to_path(codes, out->has_args ? semicolon : count, out->path)) return ZXPAND_INVALID_NAME;
-  if (!out->has_args) return 0;
-  const int comma = find_code(codes, semicolon + 1, count, CODE_COMMA);
-  const int first_end = comma >= 0 ? comma : count;
-  out->first = parse_number(codes + semicolon + 1, first_end - semicolon - 1, 0xFFFF);
-  if (comma >= 0) out->second = parse_number(codes + comma + 1, count - comma - 1, 0x10000);
-  return out->first < 0 || (comma >= 0 && out->second < 0) ? ZXPAND_INVALID_NAME : 0;
-}
-
-// A program's name gets ".p" unless its last part has an extension.
-int program_path(const char *name, char *path) {
-  const char *base = std::strrchr(name, '/');
-  base = base ? base + 1 : name;
-  const char *ext = std::strchr(base, '.') ? "" : ".p";
-  if (std::strlen(name) + std::strlen(ext) >= static_cast<std::size_t>(ZXPAND_PATH_SIZE)) return ZXPAND_INVALID_NAME;
-  std::strcpy(path, name);
-  std::strcat(path, ext);
-  return 0;
-}
-
 // ---------------------------------------------------------------------------
 // Files
 
-// Any file open is closed for another: a write left unfinished does not
-// replace its old file.
-void drop_file(void) {
-  if (zx.file != FILE_NONE) host_abandon();
-  zx.file = FILE_NONE;
-  zx.position = 0;
-  zx.file_path[0] = '\0';
-}
 
 void remember_file(int mode, const char *path) {
   zx.file = mode;
@@ -320,24 +172,18 @@ void remember_file(int mode, const char *path) {
   std::snprintf(zx.file_path, sizeof zx.file_path, "%s", path);
 }
 
-int open_read(const char *path, unsigned long *length) {
-  drop_file();
-  const int result = host_open_read(path, length);
-  if (result == ZXPAND_OK) remember_file(FILE_READING, path);
-  return result;
-}
 
 int open_write(const char *path) {
-  drop_file();
+  zxpand_drop_file();
   const int result = host_open_write(path);
-  if (result == ZXPAND_OK) remember_file(FILE_WRITING, path);
+  if (result == ZXPAND_OK) remember_file(ZXPAND_FILE_WRITING, path);
   return result;
 }
 
 int close_file(void) {
-  if (zx.file == FILE_NONE) return ZXPAND_NOT_OPEN;
+  if (zx.file == ZXPAND_FILE_NONE) return ZXPAND_NOT_OPEN;
   const int result = host_close();
-  zx.file = FILE_NONE;
+  zx.file = ZXPAND_FILE_NONE;
   zx.file_path[0] = '\0';
   return result;
 }
@@ -346,7 +192,7 @@ int close_file(void) {
 // rest is zeros). *got says how many came.
 int read_bytes(unsigned char *to, int count, int *got) {
   *got = 0;
-  if (zx.file != FILE_READING) return ZXPAND_NOT_OPEN;
+  if (zx.file != ZXPAND_FILE_READING) return ZXPAND_NOT_OPEN;
   while (*got < count) {
     int n = 0;
     const int result = host_read(to + *got, count - *got, &n);
@@ -360,7 +206,7 @@ int read_bytes(unsigned char *to, int count, int *got) {
 }
 
 int write_bytes(const unsigned char *from, int count) {
-  if (zx.file != FILE_WRITING) return ZXPAND_NOT_OPEN;
+  if (zx.file != ZXPAND_FILE_WRITING) return ZXPAND_NOT_OPEN;
   const int result = host_write(from, count);
   if (result == ZXPAND_OK) zx.position += static_cast<unsigned long>(count);
   return result;
@@ -370,7 +216,7 @@ int write_bytes(const unsigned char *from, int count) {
 // what lies in ROM is not stored. *end is the address after the last byte.
 int load_into_memory(const char *path, int address, int limit, int *end) {
   unsigned long length = 0;
-  int result = open_read(path, &length);
+  int result = zxpand_open_read(path, &length);
   *end = address;
   if (result != ZXPAND_OK) return result;
   unsigned char block[256];
@@ -398,7 +244,7 @@ int save_from_memory(const char *path, int address, long count) {
     done += n;
   }
   if (result != ZXPAND_OK) {
-    drop_file();
+    zxpand_drop_file();
     return result;
   }
   return close_file();
@@ -432,25 +278,25 @@ void continue_as_after_load(void) {
 
 // LOAD: "name" a program from 0x4009; "name;addr" the file's bytes at addr.
 // used is the path read.
-int file_load(const name_args_t &args, char *used) {
+int file_load(const zxpand_name_args_t &args, char *used) {
   int end = 0;
   std::strcpy(used, args.path);
   if (args.has_args) {
     if (args.second >= 0) return ZXPAND_INVALID_NAME;
     return load_into_memory(args.path, static_cast<int>(args.first), MEM_SIZE, &end);
   }
-  if (program_path(args.path, used)) return ZXPAND_INVALID_NAME;
+  if (zxpand_program_path(args.path, used)) return ZXPAND_INVALID_NAME;
   return load_into_memory(used, PROGRAM_START, program_limit(), &end);
 }
 
 // SAVE: "name" the program as name.p; "name;start,length" bytes.
-int file_save(const name_args_t &args, char *saved_path) {
+int file_save(const zxpand_name_args_t &args, char *saved_path) {
   std::strcpy(saved_path, args.path);
   if (args.has_args) {
     if (args.second < 0 || args.first + args.second > MEM_SIZE) return ZXPAND_INVALID_NAME;
     return save_from_memory(args.path, static_cast<int>(args.first), args.second);
   }
-  if (program_path(args.path, saved_path)) return ZXPAND_INVALID_NAME;
+  if (zxpand_program_path(args.path, saved_path)) return ZXPAND_INVALID_NAME;
   const int end = peek16(E_LINE);
   if (end <= PROGRAM_START || end > RAM_END) return ZXPAND_INVALID_NAME;
   return save_from_memory(saved_path, PROGRAM_START, end - PROGRAM_START);
@@ -458,17 +304,14 @@ int file_save(const name_args_t &args, char *saved_path) {
 
 // The two names of "old;new".
 int rename_codes(const unsigned char *codes, int count) {
-  const int semicolon = find_code(codes, 0, count, CODE_SEMICOLON);
   char from[ZXPAND_PATH_SIZE], to[ZXPAND_PATH_SIZE];
-  if (semicolon < 0 || codes_to_path(codes, semicolon, from) ||
-      codes_to_path(codes + semicolon + 1, count - semicolon - 1, to))
-    return ZXPAND_INVALID_NAME;
-  drop_file();
+  if (zxpand_parse_pair(codes, count, from, to)) return ZXPAND_INVALID_NAME;
+  zxpand_drop_file();
   return zxpand_host.rename ? zxpand_host.rename(from, to) : ZXPAND_NOT_READY;
 }
 
 int remove_path(const char *path) {
-  drop_file();
+  zxpand_drop_file();
   return zxpand_host.remove ? zxpand_host.remove(path) : ZXPAND_NOT_READY;
 }
 
@@ -506,7 +349,7 @@ int directory(int a) {
     const int result = zxpand_host.dir_next(&entry);
     if (result != ZXPAND_OK) return result;
     zx.listed++;
-    if (name_to_codes(entry.name, zx.buffer)) continue;
+    if (zxpand_name_to_codes(entry.name, zx.buffer)) continue;
     zx.buffer[ZXPAND_NAME_CHARS] = static_cast<unsigned char>((entry.is_folder ? 0x10 : 0) | (entry.read_only ? 0x01 : 0));
     put_le(ZXPAND_NAME_CHARS + 1, entry.length > 0xFFFFFF ? 0xFFFFFF : entry.length, 3);
     return ZXPAND_OK;
@@ -519,7 +362,7 @@ int file_command(int a) {
     case FILE_OPEN_READ: {
       if (buffer_path(0, path)) return ZXPAND_INVALID_NAME;
       unsigned long length = 0;
-      const int result = open_read(path, &length);
+      const int result = zxpand_open_read(path, &length);
       if (result == ZXPAND_OK) put_le(0, length, 4);
       return result;
     }
@@ -551,7 +394,7 @@ int eeprom(int write) {
 
 void switch_ram(int high) {
   zx.ram_high = high;
-  map_ram();
+  zxpand_map_ram();
 }
 
 int command(int a) {
@@ -617,8 +460,8 @@ int entry_file(void) {
   unsigned char codes[BUFFER_SIZE];
   const int count = memory_codes(static_cast<unsigned short>((d << 8) | e), codes, BUFFER_SIZE);
   if (a == FILE_OP_RENAME) return rename_codes(codes, count);
-  name_args_t args = {};
-  if (parse_name_args(codes, count, &args)) return ZXPAND_INVALID_NAME;
+  zxpand_name_args_t args = {};
+  if (zxpand_parse_name_args(codes, count, &args)) return ZXPAND_INVALID_NAME;
   if (a == FILE_OP_DELETE) return args.has_args ? ZXPAND_INVALID_NAME : remove_path(args.path);
   char used[ZXPAND_PATH_SIZE];
   if (a >= FILE_OP_SAVE) return file_save(args, used);
@@ -655,7 +498,7 @@ void entry_send(void) {
 void boot_hook(void) {
   if (!zx.booted) {
     zx.booted = 1;
-    name_args_t args = {};
+    zxpand_name_args_t args = {};
     char used[ZXPAND_PATH_SIZE];
     std::strcpy(args.path, "menu");
     if (file_load(args, used) == ZXPAND_OK) {
@@ -672,9 +515,53 @@ void boot_hook(void) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The steps the save state shares (machine/zxpand_io.h)
+
+void zxpand_host_abandon(void) {
+  if (zxpand_host.abandon) zxpand_host.abandon();
+}
+
+// The 32 KiB: bank 0 (kept at 8-16 KiB of mem) at 8-16 KiB or at 40-48 KiB,
+// banks 1-3 at 16-40 KiB; where bank 0 is not, the ROM shows through, and
+// 48-64 KiB mirrors 16-32 KiB as usual.
+void zxpand_map_ram(void) {
+  const int rom_blocks = ZX81_ROM_SIZE / PAGE_SIZE;
+  for (int p = LOW_RAM_FIRST_PAGE; p < 16; p++) {
+    if (zx.ram_high) set_page(p, p % rom_blocks, 0);
+    else set_page(p, p, 1);
+  }
+  for (int p = 16; p < 40; p++) set_page(p, p, 1);
+  for (int p = 40; p < 48; p++) {
+    if (zx.ram_high) set_page(p, p - 32, 1);
+    else set_page(p, p % rom_blocks, 0);
+  }
+  for (int p = 48; p < PAGE_COUNT; p++) {
+    memptr[p] = memptr[p - 32];
+    memattr[p] = memattr[p - 32];
+    memptr_fetch[p] = memptr[p - 32];
+  }
+}
+
+// Any file open is closed for another: a write left unfinished does not
+// replace its old file.
+void zxpand_drop_file(void) {
+  if (zx.file != ZXPAND_FILE_NONE) zxpand_host_abandon();
+  zx.file = ZXPAND_FILE_NONE;
+  zx.position = 0;
+  zx.file_path[0] = '\0';
+}
+
+int zxpand_open_read(const char *path, unsigned long *length) {
+  zxpand_drop_file();
+  const int result = host_open_read(path, length);
+  if (result == ZXPAND_OK) remember_file(ZXPAND_FILE_READING, path);
+  return result;
+}
+
+// ---------------------------------------------------------------------------
 
 void zxpand_build(void) {
-  drop_file();
+  zxpand_drop_file();
   zx.pointer = 0;
   zx.result = ZXPAND_OK;
   zx.result_pending = 0;
@@ -684,7 +571,7 @@ void zxpand_build(void) {
   zxpand_ports = zxpand_settings.fitted && !zx80 && sdl_zx81rom.state;
   if (!zxpand_ports) return;
   zx.ram_high = zxpand_settings.ram_high != 0;
-  map_ram();
+  zxpand_map_ram();
   install_traps();
 }
 
@@ -753,9 +640,9 @@ int zxpand_rom_load(unsigned short name_address) {
   if (!zxpand_ports || name_address >= 0x8000) return 0;
   unsigned char codes[BUFFER_SIZE];
   const int count = memory_codes(name_address, codes, BUFFER_SIZE);
-  name_args_t args = {};
+  zxpand_name_args_t args = {};
   char used[ZXPAND_PATH_SIZE] = "";
-  int result = parse_name_args(codes, count, &args);
+  int result = zxpand_parse_name_args(codes, count, &args);
   if (result == 0) result = file_load(args, used);
   // A plain name the card does not have goes on to the usual loader (the
   // selector's folder, .p81 files and tapes).
@@ -764,156 +651,13 @@ int zxpand_rom_load(unsigned short name_address) {
   return 1;
 }
 
-// ---------------------------------------------------------------------------
-// Save states
-
-namespace {
-
-// Moves the state's fields to or from the bytes, in one order for both.
-struct state_bytes_t {
-  unsigned char *bytes;
-  std::size_t at;
-  bool writing;
-
-  void field(void *value, std::size_t size) {
-    if (writing) std::memcpy(bytes + at, value, size);
-    else std::memcpy(value, bytes + at, size);
-    at += size;
-  }
-  // Integers little-endian whatever the host, width bytes of them.
-  void number(int *value, int width) {
-    unsigned long v = static_cast<unsigned long>(*value);
-    for (int k = 0; k < width; k++) {
-      if (writing) bytes[at + k] = static_cast<unsigned char>(v >> (8 * k));
-    }
-    if (!writing) {
-      v = 0;
-      for (int k = 0; k < width; k++) v |= static_cast<unsigned long>(bytes[at + k]) << (8 * k);
-      *value = static_cast<int>(v & 0x7FFFFFFF);
-    }
-    at += static_cast<std::size_t>(width);
-  }
-};
-
-static_assert(BUFFER_SIZE + 2 + 1 + 1 + 1 + 1 + 4 + ZXPAND_PATH_SIZE + 1 + 4 + ZXPAND_PATH_SIZE + 1 == ZXPAND_STATE_SIZE,
-              "the fields of state_fields fill a state");
-
-void state_fields(state_bytes_t *s, int *position) {
-  int result = zx.result;
-  s->field(zx.buffer, sizeof zx.buffer);
-  s->number(&zx.pointer, 2);
-  s->number(&result, 1);
-  s->number(&zx.result_pending, 1);
-  s->number(&zx.ram_high, 1);
-  s->number(&zx.file, 1);
-  s->number(position, 4);
-  s->field(zx.file_path, sizeof zx.file_path);
-  s->number(&zx.listing, 1);
-  s->number(&zx.listed, 4);
-  s->field(zx.dir_path, sizeof zx.dir_path);
-  s->number(&zx.booted, 1);
-  zx.result = static_cast<unsigned char>(result);
-}
-
-// The file the interface had open before a state was restored.
-struct open_file_t {
-  int mode;
-  unsigned long position;
-  std::string path;
-};
-
-// Puts the card's file where the restored state has it. The same file
-// stays open and only moves: back to the state's position, and a file
-// being written loses what was written after it (so that a machine taken
-// back, as rewind and run-ahead do, writes those bytes again). Any other
-// file open before is closed without replacing anything, and a file the
-// state had open to read is opened again at its position; one it had open
-// to write is not (its old file stays as it was).
-void restore_file(const open_file_t &before, unsigned long position) {
-  const int mode = zx.file;
-  const bool same = mode != FILE_NONE && mode == before.mode && before.path == zx.file_path &&
-                    (mode == FILE_READING || position <= before.position);
-  if (same) {
-    if (zxpand_host.seek && zxpand_host.seek(position) == ZXPAND_OK) {
-      zx.position = position;
-      return;
-    }
-  }
-  if (before.mode != FILE_NONE) host_abandon();
-  const std::string path = zx.file_path;
-  zx.file = FILE_NONE;
-  zx.file_path[0] = '\0';
-  zx.position = 0;
-  unsigned long length = 0;
-  if (mode != FILE_READING || path.empty() || open_read(path.c_str(), &length) != ZXPAND_OK) return;
-  if (position <= length && zxpand_host.seek && zxpand_host.seek(position) == ZXPAND_OK) zx.position = position;
-  else drop_file();
-}
-
-// Opens the listing the state had under way again, past the entries read.
-void restore_listing(void) {
-  if (!zx.listing) return;
-  const int listed = zx.listed;
-  zx.listing = 0;
-  zx.listed = 0;
-  if (!zxpand_host.dir_open || zxpand_host.dir_open(zx.dir_path) != ZXPAND_OK) return;
-  zx.listing = 1;
-  zxpand_entry_t entry;
-  while (zx.listed < listed && zxpand_host.dir_next(&entry) == ZXPAND_OK) zx.listed++;
-}
-
-}  // namespace
-
-void zxpand_state_encode(unsigned char *out) {
-  state_bytes_t s = {out, 0, true};
-  int position = static_cast<int>(zx.position & 0x7FFFFFFF);
-  state_fields(&s, &position);
-}
-
-void zxpand_state_idle(unsigned char *out) {
-  const zxpand_t running = zx;
-  zx = zxpand_t{};
-  zx.result = ZXPAND_OK;
-  zx.ram_high = zxpand_settings.ram_high != 0;
-  zx.booted = 1;
-  zxpand_state_encode(out);
-  zx = running;
-}
-
-void zxpand_state_decode(const unsigned char *in) {
-  const open_file_t before = {zx.file, zx.position, zx.file_path};
-  state_bytes_t s = {const_cast<unsigned char *>(in), 0, false};
-  int position = 0;
-  state_fields(&s, &position);
-  // Values from the file are brought into range before they are used.
-  zx.pointer %= BUFFER_SIZE;
-  zx.result_pending = zx.result_pending != 0;
-  zx.ram_high = zx.ram_high != 0;
-  zx.listing = zx.listing != 0;
-  zx.booted = zx.booted != 0;
-  if (zx.file != FILE_READING && zx.file != FILE_WRITING) zx.file = FILE_NONE;
-  zx.file_path[sizeof zx.file_path - 1] = '\0';
-  zx.dir_path[sizeof zx.dir_path - 1] = '\0';
-  if (!zxpand_ports) {
-    // No interface answers: nothing of the card is open.
-    if (before.mode != FILE_NONE) host_abandon();
-    zx.file = FILE_NONE;
-    zx.file_path[0] = '\0';
-    zx.listing = 0;
-    return;
-  }
-  restore_file(before, static_cast<unsigned long>(position));
-  restore_listing();
-  map_ram();
-}
-
 int zxpand_rom_save(unsigned short name_address) {
   if (!zxpand_ports) return 0;
   unsigned char codes[BUFFER_SIZE];
   const int count = memory_codes(name_address, codes, BUFFER_SIZE);
-  name_args_t args = {};
+  zxpand_name_args_t args = {};
   char saved[ZXPAND_PATH_SIZE] = "";
-  int result = parse_name_args(codes, count, &args);
+  int result = zxpand_parse_name_args(codes, count, &args);
   if (result == 0) result = file_save(args, saved);
   if (zxpand_host.program_done) zxpand_host.program_done(saved, 1, result);
   return 1;
