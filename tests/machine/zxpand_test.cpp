@@ -39,7 +39,7 @@ using bytes_t = std::vector<unsigned char>;
 
 // Frames for a program to be loaded and finish (the joystick's clears the
 // screen first, which the ROM takes a few seconds for in SLOW mode); the
-// ROM's start-up before typing.
+// ROM's start-up before typing; a key held and released.
 constexpr int RUN_FRAMES = 100;
 constexpr int CLS_FRAMES = 250;
 constexpr int BOOT_FRAMES = 200;
@@ -115,8 +115,8 @@ struct typist {
 };
 
 // The chords of a command typed at the K cursor: its keyword's key, then a
-// quoted text (letters, digits, ".", ";", ",") and NEWLINE.
-std::vector<chord> command_chords(int keyword_key, const std::string &text) {
+// quoted text (letters, digits, ".", ";", ",").
+std::vector<chord> command_line(int keyword_key, const std::string &text) {
   std::vector<chord> chords = {{keyword_key}, {SDLK_LSHIFT, SDLK_p}};
   for (char ch : text) {
     if (ch >= 'A' && ch <= 'Z') chords.push_back({SDLK_a + (ch - 'A')});
@@ -126,9 +126,13 @@ std::vector<chord> command_chords(int keyword_key, const std::string &text) {
     else if (ch == ',') chords.push_back({SDLK_LSHIFT, SDLK_PERIOD});
   }
   chords.push_back({SDLK_LSHIFT, SDLK_p});
-  chords.push_back({SDLK_RETURN});
-  // The ROM carries the command out and shows its report (or a loaded
-  // program's listing) before it reads the next key.
+  return chords;
+}
+
+// NEWLINE, and the time the ROM takes to carry the command out and show its
+// report (or run a program loaded) before it reads the next key.
+std::vector<chord> newline(void) {
+  std::vector<chord> chords = {{SDLK_RETURN}};
   for (int wait = 0; wait < 15; wait++) chords.push_back({});
   return chords;
 }
@@ -184,8 +188,21 @@ class Zxpand : public vemix_test::EngineFixture {
     headless_run_frames(frames);
   }
 
-  void run_typed(typist *keys) {
-    headless_run_frames(keys->frames_needed() + RUN_FRAMES, typist::per_frame, keys);
+  // Types the chords into the machine left by the last run.
+  static void type(const std::vector<chord> &chords) {
+    typist keys;
+    keys.start = 0;
+    keys.chords = chords;
+    headless_continue_frames(keys.frames_needed() + GAP_FRAMES, typist::per_frame, &keys);
+  }
+
+  // Types LOAD or SAVE with a quoted text at the booted ROM, shows the line
+  // typed (shot NAME_typed) and enters it.
+  void type_command(int keyword_key, const std::string &text, const std::string &shot) {
+    type(command_line(keyword_key, text));
+    const std::string line = std::string(keyword_key == SDLK_j ? "LOAD" : "SAVE") + " \"" + text + "\"";
+    EXPECT_EQ(screen(shot + "_typed")[23].substr(0, line.size()), line);
+    type(newline());
   }
 
   // The screen's rows as text, without trailing spaces; the picture is
@@ -334,13 +351,12 @@ TEST_F(Zxpand, EachEntryPointOfTheOverlayRomIsServed) {
 TEST_F(Zxpand, BasicLoadsAndSavesBytesOnTheCard) {
   const bytes_t eight = {1, 2, 3, 4, 5, 6, 7, 8};
   write_bytes(card_ / "BYTES.BIN", eight);
-  typist keys;
-  keys.chords = command_chords(SDLK_j, "BYTES.BIN;32768");  // LOAD
-  for (const chord &c : command_chords(SDLK_s, "COPY.BIN;32768,8")) keys.chords.push_back(c);  // SAVE
-  run_typed(&keys);
-  const std::vector<std::string> rows = screen("basic_bytes");
-  EXPECT_EQ(rows[23].substr(0, 3), "0/0");
+  headless_run_frames(BOOT_FRAMES);
+  type_command(SDLK_j, "BYTES.BIN;32768", "basic_load_bytes");  // LOAD
+  EXPECT_EQ(screen("basic_load_bytes")[23].substr(0, 3), "0/0");
   EXPECT_EQ(memory(0x8000, 8), eight);
+  type_command(SDLK_s, "COPY.BIN;32768,8", "basic_save_bytes");  // SAVE
+  EXPECT_EQ(screen("basic_save_bytes")[23].substr(0, 3), "0/0");
   EXPECT_EQ(read_bytes(card_ / "copy.bin"), eight);
 }
 
@@ -348,21 +364,17 @@ TEST_F(Zxpand, BasicLoadsAProgramFromTheCardInAnyLetterCaseAndSavesOne) {
   const std::string hello = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx81/hello.p";
   ASSERT_TRUE(fs::exists(hello));
   fs::copy_file(hello, card_ / "PROG.P");
-  typist load;
-  load.chords = command_chords(SDLK_j, "PROG");  // LOAD "PROG": prog.p, on the card as PROG.P
-  run_typed(&load);
+  headless_run_frames(BOOT_FRAMES);
+  type_command(SDLK_j, "PROG", "basic_load_program");  // LOAD "PROG": prog.p, on the card as PROG.P
   // It runs on from the line after the SAVE that made it, as from a tape.
-  const std::vector<std::string> rows = screen("basic_program");
+  const std::vector<std::string> rows = screen("basic_load_program");
   EXPECT_EQ(rows[0], "A=123");
   EXPECT_EQ(rows[1], "HELLO");
   EXPECT_EQ(rows[23], "9/20");
   EXPECT_EQ(std::string(load_file_dialog.last_loaded), (card_ / "prog.p").string()) << "the program last loaded";
 
-  typist save;
-  save.start = 0;
-  save.chords = command_chords(SDLK_s, "COPY");  // SAVE "COPY"
-  headless_continue_frames(save.frames_needed() + RUN_FRAMES, typist::per_frame, &save);
-  screen("basic_program_saved");
+  type_command(SDLK_s, "COPY", "basic_save_program");  // SAVE "COPY"
+  screen("basic_save_program");
   EXPECT_EQ(std::string(load_file_dialog.last_loaded), (card_ / "copy.p").string()) << "the program last saved";
   // The lines of the program are those loaded; the system variables before
   // them are as the machine had them when it saved.
