@@ -643,9 +643,11 @@ int zxpand_rom_load(unsigned short name_address) {
   zxpand_name_args_t args = {};
   char used[ZXPAND_PATH_SIZE] = "";
   int result = zxpand_parse_name_args(codes, count, &args);
+  // A plain name of a tape or a .p81 file, or one the card does not have,
+  // goes on to the usual loader (the selector's folder, .p81 files and
+  // tapes).
+  if (result == 0 && !args.has_args && !zxpand_is_program_name(args.path)) return 0;
   if (result == 0) result = file_load(args, used);
-  // A plain name the card does not have goes on to the usual loader (the
-  // selector's folder, .p81 files and tapes).
   if (!args.has_args && (result == ZXPAND_NO_FILE || result == ZXPAND_NO_PATH)) return 0;
   if (zxpand_host.program_done) zxpand_host.program_done(used, 0, result);
   return 1;

@@ -2,6 +2,8 @@
 // ASCII paths and back, and the numbers after a name.
 #include "machine/zxpand_names.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 namespace {
@@ -95,10 +97,23 @@ int zxpand_parse_pair(const unsigned char *codes, int count, char *first, char *
   return 0;
 }
 
-int zxpand_program_path(const char *name, char *path) {
+namespace {
+
+// The extension of a path's last part, from its last ".", or null.
+const char *extension_of(const char *name) {
   const char *base = std::strrchr(name, '/');
-  base = base ? base + 1 : name;
-  const char *ext = std::strchr(base, '.') ? "" : ".p";
+  return std::strrchr(base ? base + 1 : name, '.');
+}
+
+}  // namespace
+
+int zxpand_is_program_name(const char *name) {
+  const char *ext = extension_of(name);
+  return !ext || strcasecmp(ext, ".p") == 0 || strcasecmp(ext, ".81") == 0;
+}
+
+int zxpand_program_path(const char *name, char *path) {
+  const char *ext = extension_of(name) ? "" : ".p";
   if (std::strlen(name) + std::strlen(ext) >= static_cast<std::size_t>(ZXPAND_PATH_SIZE)) return ZXPAND_INVALID_NAME;
   std::strcpy(path, name);
   std::strcat(path, ext);

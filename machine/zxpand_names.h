@@ -31,3 +31,7 @@ int zxpand_parse_pair(const unsigned char *codes, int count, char *first, char *
 // A program's path: the name with ".p" unless its last part has an
 // extension. 0, or ZXPAND_INVALID_NAME when it does not fit.
 int zxpand_program_path(const char *name, char *path);
+
+// 1 when a name is one of a program file: no extension (".p" is added),
+// or ".p" or ".81" in any letter case.
+int zxpand_is_program_name(const char *name);

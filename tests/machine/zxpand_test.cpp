@@ -384,6 +384,18 @@ TEST_F(Zxpand, BasicLoadsAProgramFromTheCardInAnyLetterCaseAndSavesOne) {
   EXPECT_EQ(bytes_t(copy.begin() + lines, copy.begin() + d_file), bytes_t(original.begin() + lines, original.begin() + d_file));
 }
 
+// A tape named in LOAD goes to the tape loader, not into memory as a
+// program's bytes: here one that holds no program loads nothing.
+TEST_F(Zxpand, ATapeNamedInBasicGoesToTheTapeLoader) {
+  write_bytes(card_ / "noise.tzx", bytes_t(4000, 0x5A));
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", card_.c_str());
+  headless_run_frames(BOOT_FRAMES);
+  type_command(SDLK_j, "NOISE.TZX", "basic_load_tape");
+  screen("basic_load_tape");
+  EXPECT_NE(memory(0x4009, 16), bytes_t(16, 0x5A)) << "the tape's bytes were loaded as a program";
+  EXPECT_EQ(load_file_dialog.last_loaded[0], '\0');
+}
+
 TEST_F(Zxpand, MenuIsLoadedFromTheCardAtPowerOnWhenTheAutoloadIsSet) {
   fs::copy_file(program_path("zxpand_identify"), card_ / "MENU.P");
   for (int autoload : {1, 0}) {
