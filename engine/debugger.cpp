@@ -80,7 +80,7 @@ int watch(void) {
   if (new_ixoriy) return 0;
   if (traced.pending) write_trace_line();
   if (trace_error) return 1;
-  if (z80_next_pass_is_display_fetch()) return 0;
+  if (z80_next_pass_is_forced_nop()) return 0;
   if (breaks_armed && break_at[pc]) {
     break_at[pc] = 0;  // the first time only
     break_hit = 1;

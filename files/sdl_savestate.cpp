@@ -2,10 +2,11 @@
 //
 // A state file holds the 64 KiB address space, then the timing globals and
 // the registers in a fixed order, little-endian whatever the host, then
-// the sound synthesis's section, then the ZXpand+ interface's, then a
-// trailer naming the format's version. Earlier versions (the first had no
-// trailer, the second no sound section, the third no interface) are
-// upgraded to the current one as they are read. The slots of a program lie in local/savsta/<first letter>/<name>/,
+// the sound synthesis's section, then the ZXpand+ interface's, then the
+// processor's hidden state (MEMPTR, Q, the halt), then a trailer naming the
+// format's version. Earlier versions (the first had no trailer, the second
+// no sound section, the third no interface, the fourth no hidden state)
+// are upgraded to the current one as they are read. The slots of a program lie in local/savsta/<first letter>/<name>/,
 // the name being that of the program file last loaded or saved.
 #include "base/paths.h"
 #include "base/replace_file.h"
@@ -63,6 +64,14 @@ constexpr state_field STATE_FIELDS[] = {
 
 constexpr std::size_t FIELD_COUNT = sizeof STATE_FIELDS / sizeof STATE_FIELDS[0];
 
+// The processor's hidden state, a section of its own after the interface:
+// MEMPTR, Q (which the processor keeps as the point where the flags were
+// set) and the halt. Zero in a state of an earlier version, whose halted
+// processor stood on its HALT, which it executes again.
+unsigned char state_q;
+constexpr state_field HIDDEN_FIELDS[] = {{STATE_U16, &wz}, {STATE_U8, &state_q}, {STATE_U8, &halted}};
+constexpr std::size_t HIDDEN_FIELD_COUNT = sizeof HIDDEN_FIELDS / sizeof HIDDEN_FIELDS[0];
+
 // Where a field's bytes lie in a state.
 std::size_t field_offset(const void *value) {
   std::size_t at = MEM_SIZE;
@@ -87,9 +96,11 @@ void bytes_put(unsigned char *out, std::size_t at, uint32_t value) {
 // first no trailer.
 constexpr std::size_t STATE_SOUND_AT = MEM_SIZE + state_fields_size(STATE_FIELDS);
 constexpr std::size_t STATE_INTERFACE_AT = STATE_SOUND_AT + SOUND_STATE_BYTES;
-constexpr std::size_t STATE_TRAILER_AT = STATE_INTERFACE_AT + ZXPAND_STATE_SIZE;
+constexpr std::size_t STATE_HIDDEN_AT = STATE_INTERFACE_AT + ZXPAND_STATE_SIZE;
+constexpr std::size_t STATE_TRAILER_AT = STATE_HIDDEN_AT + state_fields_size(HIDDEN_FIELDS);
 constexpr unsigned char STATE_TAG[3] = {'V', 'X', 'S'};
-constexpr unsigned char STATE_VERSION = 4;
+constexpr unsigned char STATE_VERSION = 5;
+constexpr unsigned char STATE_VERSION_WITHOUT_HIDDEN = 4;
 constexpr unsigned char STATE_VERSION_WITHOUT_INTERFACE = 3;
 constexpr unsigned char STATE_VERSION_WITHOUT_SOUND = 2;
 
@@ -177,6 +188,8 @@ static_assert(STATE_SOUND_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V2_FILE_SIZE,
               "the second version is the fields and the trailer");
 static_assert(STATE_INTERFACE_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V3_FILE_SIZE,
               "the third version is the fields, the sound and the trailer");
+static_assert(STATE_HIDDEN_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V4_FILE_SIZE,
+              "the fourth version is the fields, the sound, the interface and the trailer");
 static_assert(STATE_TRAILER_AT + sizeof STATE_TAG + 1 == SAVE_STATE_FILE_SIZE,
               "the state layout adds up to its file size");
 
@@ -186,6 +199,14 @@ void save_state_encode(unsigned char *out) {
   state_fields_encode(STATE_FIELDS, FIELD_COUNT, out + MEM_SIZE);
   sound_section_encode(out + STATE_SOUND_AT);
   zxpand_state_encode(out + STATE_INTERFACE_AT);
+  state_q = z80_q();
+  state_fields_encode(HIDDEN_FIELDS, HIDDEN_FIELD_COUNT, out + STATE_HIDDEN_AT);
+  trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
+}
+
+// The hidden state of a state made before it was kept, and the trailer.
+static void hidden_state_none(unsigned char *out) {
+  std::memset(out + STATE_HIDDEN_AT, 0, STATE_TRAILER_AT - STATE_HIDDEN_AT);
   trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
 }
 
@@ -195,11 +216,17 @@ int save_state_upgrade(const unsigned char *in, std::size_t size, unsigned char 
     if (out != in) std::memcpy(out, in, SAVE_STATE_FILE_SIZE);
     return 0;
   }
+  if (size == static_cast<std::size_t>(SAVE_STATE_V4_FILE_SIZE)) {
+    if (!trailer_is(in, STATE_HIDDEN_AT, STATE_VERSION_WITHOUT_HIDDEN)) return 1;
+    std::memmove(out, in, STATE_HIDDEN_AT);
+    hidden_state_none(out);
+    return 0;
+  }
   if (size == static_cast<std::size_t>(SAVE_STATE_V3_FILE_SIZE)) {
     if (!trailer_is(in, STATE_INTERFACE_AT, STATE_VERSION_WITHOUT_INTERFACE)) return 1;
     std::memmove(out, in, STATE_INTERFACE_AT);
     zxpand_state_idle(out + STATE_INTERFACE_AT);
-    trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
+    hidden_state_none(out);
     return 0;
   }
   if (size == static_cast<std::size_t>(SAVE_STATE_V2_FILE_SIZE)) {
@@ -223,7 +250,7 @@ int save_state_upgrade(const unsigned char *in, std::size_t size, unsigned char 
   // interface of a machine that had none is at rest.
   sound_section_encode(out + STATE_SOUND_AT);
   zxpand_state_idle(out + STATE_INTERFACE_AT);
-  trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
+  hidden_state_none(out);
   return 0;
 }
 
@@ -233,6 +260,9 @@ void save_state_decode(const unsigned char *in) {
   keep_in_range();
   if (sound_state_section.decode) sound_state_section.decode(in + STATE_SOUND_AT);
   zxpand_state_decode(in + STATE_INTERFACE_AT);
+  state_fields_decode(HIDDEN_FIELDS, HIDDEN_FIELD_COUNT, in + STATE_HIDDEN_AT);
+  halted = halted ? 1 : 0;
+  z80_set_q(state_q);
 }
 
 int save_state_read(int slot) {

@@ -111,6 +111,7 @@ unsigned char mem_peek(int address) {
 }
 
 void z80_reset(void) {
+  halted = 0;  // a reset ends a HALT
   tstates = 0;
   frames = 0;
   liney = 0;

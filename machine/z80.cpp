@@ -13,6 +13,14 @@ unsigned short ix, iy, sp, pc;
 unsigned char i, r, radjust;
 unsigned char iff1, iff2, im;
 unsigned char ixoriy, new_ixoriy, op, intsample;
+unsigned short wz;
+unsigned char halted;
+unsigned int flags_set_at = FLAGS_SET_NONE;
+
+unsigned char z80_q(void) { return flags_set_at == z80_flags_mark(radjust, pc) ? f : 0; }
+
+// Q is F or 0: a Q equal to a non-zero F is the flags just set.
+void z80_set_q(unsigned char q) { flags_set_at = (q != 0 && q == f) ? z80_flags_mark(radjust, pc) : FLAGS_SET_NONE; }
 
 unsigned char partable[256];
 
@@ -30,6 +38,8 @@ unsigned char scrnbmp_old[SCRNBMP_SIZE];
 
 int (*z80_load_trap)(int, int) = sdl_load_file;
 int (*z80_save_trap)(int, int) = sdl_save_file;
+int (*z80_port_in)(int, int) = in;
+int (*z80_port_out)(int, int, int) = out;
 
 static const bool partable_ready = [] {
   std::memcpy(partable, z80_flags.parity, sizeof partable);
@@ -83,58 +93,82 @@ Z80_INLINE bool condition(int cc) {
   }
 }
 
+// Jumps, calls and returns leave their target in MEMPTR; JP and CALL load
+// it from their operand whether or not the condition holds.
 Z80_INLINE void jump_relative(bool taken) {
   signed char offset = (signed char)z80_fetch();
   if (taken) {
     pc = (unsigned short)(pc + offset);
+    wz = pc;
     tstates += 5;
   }
 }
 
 Z80_INLINE void jump_absolute(bool taken) {
-  unsigned short target = z80_fetch16();
-  if (taken) pc = target;
+  wz = z80_fetch16();
+  if (taken) pc = wz;
 }
 
 Z80_INLINE void call(bool taken) {
-  unsigned short target = z80_fetch16();
+  wz = z80_fetch16();
   if (taken) {
     z80_push(pc);
-    pc = target;
+    pc = wz;
     tstates += 7;
   }
 }
 
 Z80_INLINE void return_if(bool taken) {
   if (taken) {
-    pc = z80_pop();
+    pc = wz = z80_pop();
     tstates += 6;
   }
 }
 
-// DAA: k is 0x06 for a half carry or a low nibble above 9, plus 0x60 for a
-// carry or A above 0x9F (or, when adding, A above 0x90 with a low nibble
-// above 9).
+// DAA: 0x06 corrects the low digit after a half carry or when it is above
+// 9, 0x60 the high one after a carry or when A is above 0x99; it is added
+// after an addition and subtracted after a subtraction. C is set when 0x60
+// was used; H is the carry out of the low digit.
 Z80_INLINE void daa() {
-  unsigned low = a & 0x0F;
+  const unsigned low = a & 0x0F;
   unsigned k = ((f & FLAG_H) || low > 9) ? 0x06 : 0;
-  bool high_fix = (f & FLAG_C) || a > 0x9F;
-  unsigned result, carry, half;
-  if (f & FLAG_N) {
-    if (high_fix) k += 0x60;
-    unsigned diff = ((unsigned)a - k) & 0x1FF;
-    result = diff & 0xFF;
-    carry = diff >> 8;
-    half = low < (k & 0x0F) ? FLAG_H : 0;
-  } else {
-    if (high_fix || (a > 0x90 && low > 9)) k += 0x60;
-    unsigned sum = a + k;
-    result = sum & 0xFF;
-    carry = sum >> 8;
-    half = (low + (k & 0x0F)) > 15 ? FLAG_H : 0;
+  unsigned char carry = 0;
+  if ((f & FLAG_C) || a > 0x99) {
+    k |= 0x60;
+    carry = FLAG_C;
   }
-  f = (unsigned char)(z80_flags.sz53p[result] | half | (f & FLAG_N) | carry | (f & FLAG_C));
-  a = (unsigned char)result;
+  unsigned char half, result;
+  if (f & FLAG_N) {
+    result = (unsigned char)(a - k);
+    half = ((f & FLAG_H) && low < 6) ? FLAG_H : 0;
+  } else {
+    result = (unsigned char)(a + k);
+    half = low > 9 ? FLAG_H : 0;
+  }
+  f = (unsigned char)(z80_flags.sz53p[result] | half | (f & FLAG_N) | carry);
+  a = result;
+  z80_flags_set();
+}
+
+// SCF and CCF: bits 5 and 3 are those of A, or-ed with those of F unless
+// the instruction before set the flags (Q = F), when they are A's alone.
+// That instruction ended where this one's opcode fetch began.
+Z80_INLINE unsigned char scf_ccf_hidden() {
+  const unsigned char q =
+      flags_set_at == z80_flags_mark((unsigned char)(radjust - 1), (unsigned short)(pc - 1)) ? f : 0;
+  return (unsigned char)(((q ^ f) | a) & (FLAG_5 | FLAG_3));
+}
+
+// LD (rr),A and LD (nn),A: MEMPTR is A and the low byte of the address + 1.
+Z80_INLINE void store_a(unsigned short address) {
+  z80_store(address, a);
+  wz = (unsigned short)((a << 8) | ((address + 1) & 0xFF));
+}
+
+// LD A,(rr) and LD A,(nn).
+Z80_INLINE void load_a(unsigned short address) {
+  a = z80_read(address);
+  wz = (unsigned short)(address + 1);
 }
 
 Z80_INLINE void exchange(unsigned char &x, unsigned char &y) {
@@ -169,7 +203,7 @@ Z80_INLINE void exchange(unsigned char &x, unsigned char &y) {
 #define ALU_AND(v) z80_and(v)
 #define ALU_XOR(v) z80_xor(v)
 #define ALU_OR(v) z80_or(v)
-#define ALU_CP(v) z80_sub_flags(v, 0)
+#define ALU_CP(v) z80_cp(v)
 
 // One instruction of the main group, opcode already fetched.
 Z80_INLINE void execute_main(unsigned char opcode) {
@@ -177,7 +211,7 @@ Z80_INLINE void execute_main(unsigned char opcode) {
   switch (opcode) {
     case 0x00: break;
     case 0x01: z80_set_bc(z80_fetch16()); break;
-    case 0x02: z80_store(z80_bc(), a); break;
+    case 0x02: store_a(z80_bc()); break;
     case 0x03: z80_set_bc(z80_bc() + 1); break;
     case 0x04: b = z80_inc8(b); break;
     case 0x05: b = z80_dec8(b); break;
@@ -185,10 +219,11 @@ Z80_INLINE void execute_main(unsigned char opcode) {
     case 0x07:
       a = (unsigned char)((a << 1) | (a >> 7));
       f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3 | FLAG_C)));
+      z80_flags_set();
       break;
     case 0x08: exchange(a, a1); exchange(f, f1); break;
     case 0x09: z80_set_hl(z80_add16(z80_hl(), z80_bc())); break;
-    case 0x0A: a = z80_read(z80_bc()); break;
+    case 0x0A: load_a(z80_bc()); break;
     case 0x0B: z80_set_bc(z80_bc() - 1); break;
     case 0x0C: c = z80_inc8(c); break;
     case 0x0D: c = z80_dec8(c); break;
@@ -197,11 +232,12 @@ Z80_INLINE void execute_main(unsigned char opcode) {
       unsigned char carry = a & 1;
       a = (unsigned char)((a >> 1) | (a << 7));
       f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) | carry);
+      z80_flags_set();
       break;
     }
     case 0x10: b--; jump_relative(b != 0); break;
     case 0x11: z80_set_de(z80_fetch16()); break;
-    case 0x12: z80_store(z80_de(), a); break;
+    case 0x12: store_a(z80_de()); break;
     case 0x13: z80_set_de(z80_de() + 1); break;
     case 0x14: d = z80_inc8(d); break;
     case 0x15: d = z80_dec8(d); break;
@@ -210,11 +246,12 @@ Z80_INLINE void execute_main(unsigned char opcode) {
       unsigned char carry = a >> 7;
       a = (unsigned char)((a << 1) | (f & FLAG_C));
       f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) | carry);
+      z80_flags_set();
       break;
     }
-    case 0x18: pc = (unsigned short)(pc + (signed char)z80_read(pc) + 1); break;
+    case 0x18: pc = wz = (unsigned short)(pc + (signed char)z80_read(pc) + 1); break;
     case 0x19: z80_set_hl(z80_add16(z80_hl(), z80_de())); break;
-    case 0x1A: a = z80_read(z80_de()); break;
+    case 0x1A: load_a(z80_de()); break;
     case 0x1B: z80_set_de(z80_de() - 1); break;
     case 0x1C: e = z80_inc8(e); break;
     case 0x1D: e = z80_dec8(e); break;
@@ -223,11 +260,12 @@ Z80_INLINE void execute_main(unsigned char opcode) {
       unsigned char carry = a & 1;
       a = (unsigned char)((a >> 1) | ((f & FLAG_C) << 7));
       f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) | carry);
+      z80_flags_set();
       break;
     }
     case 0x20: jump_relative(!(f & FLAG_Z)); break;
     case 0x21: z80_set_hl(z80_fetch16()); break;
-    case 0x22: z80_store16(z80_fetch16(), z80_hl()); break;
+    case 0x22: wz = z80_fetch16(); z80_store16(wz, z80_hl()); wz++; break;
     case 0x23: z80_set_hl(z80_hl() + 1); break;
     case 0x24: h = z80_inc8(h); break;
     case 0x25: h = z80_dec8(h); break;
@@ -235,7 +273,7 @@ Z80_INLINE void execute_main(unsigned char opcode) {
     case 0x27: daa(); break;
     case 0x28: jump_relative(f & FLAG_Z); break;
     case 0x29: z80_set_hl(z80_add16(z80_hl(), z80_hl())); break;
-    case 0x2A: z80_set_hl(z80_read16(z80_fetch16())); break;
+    case 0x2A: wz = z80_fetch16(); z80_set_hl(z80_read16(wz)); wz++; break;
     case 0x2B: z80_set_hl(z80_hl() - 1); break;
     case 0x2C: l = z80_inc8(l); break;
     case 0x2D: l = z80_dec8(l); break;
@@ -244,27 +282,30 @@ Z80_INLINE void execute_main(unsigned char opcode) {
       a = (unsigned char)~a;
       f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P | FLAG_C)) | (a & (FLAG_5 | FLAG_3)) |
                           FLAG_H | FLAG_N);
+      z80_flags_set();
       break;
     case 0x30: jump_relative(!(f & FLAG_C)); break;
     case 0x31: sp = z80_fetch16(); break;
-    case 0x32: z80_store(z80_fetch16(), a); break;
+    case 0x32: store_a(z80_fetch16()); break;
     case 0x33: sp++; break;
     case 0x34: { unsigned short hl = z80_hl(); z80_store(hl, z80_inc8(z80_read(hl))); break; }
     case 0x35: { unsigned short hl = z80_hl(); z80_store(hl, z80_dec8(z80_read(hl))); break; }
     case 0x36: z80_store(z80_hl(), z80_fetch()); break;
     case 0x37:
-      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) | FLAG_C);
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | scf_ccf_hidden() | FLAG_C);
+      z80_flags_set();
       break;
     case 0x38: jump_relative(f & FLAG_C); break;
     case 0x39: z80_set_hl(z80_add16(z80_hl(), sp)); break;
-    case 0x3A: a = z80_read(z80_fetch16()); break;
+    case 0x3A: load_a(z80_fetch16()); break;
     case 0x3B: sp--; break;
     case 0x3C: a = z80_inc8(a); break;
     case 0x3D: a = z80_dec8(a); break;
     case 0x3E: a = z80_fetch(); break;
     case 0x3F:
-      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | (a & (FLAG_5 | FLAG_3)) |
+      f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | scf_ccf_hidden() |
                           ((f & FLAG_C) ? FLAG_H : FLAG_C));
+      z80_flags_set();
       break;
 
     SOURCE_CASES(0x40, LOAD_B)
@@ -279,7 +320,7 @@ Z80_INLINE void execute_main(unsigned char opcode) {
     case 0x73: z80_store(z80_hl(), e); break;
     case 0x74: z80_store(z80_hl(), h); break;
     case 0x75: z80_store(z80_hl(), l); break;
-    case 0x76: pc--; break;  // HALT repeats until an interrupt steps past it
+    case 0x76: halted = 1; break;  // pc stays past it: the NOPs that follow fetch there
     case 0x77: z80_store(z80_hl(), a); break;
     SOURCE_CASES(0x78, LOAD_A)
 
@@ -304,7 +345,7 @@ Z80_INLINE void execute_main(unsigned char opcode) {
     case 0xE2: case 0xEA: case 0xF2: case 0xFA:
       jump_absolute(condition((opcode >> 3) & 7));
       break;
-    case 0xC3: pc = z80_read16(pc); break;
+    case 0xC3: pc = wz = z80_read16(pc); break;
     case 0xC4: case 0xCC: case 0xD4: case 0xDC:
     case 0xE4: case 0xEC: case 0xF4: case 0xFC:
       call(condition((opcode >> 3) & 7));
@@ -320,18 +361,19 @@ Z80_INLINE void execute_main(unsigned char opcode) {
     case 0xE6: z80_and(z80_fetch()); break;
     case 0xEE: z80_xor(z80_fetch()); break;
     case 0xF6: z80_or(z80_fetch()); break;
-    case 0xFE: z80_sub_flags(z80_fetch(), 0); break;
+    case 0xFE: z80_cp(z80_fetch()); break;
     case 0xC7: case 0xCF: case 0xD7: case 0xDF:
     case 0xE7: case 0xEF: case 0xF7: case 0xFF:
       z80_push(pc);
-      pc = opcode & 0x38;
+      pc = wz = opcode & 0x38;
       break;
-    case 0xC9: pc = z80_pop(); break;
+    case 0xC9: pc = wz = z80_pop(); break;
     case 0xCB: radjust++; z80_execute_cb(); break;
     case 0xCD: call(true); break;
     case 0xD3: {
       unsigned char port = z80_fetch();
-      tstates += (unsigned)out(a, port, a);
+      tstates += (unsigned)z80_port_out(a, port, a);
+      wz = (unsigned short)((a << 8) | ((port + 1) & 0xFF));
       break;
     }
     case 0xD9:
@@ -340,16 +382,17 @@ Z80_INLINE void execute_main(unsigned char opcode) {
       break;
     case 0xDB: {
       unsigned char port = z80_fetch();
-      unsigned v = (unsigned)in(a, port);
+      wz = (unsigned short)(((a << 8) | port) + 1);
+      unsigned v = (unsigned)z80_port_in(a, port);
       a = (unsigned char)v;
       tstates += (v >> 8) & 0xFF;
       break;
     }
     case 0xDD: new_ixoriy = 1; intsample = 0; break;
     case 0xE3: {
-      unsigned short v = z80_read16(sp);
+      wz = z80_read16(sp);
       z80_store16(sp, z80_hl());
-      z80_set_hl(v);
+      z80_set_hl(wz);
       break;
     }
     case 0xE9: pc = z80_hl(); break;
@@ -368,8 +411,6 @@ Z80_INLINE void execute(unsigned char opcode) {
   if (ixoriy && z80_execute_index(opcode)) return;
   execute_main(opcode);
 }
-
-constexpr unsigned char HALT = 0x76;
 
 // Whether the byte fetched at address as an opcode is a display fetch: a
 // code without bit 6 at 0x8000 and above (bit 6 set executes, HALT among
@@ -524,6 +565,15 @@ Z80_INLINE void bookkeeping() {
 // acknowledge ends, the ZX80's right after it.
 Z80_INLINE unsigned int_ack_hc() { return zx80 ? INT_ACK_HC_ZX80 : INT_ACK_HC_ZX81; }
 
+// An accepted interrupt pushes pc (past the HALT of a halted processor)
+// and jumps; MEMPTR takes the target, and no instruction has set the flags.
+Z80_INLINE void interrupt_to(unsigned short target) {
+  halted = 0;
+  z80_push(pc);
+  pc = wz = target;
+  flags_set_at = FLAGS_SET_NONE;
+}
+
 Z80_INLINE void accept_interrupts() {
   if (nmipend) {
     nmipend = 0;
@@ -531,29 +581,25 @@ Z80_INLINE void accept_interrupts() {
       iff2 = iff1;
       iff1 = 0;
       const unsigned hc = tstates - linestart;
-      if (z80_read_opcode(pc) == 0x76) pc++;
       // WAIT holds a processor that halts during the NMI pulse until HSYNC
       // ends, so it enters the handler at a fixed point of the line.
-      if (op == 0x76 && hc < NMI_WAKE_HC) tstates += NMI_WAKE_HC - hc;
+      if (halted && hc < NMI_WAKE_HC) tstates += NMI_WAKE_HC - hc;
       else tstates += NMI_ACK_TSTATES;
-      z80_push(pc);
-      pc = 0x0066;
+      interrupt_to(0x0066);
     }
   }
   if (intpend) {
     intpend = 0;
     if (iff1) {
-      if (z80_read_opcode(pc) == 0x76) pc++;
       iff1 = iff2 = 0;
-      z80_push(pc);
       linestart = tstates - int_ack_hc();
       nextlinetime = linestart + LINE_TSTATES;
       z80_clock_sync();
       if (im == 3) {
-        pc = z80_read16((unsigned short)((i << 8) | 0xFF));
+        interrupt_to(z80_read16((unsigned short)((i << 8) | 0xFF)));
         tstates += IM2_ACK_TSTATES;
       } else {
-        pc = 0x0038;
+        interrupt_to(0x0038);
         tstates += IM1_ACK_TSTATES;
       }
     }
@@ -567,6 +613,9 @@ static void clear_registers() {
   i = r = radjust = 0;
   iff1 = iff2 = im = 0;
   ixoriy = new_ixoriy = op = intsample = 0;
+  wz = 0;
+  halted = 0;
+  flags_set_at = FLAGS_SET_NONE;
 }
 
 void mainloop_start(void) {
@@ -582,36 +631,50 @@ void mainloop_start(void) {
   }
 }
 
+// A halted processor's pass: a NOP. Its opcode fetch reads the byte after
+// the HALT, which in the display file is the next row's first character
+// (or the HALT of an empty row), but the display draws nothing for it: the
+// 1 KiB machine's display file is rows of single HALTs, and a real ZX81
+// shows those rows blank, not filled with the character that follows.
+Z80_INLINE void halted_nop() {
+  radjust++;
+  op = 0;
+  tstates += 4;
+}
+
 // One pass of the loop without the front end's request.
 Z80_INLINE void pass() {
   if (intsample && !(radjust & 0x40)) intpend = 1;
-  op = z80_read_opcode(pc);
   intsample = 1;
   ixoriy = new_ixoriy;
   new_ixoriy = 0;
-  if (is_display_fetch(pc, op)) {
-    display_fetch();
+  if (halted) {
+    halted_nop();
   } else {
-    radjust++;
-    pc++;
-    execute(op);
+    op = z80_read_opcode(pc);
+    if (is_display_fetch(pc, op)) {
+      display_fetch();
+    } else {
+      radjust++;
+      pc++;
+      execute(op);
+    }
   }
   bookkeeping();
   if (intsample && (nmipend | intpend)) accept_interrupts();
 }
 
 // A quiet run: while the next pass would be a display fetch (the
-// characters of a picture line) or a HALT at the end of a line of the
-// display file waiting for its interrupt, with nothing else due (no
-// interrupt sampled or pending, no prefix, no VSYNC pulse being timed, the
-// next line or frame end not reached, no request of the front end), its
-// other steps would do nothing, so such passes are made back to back with
-// the line's state held in locals. Each is exactly the pass the loop would
-// make: a display fetch draws and steps on, a HALT stays where it is; both
-// take 4 T-states and one refresh step.
-static_assert(main_cycles[HALT] == 4, "a HALT pass takes as long as a display fetch");
+// characters of a picture line) or a NOP of a processor halted at the end
+// of a line of the display file waiting for its interrupt, with nothing
+// else due (no interrupt sampled or pending, no prefix, no VSYNC pulse
+// being timed, the next line or frame end not reached, no request of the
+// front end), its other steps would do nothing, so such passes are made
+// back to back with the line's state held in locals. Each is exactly the
+// pass the loop would make: a display fetch draws and steps on, a halted
+// NOP stays where it is; both take 4 T-states and one refresh step.
 
-// The HALT passes of a quiet run, out of line: rarer than the fetches.
+// The halted passes of a quiet run, out of line: rarer than the fetches.
 static __attribute__((noinline)) void halt_passes() {
   unsigned char refresh = radjust;
   unsigned clock = tstates;
@@ -624,7 +687,7 @@ static __attribute__((noinline)) void halt_passes() {
   radjust = refresh;
   tstates = clock;
   ixoriy = 0;
-  op = HALT;
+  op = 0;
 }
 
 // The display fetches of a quiet run from pc, drawn by one pattern rule;
@@ -658,24 +721,26 @@ Z80_INLINE unsigned short quiet_fetches(unsigned short at) {
   return at;
 }
 
+// The HALT that ends a line of fetches runs as a pass of its own; the quiet
+// run after it makes the NOPs.
 Z80_INLINE void quiet_run() {
   if (pc < 0x8000) return;  // the ROM's own code, the common case, first
   if (intsample != 1 || new_ixoriy || nmipend || intpend || vsync || vsynclen || interrupted) return;
-  unsigned char next = z80_read_opcode(pc);
-  if (is_display_fetch(pc, next)) {
-    unsigned short at;
-    switch (display_source()) {
-      case DISPLAY_WRX: at = quiet_fetches<DISPLAY_WRX>(pc); break;
-      case DISPLAY_CHR128: at = quiet_fetches<DISPLAY_CHR128>(pc); break;
-      default: at = quiet_fetches<DISPLAY_CHARSET>(pc); break;
-    }
-    if (at == pc) return;
-    pc = at;
-    ixoriy = 0;
-    op = 0;
-    next = z80_read_opcode(pc);
+  if (halted) {
+    halt_passes();
+    return;
   }
-  if (next == HALT) halt_passes();
+  if (!is_display_fetch(pc, z80_read_opcode(pc))) return;
+  unsigned short at;
+  switch (display_source()) {
+    case DISPLAY_WRX: at = quiet_fetches<DISPLAY_WRX>(pc); break;
+    case DISPLAY_CHR128: at = quiet_fetches<DISPLAY_CHR128>(pc); break;
+    default: at = quiet_fetches<DISPLAY_CHARSET>(pc); break;
+  }
+  if (at == pc) return;
+  pc = at;
+  ixoriy = 0;
+  op = 0;
 }
 
 void z80_pass(void) {
@@ -724,7 +789,7 @@ void mainloop_run_watched(int (*watch)(void)) {
   }
 }
 
-int z80_next_pass_is_display_fetch(void) { return is_display_fetch(pc, z80_read_opcode(pc)); }
+int z80_next_pass_is_forced_nop(void) { return halted || is_display_fetch(pc, z80_read_opcode(pc)); }
 
 void mainloop(void) {
   mainloop_start();
@@ -733,12 +798,16 @@ void mainloop(void) {
 
 int z80_step(void) {
   unsigned start = tstates;
-  op = z80_read(pc);
   intsample = 1;
   ixoriy = new_ixoriy;
   new_ixoriy = 0;
-  radjust++;
-  pc++;
-  execute(op);
+  if (halted) {
+    halted_nop();
+  } else {
+    op = z80_read(pc);
+    radjust++;
+    pc++;
+    execute(op);
+  }
   return (int)(tstates - start);
 }

@@ -10,6 +10,26 @@ extern unsigned short ix, iy, sp, pc;
 extern unsigned char i, r, radjust;
 extern unsigned char iff1, iff2, im;
 extern unsigned char ixoriy, new_ixoriy, op, intsample;
+// MEMPTR, the chip's internal address register (WZ): the high byte shows in
+// bits 5 and 3 of the flags after BIT n,(HL).
+extern unsigned short wz;
+// 1 from a HALT until an interrupt: pc is past the HALT, and the processor
+// runs NOPs (4 T-states and a refresh step each) without moving on.
+extern unsigned char halted;
+// Q, the flags the last instruction produced (0 when it produced none),
+// which SCF and CCF mix into bits 5 and 3. It is kept as the point where
+// the last instruction that set the flags ended: its pc and refresh count
+// (z80_flags_mark). Q is F while the processor still stands there, since
+// any other instruction moves the refresh count on; an interrupt's
+// acknowledge, which does not, clears the mark.
+extern unsigned int flags_set_at;
+constexpr unsigned int FLAGS_SET_NONE = 0x1000000;  // above every mark
+constexpr unsigned int z80_flags_mark(unsigned char refresh, unsigned short at) {
+  return (unsigned)refresh << 16 | at;
+}
+// Q as the chip holds it after the last instruction, and Q restored.
+unsigned char z80_q(void);
+void z80_set_q(unsigned char q);
 
 // Flag bits of f.
 constexpr unsigned char FLAG_S = 0x80, FLAG_Z = 0x40, FLAG_5 = 0x20, FLAG_H = 0x10,
@@ -77,13 +97,14 @@ void mainloop_run(void);
 // loop returns, without making the pass, when it returns nonzero. The
 // normal loop carries no such check.
 void mainloop_run_watched(int (*watch)(void));
-// 1 when the pass about to be made at pc is a display fetch, not an
-// instruction.
-int z80_next_pass_is_display_fetch(void);
+// 1 when the pass about to be made is a NOP the program did not fetch: a
+// display fetch, or a halted processor's NOP.
+int z80_next_pass_is_forced_nop(void);
 
-// Executes one instruction at pc with no display fetch and no interrupt
-// acceptance (for the CP/M runner and the processor tests). Returns the
-// T-states it took; tstates advances by the same amount.
+// Executes one instruction at pc (a halted processor's NOP while halted)
+// with no display fetch and no interrupt acceptance (for the CP/M runner
+// and the processor tests). Returns the T-states it took; tstates advances
+// by the same amount.
 int z80_step(void);
 
 // One pass of the loop exactly as mainloop_run makes it (interrupt
@@ -95,6 +116,10 @@ void z80_pass(void);
 // sdl_save_file. Tests point them at recorders.
 extern int (*z80_load_trap)(int parameter, int method);
 extern int (*z80_save_trap)(int parameter, int method);
+// The port functions the processor calls: the machine's in and out. The
+// processor's tests point them at ports of their own.
+extern int (*z80_port_in)(int high, int low);
+extern int (*z80_port_out)(int high, int low, int value);
 
 // The byte-store rule: the Quicksilva board's addresses, then the page's
 // write permission.

@@ -60,8 +60,10 @@ static inline void set_half(int reg, unsigned short &xy, unsigned char v) {
 // Real registers by the low three bits (the forms with (IX+d)).
 static unsigned char *const plain_registers[8] = {&b, &c, &d, &e, &h, &l, nullptr, &a};
 
+// (IX+d): the address, which MEMPTR takes.
 static inline unsigned short displaced(unsigned short xy) {
-  return (unsigned short)(xy + (signed char)z80_fetch());
+  wz = (unsigned short)(xy + (signed char)z80_fetch());
+  return wz;
 }
 
 int z80_execute_index(unsigned char opcode) {
@@ -97,12 +99,12 @@ int z80_execute_index(unsigned char opcode) {
     case 0x29: xy = z80_add16(xy, xy); break;
     case 0x39: xy = z80_add16(xy, sp); break;
     case 0x21: xy = z80_fetch16(); break;
-    case 0x22: z80_store16(z80_fetch16(), xy); break;
+    case 0x22: wz = z80_fetch16(); z80_store16(wz, xy); wz++; break;
     case 0x23: xy++; break;
     case 0x24: set_half(4, xy, z80_inc8(get_half(4, xy))); break;
     case 0x25: set_half(4, xy, z80_dec8(get_half(4, xy))); break;
     case 0x26: set_half(4, xy, z80_fetch()); break;
-    case 0x2A: xy = z80_read16(z80_fetch16()); break;
+    case 0x2A: wz = z80_fetch16(); xy = z80_read16(wz); wz++; break;
     case 0x2B: xy--; break;
     case 0x2C: set_half(5, xy, z80_inc8(get_half(5, xy))); break;
     case 0x2D: set_half(5, xy, z80_dec8(get_half(5, xy))); break;
@@ -111,12 +113,11 @@ int z80_execute_index(unsigned char opcode) {
     case 0x35: { unsigned short ad = displaced(xy); z80_store(ad, z80_dec8(z80_read(ad))); break; }
     case 0x36: { unsigned short ad = displaced(xy); z80_store(ad, z80_fetch()); break; }
     case 0xE1: xy = z80_pop(); break;
-    case 0xE3: {
-      unsigned short v = z80_read16(sp);
+    case 0xE3:
+      wz = z80_read16(sp);
       z80_store16(sp, xy);
-      xy = v;
+      xy = wz;
       break;
-    }
     case 0xE5: z80_push(xy); break;
     case 0xE9: pc = xy; break;
     case 0xF9: sp = xy; break;

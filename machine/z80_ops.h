@@ -101,6 +101,11 @@ Z80_INLINE void z80_set_hl(unsigned v) { h = (unsigned char)(v >> 8); l = (unsig
 // The index register selected by ixoriy (1 IX, 2 IY).
 Z80_INLINE unsigned short &z80_index_reg() { return ixoriy == 1 ? ix : iy; }
 
+// ---- Q -------------------------------------------------------------------
+
+// Every instruction that sets the flags marks it, once pc is where it ends.
+Z80_INLINE void z80_flags_set() { flags_set_at = z80_flags_mark(radjust, pc); }
+
 // ---- 8-bit arithmetic and logic (on A) ----------------------------------
 
 Z80_INLINE void z80_add(unsigned char v, unsigned carry) {
@@ -109,6 +114,7 @@ Z80_INLINE void z80_add(unsigned char v, unsigned carry) {
   f = (unsigned char)(z80_flags.sz53[r8] | ((a ^ v ^ r8) & FLAG_H) |
                       (((a ^ ~v) & (a ^ r8) & 0x80) >> 5) | (res >> 8));
   a = r8;
+  z80_flags_set();
 }
 
 // A minus v (and the carry); the flags of SUB, SBC, CP and NEG.
@@ -117,12 +123,19 @@ Z80_INLINE unsigned char z80_sub_flags(unsigned char v, unsigned carry) {
   unsigned char r8 = (unsigned char)res;
   f = (unsigned char)(z80_flags.sz53[r8] | ((a ^ v ^ r8) & FLAG_H) |
                       (((a ^ v) & (a ^ r8) & 0x80) >> 5) | ((res >> 8) & 1) | FLAG_N);
+  z80_flags_set();
   return r8;
 }
 
-Z80_INLINE void z80_and(unsigned char v) { a &= v; f = (unsigned char)(z80_flags.sz53p[a] | FLAG_H); }
-Z80_INLINE void z80_xor(unsigned char v) { a ^= v; f = z80_flags.sz53p[a]; }
-Z80_INLINE void z80_or(unsigned char v) { a |= v; f = z80_flags.sz53p[a]; }
+// CP: the flags of A minus v, with bits 5 and 3 from v itself.
+Z80_INLINE void z80_cp(unsigned char v) {
+  z80_sub_flags(v, 0);
+  f = (unsigned char)((f & ~(FLAG_5 | FLAG_3)) | (v & (FLAG_5 | FLAG_3)));
+}
+
+Z80_INLINE void z80_and(unsigned char v) { a &= v; f = (unsigned char)(z80_flags.sz53p[a] | FLAG_H); z80_flags_set(); }
+Z80_INLINE void z80_xor(unsigned char v) { a ^= v; f = z80_flags.sz53p[a]; z80_flags_set(); }
+Z80_INLINE void z80_or(unsigned char v) { a |= v; f = z80_flags.sz53p[a]; z80_flags_set(); }
 
 // The eight operations of the 0x80-0xBF block and the immediate forms,
 // selected by bits 3-5 of the opcode.
@@ -135,7 +148,7 @@ Z80_INLINE void z80_alu(int kind, unsigned char v) {
     case 4: z80_and(v); break;
     case 5: z80_xor(v); break;
     case 6: z80_or(v); break;
-    default: z80_sub_flags(v, 0); break;
+    default: z80_cp(v); break;
   }
 }
 
@@ -143,6 +156,7 @@ Z80_INLINE unsigned char z80_inc8(unsigned char v) {
   unsigned char r8 = (unsigned char)(v + 1);
   f = (unsigned char)((f & FLAG_C) | z80_flags.sz53[r8] | ((r8 & 0x0F) == 0 ? FLAG_H : 0) |
                       (r8 == 0x80 ? FLAG_P : 0));
+  z80_flags_set();
   return r8;
 }
 
@@ -150,6 +164,7 @@ Z80_INLINE unsigned char z80_dec8(unsigned char v) {
   unsigned char r8 = (unsigned char)(v - 1);
   f = (unsigned char)((f & FLAG_C) | FLAG_N | z80_flags.sz53[r8] |
                       ((r8 & 0x0F) == 0x0F ? FLAG_H : 0) | (r8 == 0x7F ? FLAG_P : 0));
+  z80_flags_set();
   return r8;
 }
 
@@ -159,6 +174,8 @@ Z80_INLINE unsigned short z80_add16(unsigned short x, unsigned short y) {
   unsigned res = (unsigned)x + y;
   f = (unsigned char)((f & (FLAG_S | FLAG_Z | FLAG_P)) | ((res >> 8) & (FLAG_5 | FLAG_3)) |
                       (((x ^ y ^ res) >> 8) & FLAG_H) | (res >> 16));
+  wz = (unsigned short)(x + 1);
+  z80_flags_set();
   return (unsigned short)res;
 }
 
@@ -167,6 +184,8 @@ Z80_INLINE unsigned short z80_adc16(unsigned short x, unsigned short y) {
   f = (unsigned char)(((res >> 8) & (FLAG_S | FLAG_5 | FLAG_3)) | ((res & 0xFFFF) ? 0 : FLAG_Z) |
                       (((x ^ y ^ res) >> 8) & FLAG_H) |
                       (((x ^ ~(unsigned)y) & (x ^ res) & 0x8000) >> 13) | ((res >> 16) & 1));
+  wz = (unsigned short)(x + 1);
+  z80_flags_set();
   return (unsigned short)res;
 }
 
@@ -175,6 +194,8 @@ Z80_INLINE unsigned short z80_sbc16(unsigned short x, unsigned short y) {
   f = (unsigned char)(((res >> 8) & (FLAG_S | FLAG_5 | FLAG_3)) | ((res & 0xFFFF) ? 0 : FLAG_Z) |
                       (((x ^ y ^ res) >> 8) & FLAG_H) | (((x ^ y) & (x ^ res) & 0x8000) >> 13) |
                       ((res >> 16) & 1) | FLAG_N);
+  wz = (unsigned short)(x + 1);
+  z80_flags_set();
   return (unsigned short)res;
 }
 
@@ -194,14 +215,18 @@ Z80_INLINE unsigned char z80_shift(int kind, unsigned char v) {
     default: r8 = (unsigned char)(v >> 1); carry = v & 1; break;
   }
   f = (unsigned char)(z80_flags.sz53p[r8] | carry);
+  z80_flags_set();
   return r8;
 }
 
-// BIT n: S is never set; Z and P/V when the bit is 0; bits 5 and 3 from
-// the byte tested.
-Z80_INLINE void z80_bit(int n, unsigned char v) {
-  f = (unsigned char)((f & FLAG_C) | FLAG_H | (v & (FLAG_5 | FLAG_3)) |
-                      (((v >> n) & 1) ? 0 : (FLAG_Z | FLAG_P)));
+// BIT n of v: Z and P/V when the bit is 0, S when it is bit 7 and set,
+// H = 1, N = 0, C kept; bits 5 and 3 from hidden: v itself for a register,
+// MEMPTR's high byte for (HL), the address's high byte for (IX+d).
+Z80_INLINE void z80_bit(int n, unsigned char v, unsigned char hidden) {
+  const unsigned char bit = (unsigned char)(v & (1 << n));
+  f = (unsigned char)((f & FLAG_C) | FLAG_H | (hidden & (FLAG_5 | FLAG_3)) | (bit & FLAG_S) |
+                      (bit ? 0 : (FLAG_Z | FLAG_P)));
+  z80_flags_set();
 }
 
 // ---- the line and frame clock ---------------------------------------------

@@ -68,6 +68,12 @@ const std::vector<StateField> &state_fields() {
       STATE_FIELD(framewait, 65634, 4),   STATE_FIELD(interrupted, 65638, 4),
       STATE_FIELD(nmigen, 65642, 4),      STATE_FIELD(hsyncgen, 65646, 4),
       STATE_FIELD(vsync, 65650, 4),
+      // The processor's hidden state, after the sound's 80 bytes and the
+      // interface's.
+      STATE_FIELD(wz, 66518, 2),
+      StateField{"q", 66520, 1, [] { return static_cast<uint32_t>(z80_q()); },
+                 [](uint32_t v) { z80_set_q(static_cast<unsigned char>(v)); }},
+      STATE_FIELD(halted, 66521, 1),
   };
   return fields;
 }
@@ -87,6 +93,11 @@ uint32_t sample_value(const StateField &field, int n) {
   if (name == "vsync_toggle") return 0x4321;
   if (name == "vsync_lasttoggle") return 0x1234;
   if (name == "vsynclen") return 0x2345;
+  if (name == "halted") return 1;
+  // Q is the flags the last instruction set, or 0.
+  if (name == "q")
+    for (std::size_t k = 0; k < state_fields().size(); k++)
+      if (std::string(state_fields()[k].name) == "f") return sample_value(state_fields()[k], static_cast<int>(k));
   uint32_t value = 0x81 + n;
   for (int k = 1; k < field.width; k++) value |= static_cast<uint32_t>(0x11 * k + n) << (8 * k);
   return value;
@@ -135,10 +146,10 @@ TEST_F(SaveState, FileHoldsMemoryThenEveryFieldLittleEndian) {
   fill_machine();
   ASSERT_EQ(sdl_save_file(2, SAVE_VIA_STATE_SLOT), 0);
   const std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta3.ssp");
-  ASSERT_EQ(file.size(), 66522u);
+  ASSERT_EQ(file.size(), 66526u);
   EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
-  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 4}))
-      << "the format's tag and version end the file, after the sound's 80 bytes and the interface's";
+  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 5}))
+      << "the format's tag and version end the file, after the sound's 80 bytes, the interface's and the processor's";
   std::vector<unsigned char> interface(ZXPAND_STATE_SIZE);
   zxpand_state_encode(interface.data());
   EXPECT_TRUE(std::equal(interface.begin(), interface.end(), file.begin() + 65654 + 80)) << "the interface after the sound";
@@ -186,7 +197,7 @@ TEST_F(SaveState, SlotFilesLieInTheProgramsDirectory) {
     set_program(c.program);
     ASSERT_EQ(save_state_dialog_slots_populate(), 0) << c.program;
     EXPECT_EQ(sdl_save_file(c.slot, SAVE_VIA_STATE_SLOT), 0) << c.file;
-    EXPECT_EQ(read_file(c.file).size(), 66522u) << c.file;
+    EXPECT_EQ(read_file(c.file).size(), 66526u) << c.file;
   }
 }
 
@@ -228,7 +239,7 @@ TEST_F(SaveState, SavedProgramOwnsTheNextState) {
   ASSERT_EQ(sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
-  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 66522u);
+  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 66526u);
 }
 
 TEST_F(SaveState, ScanWithoutStateTreeFailsWithAllSlotsEmpty) {
@@ -269,7 +280,8 @@ TEST_F(SaveState, FileOfAnyOtherLengthIsRefused) {
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
   for (std::size_t size : {std::size_t{0}, std::size_t{65536}, std::size_t{65653}, std::size_t{65655},
                            std::size_t{65657}, std::size_t{65658}, std::size_t{65659}, std::size_t{65738},
-                           std::size_t{66521}, std::size_t{66522}, std::size_t{66523}, std::size_t{70000}}) {
+                           std::size_t{66521}, std::size_t{66522}, std::size_t{66523}, std::size_t{66525},
+                           std::size_t{66526}, std::size_t{66527}, std::size_t{70000}}) {
     write_file(path, std::vector<unsigned char>(size, 0x5A));
     fill_machine();
     std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
@@ -463,6 +475,50 @@ TEST_F(SaveState, TheSoundComesBackWithTheStateAndAnOlderStateLeavesItAlone) {
   EXPECT_EQ(sound_ay_registers[8], 7);
   sound_ay_registers[8] = 0;
   ay_reg = 0;
+}
+
+// A state of the fourth version has no MEMPTR, Q or halt state: a
+// processor halted then stood on its HALT, which it now executes again.
+TEST_F(SaveState, AStateOfTheFourthVersionRunsItsHaltAgain) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  fill_machine();
+  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta1.ssp");
+  file.resize(SAVE_STATE_V4_FILE_SIZE);
+  std::copy_n("VXS\4", 4, file.end() - 4);
+  const unsigned short halt_at = 0x5000;
+  file[halt_at] = 0x76;
+  for (const StateField &f : state_fields())
+    if (std::string(f.name) == "pc") {
+      file[f.offset] = halt_at & 0xFF;
+      file[f.offset + 1] = halt_at >> 8;
+    }
+  write_file("local/savsta/d/Demo.p/savsta1.ssp", file);
+  scramble_machine();
+  wz = 0x1234;
+  halted = 1;
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(wz, 0);
+  EXPECT_EQ(halted, 0);
+  EXPECT_EQ(z80_q(), 0);
+  mem_map_flat();
+  new_ixoriy = 0;
+  z80_step();
+  EXPECT_EQ(halted, 1);
+  EXPECT_EQ(pc, halt_at + 1);
+}
+
+// The halt state is a flag: any value but 0 loads as halted.
+TEST_F(SaveState, ACraftedHaltStateLoadsAsAFlag) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
+  std::vector<unsigned char> file = read_file(path);
+  for (const StateField &f : state_fields())
+    if (std::string(f.name) == "halted") file[f.offset] = 0xFF;
+  write_file(path, file);
+  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(halted, 1);
 }
 
 // A link planted by someone else (or, where the test cannot give it to

@@ -89,9 +89,33 @@ TEST_F(Loop, BytesWithBit6SetExecuteAboveTheDisplayBoundary) {
   pc = 0x8000;
   liney = 5;
   z80_pass();
-  EXPECT_EQ(pc, 0x8000);
+  EXPECT_EQ(pc, 0x8001);
+  EXPECT_EQ(halted, 1);
   EXPECT_EQ(op, 0x76);
   EXPECT_EQ(tstates, 4u);
+}
+
+// A processor halted at the end of a row of the display file runs NOPs
+// whose fetches read the next row's first character; they take 4 T-states
+// and a refresh step each and draw nothing, inside the picture or not.
+TEST_F(Loop, HaltedNopsInTheDisplayFileDrawNothing) {
+  i = 0x1E;
+  ulacharline = 0;
+  mem[0x1E00 + 5 * 8] = 0xFF;
+  poke(0x8100, {0x76, 0x05});  // a row's HALT, the next row's first character
+  pc = 0x8100;
+  liney = 10;
+  linestart = 1000;
+  nextlinetime = 1000 + LINE_TSTATES;
+  tstates = 1000 + 60;
+  radjust = 0x40;
+  std::memset(scrnbmp_new, 0, SCRNBMP_SIZE);
+  for (int k = 0; k < 30; k++) z80_pass();
+  EXPECT_EQ(pc, 0x8101);
+  EXPECT_EQ(halted, 1);
+  EXPECT_EQ(radjust, 0x40 + 30);
+  EXPECT_EQ(tstates, 1000u + 60 + 30 * 4);
+  for (int k = 0; k < SCRNBMP_SIZE; k++) ASSERT_EQ(scrnbmp_new[k], 0) << k;
 }
 
 // At 48 and 56 KiB 0xC000-0xFFFF is RAM of its own, yet the opcode fetch
@@ -407,6 +431,19 @@ TEST_F(Loop, MaskableInterruptFollowsRefreshBit6) {
       EXPECT_EQ(iff1 | iff2, 0);
     }
   }
+}
+
+// An interrupt taken before a HALT has run returns to the HALT itself.
+TEST_F(Loop, MaskableInterruptBeforeAHaltReturnsToIt) {
+  poke(CODE, {0x00, 0x76});
+  iff1 = iff2 = 1;
+  im = 2;
+  radjust = 0;
+  intsample = 1;
+  z80_pass();  // the NOP, with the request sampled
+  EXPECT_EQ(pc, 0x0038);
+  EXPECT_EQ(mem[0xEFFE] | (mem[0xEFFF] << 8), CODE + 1);
+  EXPECT_EQ(halted, 0);
 }
 
 TEST_F(Loop, MaskableInterruptOnHaltReturnsPastIt) {

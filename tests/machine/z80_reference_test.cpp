@@ -1,10 +1,11 @@
 // An independent model of the processor, written instruction by instruction
-// from the chip's documented behaviour (decoded by the x/y/z fields of the
-// opcode, flags computed with plain integer arithmetic), compared with
-// z80_step over random register and memory states for every opcode form of
-// every group: main, CB, ED, DD, FD, DD CB and FD CB. Registers, the memory
-// written (and nothing else), every flag, pc, sp, the refresh counter and
-// the T-states must agree.
+// from the chip's behaviour (decoded by the x/y/z fields of the opcode,
+// flags computed with plain integer arithmetic), compared with z80_step
+// over random register and memory states for every opcode form of every
+// group: main, CB, ED, DD, FD, DD CB and FD CB. Registers, the memory
+// written (and nothing else), every flag with the undocumented bits 5 and
+// 3, MEMPTR, Q, the halt state, pc, sp, the refresh counter and the
+// T-states must agree.
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -26,6 +27,9 @@ struct cpu_t {
   uint16_t ix, iy, sp, pc;
   uint8_t i, r, radjust, iff1, iff2, im;
   uint8_t ixoriy, intsample;
+  uint16_t wz;
+  uint8_t q;  // the flags the last instruction set, 0 when it set none
+  uint8_t halted;
 };
 
 bool even_parity(unsigned v) {
@@ -94,6 +98,30 @@ class model_t {
 
   // One whole instruction, prefixes included.
   void run() {
+    q_before = s.q;
+    flags_set = false;
+    run_instruction();
+    s.q = flags_set ? s.f : 0;
+  }
+
+ private:
+  uint8_t q_before = 0;
+  bool flags_set = false;
+
+  // Every instruction that sets the flags sets them through this.
+  void set_f(unsigned v) {
+    s.f = (uint8_t)v;
+    flags_set = true;
+  }
+
+  void run_instruction() {
+    if (s.halted) {  // a NOP, at the byte after the HALT
+      s.radjust++;
+      s.intsample = 1;
+      s.ixoriy = 0;
+      t += 4;
+      return;
+    }
     int idx = 0;
     uint8_t op;
     for (;;) {
@@ -101,6 +129,7 @@ class model_t {
       s.radjust++;
       if (op != 0xDD && op != 0xFD) break;
       idx = op == 0xDD ? 1 : 2;
+      q_before = 0;  // a prefix is an instruction of its own, which sets no flags
       t += 4;
     }
     s.ixoriy = (uint8_t)idx;
@@ -122,7 +151,6 @@ class model_t {
     }
   }
 
- private:
   uint16_t hl() const { return (uint16_t)((s.h << 8) | s.l); }
   uint16_t &xy(int idx) { return idx == 1 ? s.ix : s.iy; }
 
@@ -197,10 +225,12 @@ class model_t {
   }
 
   // The address of (HL) or (IX+d), fetching d.
+  // (IX+d) leaves its address in MEMPTR.
   uint16_t mem_operand(int idx) {
     if (!idx) return hl();
     int8_t disp = (int8_t)fetch();
-    return (uint16_t)(xy(idx) + disp);
+    s.wz = (uint16_t)(xy(idx) + disp);
+    return s.wz;
   }
 
   bool cond(int y) const {
@@ -224,8 +254,8 @@ class model_t {
       case 1: {
         int res = s.a + v + cin;
         int sres = sa + sv + cin;
-        s.f = (uint8_t)(szxy(res) | (((s.a & 15) + (v & 15) + cin) > 15 ? HF : 0) |
-                        ((sres < -128 || sres > 127) ? PF : 0) | (res > 255 ? CF : 0));
+        set_f(szxy(res) | (((s.a & 15) + (v & 15) + cin) > 15 ? HF : 0) |
+              ((sres < -128 || sres > 127) ? PF : 0) | (res > 255 ? CF : 0));
         s.a = (uint8_t)res;
         break;
       }
@@ -234,32 +264,36 @@ class model_t {
       case 7: {
         int res = s.a - v - cin;
         int sres = sa - sv - cin;
-        s.f = (uint8_t)(szxy(res) | (((s.a & 15) - (v & 15) - cin) < 0 ? HF : 0) |
-                        ((sres < -128 || sres > 127) ? PF : 0) | (res < 0 ? CF : 0) | NF);
+        // CP takes bits 5 and 3 from the operand, the others from the result.
+        uint8_t hidden = y == 7 ? (v & (YF | XF)) : (res & (YF | XF));
+        set_f((szxy(res) & ~(YF | XF)) | hidden | (((s.a & 15) - (v & 15) - cin) < 0 ? HF : 0) |
+              ((sres < -128 || sres > 127) ? PF : 0) | (res < 0 ? CF : 0) | NF);
         if (y != 7) s.a = (uint8_t)res;
         break;
       }
-      case 4: s.a &= v; s.f = (uint8_t)(szxy(s.a) | par(s.a) | HF); break;
-      case 5: s.a ^= v; s.f = (uint8_t)(szxy(s.a) | par(s.a)); break;
-      default: s.a |= v; s.f = (uint8_t)(szxy(s.a) | par(s.a)); break;
+      case 4: s.a &= v; set_f(szxy(s.a) | par(s.a) | HF); break;
+      case 5: s.a ^= v; set_f(szxy(s.a) | par(s.a)); break;
+      default: s.a |= v; set_f(szxy(s.a) | par(s.a)); break;
     }
   }
 
   uint8_t inc8(uint8_t v) {
     uint8_t res = (uint8_t)(v + 1);
-    s.f = (uint8_t)((s.f & CF) | szxy(res) | ((v & 15) == 15 ? HF : 0) | (v == 0x7F ? PF : 0));
+    set_f((s.f & CF) | szxy(res) | ((v & 15) == 15 ? HF : 0) | (v == 0x7F ? PF : 0));
     return res;
   }
   uint8_t dec8(uint8_t v) {
     uint8_t res = (uint8_t)(v - 1);
-    s.f = (uint8_t)((s.f & CF) | szxy(res) | NF | ((v & 15) == 0 ? HF : 0) | (v == 0x80 ? PF : 0));
+    set_f((s.f & CF) | szxy(res) | NF | ((v & 15) == 0 ? HF : 0) | (v == 0x80 ? PF : 0));
     return res;
   }
 
+  // The 16-bit additions and subtractions leave HL (IX, IY) + 1 in MEMPTR.
   uint16_t add16(uint16_t x, uint16_t y) {
     unsigned res = (unsigned)x + y;
-    s.f = (uint8_t)((s.f & (SF | ZF | PF)) | ((res >> 8) & (YF | XF)) |
-                    (((x & 0xFFF) + (y & 0xFFF)) > 0xFFF ? HF : 0) | (res > 0xFFFF ? CF : 0));
+    set_f((s.f & (SF | ZF | PF)) | ((res >> 8) & (YF | XF)) |
+          (((x & 0xFFF) + (y & 0xFFF)) > 0xFFF ? HF : 0) | (res > 0xFFFF ? CF : 0));
+    s.wz = (uint16_t)(x + 1);
     return (uint16_t)res;
   }
   uint16_t adc16(uint16_t x, uint16_t y) {
@@ -267,9 +301,10 @@ class model_t {
     unsigned res = (unsigned)x + y + cin;
     int sres = (int16_t)x + (int16_t)y + cin;
     uint16_t r16 = (uint16_t)res;
-    s.f = (uint8_t)(((r16 >> 8) & (SF | YF | XF)) | (r16 == 0 ? ZF : 0) |
-                    (((x & 0xFFF) + (y & 0xFFF) + cin) > 0xFFF ? HF : 0) |
-                    ((sres < -32768 || sres > 32767) ? PF : 0) | (res > 0xFFFF ? CF : 0));
+    set_f(((r16 >> 8) & (SF | YF | XF)) | (r16 == 0 ? ZF : 0) |
+          (((x & 0xFFF) + (y & 0xFFF) + cin) > 0xFFF ? HF : 0) |
+          ((sres < -32768 || sres > 32767) ? PF : 0) | (res > 0xFFFF ? CF : 0));
+    s.wz = (uint16_t)(x + 1);
     return r16;
   }
   uint16_t sbc16(uint16_t x, uint16_t y) {
@@ -277,32 +312,32 @@ class model_t {
     int res = (int)x - y - cin;
     int sres = (int16_t)x - (int16_t)y - cin;
     uint16_t r16 = (uint16_t)res;
-    s.f = (uint8_t)(((r16 >> 8) & (SF | YF | XF)) | (r16 == 0 ? ZF : 0) |
-                    (((int)(x & 0xFFF) - (int)(y & 0xFFF) - cin) < 0 ? HF : 0) |
-                    ((sres < -32768 || sres > 32767) ? PF : 0) | (res < 0 ? CF : 0) | NF);
+    set_f(((r16 >> 8) & (SF | YF | XF)) | (r16 == 0 ? ZF : 0) |
+          (((int)(x & 0xFFF) - (int)(y & 0xFFF) - cin) < 0 ? HF : 0) |
+          ((sres < -32768 || sres > 32767) ? PF : 0) | (res < 0 ? CF : 0) | NF);
+    s.wz = (uint16_t)(x + 1);
     return r16;
   }
 
-  // DAA. Adding: the chip's rule (0x06 for H or a low digit above 9, 0x60
-  // for C or A above 0x99; H from the low digit, C kept or produced).
-  // Subtracting: 0x60 only for C or A above 0x9F, the borrow of the
-  // nine-bit difference sets C, H when the low digit is below the low digit
-  // of the correction.
+  // DAA: the decimal correction, 0x06 for the low digit (after a half
+  // carry or above 9) and 0x60 for the high (after a carry or with A above
+  // 0x99), added after an addition and taken away after a subtraction; C
+  // is the high correction, H the low digit's own carry or borrow.
   void daa() {
     unsigned low = s.a & 15;
     unsigned k = ((s.f & HF) || low > 9) ? 0x06 : 0;
-    uint8_t res, fl;
+    bool carry = (s.f & CF) || s.a > 0x99;
+    if (carry) k |= 0x60;
+    bool half;
+    uint8_t res;
     if (s.f & NF) {
-      if ((s.f & CF) || s.a > 0x9F) k += 0x60;
-      int diff = (int)s.a - (int)k;
-      res = (uint8_t)diff;
-      fl = (uint8_t)(NF | (diff < 0 ? CF : 0) | (low < (k & 15) ? HF : 0));
+      res = (uint8_t)(s.a - k);
+      half = (int)low - (int)(k & 15) < 0;
     } else {
-      if ((s.f & CF) || s.a > 0x99) k += 0x60;
       res = (uint8_t)(s.a + k);
-      fl = (uint8_t)((low > 9 ? HF : 0) | (s.a + k > 0xFF ? CF : 0));
+      half = low + (k & 15) > 15;
     }
-    s.f = (uint8_t)(fl | (s.f & CF) | szxy(res) | par(res));
+    set_f((s.f & NF) | (carry ? CF : 0) | (half ? HF : 0) | szxy(res) | par(res));
     s.a = res;
   }
 
@@ -318,21 +353,22 @@ class model_t {
       case 6: cout = v >> 7; res = (v << 1) | 1; break;
       default: cout = v & 1; res = v >> 1; break;
     }
-    s.f = (uint8_t)(szxy(res) | par(res) | cout);
+    set_f(szxy(res) | par(res) | cout);
     return (uint8_t)res;
   }
 
-  void bit(int n, uint8_t v) {
+  // BIT n: S from a set bit 7, bits 5 and 3 from hidden.
+  void bit(int n, uint8_t v, uint8_t hidden) {
     bool set = (v >> n) & 1;
-    s.f = (uint8_t)((s.f & CF) | HF | (v & (YF | XF)) | (set ? 0 : (ZF | PF)));
+    set_f((s.f & CF) | HF | (hidden & (YF | XF)) | ((set && n == 7) ? SF : 0) | (set ? 0 : (ZF | PF)));
   }
 
   // A CB operation on v; returns the new value (v for BIT).
-  uint8_t cb_op(uint8_t op, uint8_t v) {
+  uint8_t cb_op(uint8_t op, uint8_t v, uint8_t hidden) {
     int x = op >> 6, y = (op >> 3) & 7;
     switch (x) {
       case 0: return rot(y, v);
-      case 1: bit(y, v); return v;
+      case 1: bit(y, v, hidden); return v;
       case 2: return (uint8_t)(v & ~(1 << y));
       default: return (uint8_t)(v | (1 << y));
     }
@@ -341,7 +377,7 @@ class model_t {
   void cb(uint8_t op) {
     int z = op & 7;
     if (z == 6) {
-      uint8_t v = cb_op(op, rd(hl()));
+      uint8_t v = cb_op(op, rd(hl()), (uint8_t)(s.wz >> 8));
       if ((op >> 6) == 1) {
         t += 12;
       } else {
@@ -349,22 +385,24 @@ class model_t {
         t += 15;
       }
     } else {
-      set_r(z, 0, cb_op(op, get_r(z, 0)));
+      uint8_t v = get_r(z, 0);
+      set_r(z, 0, cb_op(op, v, v));
       t += 8;
     }
   }
 
-  // DD CB d op: the prefix has counted 4 of 23 (BIT 20).
+  // DD CB d op: the prefix has counted 4 of 23 (BIT 20). BIT copies into
+  // no register and takes bits 5 and 3 from the address's high byte.
   void index_cb() {
     uint16_t address = mem_operand(s.ixoriy);
     uint8_t op = fetch();
-    uint8_t v = cb_op(op, rd(address));
+    uint8_t v = cb_op(op, rd(address), (uint8_t)(address >> 8));
     if ((op >> 6) == 1) {
       t += 16;
-    } else {
-      wr(address, v);
-      t += 19;
+      return;
     }
+    wr(address, v);
+    t += 19;
     if ((op & 7) != 6) set_r(op & 7, 0, v);
   }
 
@@ -391,7 +429,7 @@ class model_t {
                 t += taken ? 12 : 7;
               }
               int8_t disp = (int8_t)fetch();
-              if (taken) s.pc = (uint16_t)(s.pc + disp);
+              if (taken) s.pc = s.wz = (uint16_t)(s.pc + disp);
             }
             break;
           case 1:
@@ -404,20 +442,25 @@ class model_t {
             }
             break;
           case 2: {
+            // A store of A leaves A and the address's low byte + 1 in
+            // MEMPTR, the other loads and stores the address + 1.
             if (p < 2) {
               uint16_t address = get_rp(p, 0);
               if (q == 0) wr(address, s.a);
               else s.a = rd(address);
+              s.wz = q == 0 ? (uint16_t)((s.a << 8) | ((address + 1) & 0xFF)) : (uint16_t)(address + 1);
               t += 7;
             } else {
               uint16_t address = fetch16();
               if (p == 2) {
                 if (q == 0) wr16(address, get_hl(idx));
                 else set_hl(idx, rd16(address));
+                s.wz = (uint16_t)(address + 1);
                 t += 16;
               } else {
                 if (q == 0) wr(address, s.a);
                 else s.a = rd(address);
+                s.wz = q == 0 ? (uint16_t)((s.a << 8) | ((address + 1) & 0xFF)) : (uint16_t)(address + 1);
                 t += 13;
               }
             }
@@ -454,36 +497,38 @@ class model_t {
               case 0: {
                 unsigned cout = s.a >> 7;
                 s.a = (uint8_t)((s.a << 1) | cout);
-                s.f = (uint8_t)((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | cout);
+                set_f((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | cout);
                 break;
               }
               case 1: {
                 unsigned cout = s.a & 1;
                 s.a = (uint8_t)((s.a >> 1) | (cout << 7));
-                s.f = (uint8_t)((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | cout);
+                set_f((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | cout);
                 break;
               }
               case 2: {
                 unsigned cout = s.a >> 7;
                 s.a = (uint8_t)((s.a << 1) | (s.f & CF));
-                s.f = (uint8_t)((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | cout);
+                set_f((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | cout);
                 break;
               }
               case 3: {
                 unsigned cout = s.a & 1;
                 s.a = (uint8_t)((s.a >> 1) | ((s.f & CF) << 7));
-                s.f = (uint8_t)((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | cout);
+                set_f((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | cout);
                 break;
               }
               case 4: daa(); break;
               case 5:
                 s.a = (uint8_t)~s.a;
-                s.f = (uint8_t)((s.f & (SF | ZF | PF | CF)) | HF | NF | (s.a & (YF | XF)));
+                set_f((s.f & (SF | ZF | PF | CF)) | HF | NF | (s.a & (YF | XF)));
                 break;
-              case 6: s.f = (uint8_t)((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) | CF); break;
+              // SCF and CCF: bits 5 and 3 of A, or-ed with those of F unless
+              // the instruction before set the flags (Q = F).
+              case 6: set_f((s.f & (SF | ZF | PF)) | (((q_before ^ s.f) | s.a) & (YF | XF)) | CF); break;
               default:
-                s.f = (uint8_t)((s.f & (SF | ZF | PF)) | (s.a & (YF | XF)) |
-                                ((s.f & CF) ? HF : CF));
+                set_f((s.f & (SF | ZF | PF)) | (((q_before ^ s.f) | s.a) & (YF | XF)) |
+                      ((s.f & CF) ? HF : CF));
                 break;
             }
             t += 4;
@@ -492,7 +537,7 @@ class model_t {
         break;
       case 1:
         if (y == 6 && z == 6) {
-          s.pc--;  // HALT stays on itself
+          s.halted = 1;  // pc stays past it
           t += 4;
         } else if (z == 6) {
           set_r(y, 0, rd(mem_operand(idx)));
@@ -519,7 +564,7 @@ class model_t {
         switch (z) {
           case 0:
             if (cond(y)) {
-              s.pc = pop();
+              s.pc = s.wz = pop();
               t += 11;
             } else {
               t += 5;
@@ -530,7 +575,7 @@ class model_t {
               set_rp2(p, idx, pop());
               t += 10;
             } else if (p == 0) {
-              s.pc = pop();
+              s.pc = s.wz = pop();
               t += 10;
             } else if (p == 1) {
               std::swap(s.b, s.b1); std::swap(s.c, s.c1); std::swap(s.d, s.d1);
@@ -544,23 +589,24 @@ class model_t {
               t += 6;
             }
             break;
-          case 2: {
-            uint16_t target = fetch16();
-            if (cond(y)) s.pc = target;
+          case 2: {  // MEMPTR takes the target whether or not the jump is made
+            s.wz = fetch16();
+            if (cond(y)) s.pc = s.wz;
             t += 10;
             break;
           }
           case 3:
             switch (y) {
-              case 0: s.pc = fetch16(); t += 10; break;
+              case 0: s.pc = s.wz = fetch16(); t += 10; break;
               case 2: {
                 uint8_t port = fetch();
                 t += 11;  // a port write adds nothing to the instruction's own count
-                (void)port;
+                s.wz = (uint16_t)((s.a << 8) | ((port + 1) & 0xFF));
                 break;
               }
               case 3: {
                 uint8_t port = fetch();
+                s.wz = (uint16_t)(((s.a << 8) | port) + 1);
                 s.a = model_port_in(s.a, port);
                 t += 11;
                 break;
@@ -569,6 +615,7 @@ class model_t {
                 uint16_t v = rd16(s.sp);
                 wr16(s.sp, get_hl(idx));
                 set_hl(idx, v);
+                s.wz = v;
                 t += 19;
                 break;
               }
@@ -582,10 +629,10 @@ class model_t {
             }
             break;
           case 4: {
-            uint16_t target = fetch16();
+            s.wz = fetch16();
             if (cond(y)) {
               push(s.pc);
-              s.pc = target;
+              s.pc = s.wz;
               t += 17;
             } else {
               t += 10;
@@ -597,9 +644,9 @@ class model_t {
               push(get_rp2(p, idx));
               t += 11;
             } else {  // only CALL nn reaches here
-              uint16_t target = fetch16();
+              s.wz = fetch16();
               push(s.pc);
-              s.pc = target;
+              s.pc = s.wz;
               t += 17;
             }
             break;
@@ -609,12 +656,50 @@ class model_t {
             break;
           default:
             push(s.pc);
-            s.pc = (uint16_t)(y * 8);
+            s.pc = s.wz = (uint16_t)(y * 8);
             t += 11;
             break;
         }
         break;
     }
+  }
+
+  // Parity as a flag: P/V when v has an even number of set bits.
+  static uint8_t parity_flag(unsigned v) { return par(v & 0xFF); }
+
+  // The flags of INI, IND, OUTI, OUTD: from the decremented B (S, Z, 5,
+  // 3), the byte's bit 7 (N), the carry out of k (H and C) and the parity of
+  // k's low three bits xor B (P/V).
+  void block_io_flags(uint8_t v, unsigned k) {
+    set_f(szxy(s.b) | ((v & 0x80) ? NF : 0) | (k > 0xFF ? (HF | CF) : 0) | parity_flag((k & 7) ^ s.b));
+  }
+
+  // A repeating step goes back to the instruction: MEMPTR is its address
+  // + 1, and bits 5 and 3 come from that address's high byte. A repeating
+  // block I/O step also changes P/V and H the way the chip's B adjustment
+  // for the next step does: with a carry, by B - 1 (bit 7 of the byte set)
+  // or B + 1, else by B alone.
+  void repeat(bool io, uint8_t v) {
+    s.pc = (uint16_t)(s.pc - 2);
+    s.wz = (uint16_t)(s.pc + 1);
+    uint8_t fl = (uint8_t)((s.f & ~(YF | XF)) | ((s.pc >> 8) & (YF | XF)));
+    if (io) {
+      unsigned adjusted = s.b;
+      if (fl & CF) {
+        fl &= (uint8_t)~HF;
+        if (v & 0x80) {
+          adjusted = (s.b - 1) & 0xFF;
+          if ((s.b & 0x0F) == 0x00) fl |= HF;
+        } else {
+          adjusted = (s.b + 1) & 0xFF;
+          if ((s.b & 0x0F) == 0x0F) fl |= HF;
+        }
+      }
+      // P/V flips when the adjusted B's low three bits have odd parity.
+      if (!parity_flag(adjusted & 7)) fl ^= PF;
+    }
+    set_f(fl);
+    t += 5;
   }
 
   void ed(uint8_t op) {
@@ -624,12 +709,13 @@ class model_t {
       switch (z) {
         case 0: {
           uint8_t v = model_port_in(s.b, s.c);
-          s.f = (uint8_t)((s.f & CF) | szxy(v) | par(v));
+          set_f((s.f & CF) | szxy(v) | par(v));
           if (y != 6) set_r(y, 0, v);
+          s.wz = (uint16_t)(bc + 1);
           t += 12;
           break;
         }
-        case 1: t += 12; break;
+        case 1: s.wz = (uint16_t)(bc + 1); t += 12; break;
         case 2: {
           uint16_t v = q ? adc16(hl(), get_rp(p, 0)) : sbc16(hl(), get_rp(p, 0));
           set_hl(0, v);
@@ -640,6 +726,7 @@ class model_t {
           uint16_t address = fetch16();
           if (q == 0) wr16(address, get_rp(p, 0));
           else set_rp(p, 0, rd16(address));
+          s.wz = (uint16_t)(address + 1);
           t += 20;
           break;
         }
@@ -650,9 +737,9 @@ class model_t {
           t += 8;
           break;
         }
-        case 5:
-          if (op == 0x45) s.iff1 = s.iff2;
-          s.pc = pop();
+        case 5:  // RETN, RETI and their mirrors
+          s.iff1 = s.iff2;
+          s.pc = s.wz = pop();
           t += 14;
           break;
         case 6: {
@@ -667,13 +754,13 @@ class model_t {
             case 1: s.r = s.radjust = s.a; t += 9; break;
             case 2:
               s.a = s.i;
-              s.f = (uint8_t)((s.f & CF) | szxy(s.a) | (s.iff2 ? PF : 0));
+              set_f((s.f & CF) | szxy(s.a) | (s.iff2 ? PF : 0));
               t += 9;
               break;
             case 3:
               s.a = (uint8_t)((s.r & 0x80) | (s.radjust & 0x7F));
               s.r = s.a;
-              s.f = (uint8_t)((s.f & CF) | szxy(s.a) | (s.iff2 ? PF : 0));
+              set_f((s.f & CF) | szxy(s.a) | (s.iff2 ? PF : 0));
               t += 9;
               break;
             case 4:
@@ -688,7 +775,8 @@ class model_t {
                 s.a = (uint8_t)((s.a & 0xF0) | (v >> 4));
               }
               wr(hl(), nv);
-              s.f = (uint8_t)((s.f & CF) | szxy(s.a) | par(s.a));
+              set_f((s.f & CF) | szxy(s.a) | par(s.a));
+              s.wz = (uint16_t)(hl() + 1);
               t += 18;
               break;
             }
@@ -700,11 +788,11 @@ class model_t {
     }
     if (x == 2 && z <= 3 && y >= 4) {
       int step = (y & 1) ? -1 : 1;
-      bool repeat = y >= 6;
+      bool repeating = y >= 6;
       uint16_t h16 = hl();
-      bool again = false;
+      t += 16;
       switch (z) {
-        case 0: {
+        case 0: {  // LDI, LDD: bits 5 and 3 from bits 1 and 3 of A + the byte
           uint8_t v = rd(h16);
           uint16_t de = (uint16_t)((s.d << 8) | s.e);
           wr(de, v);
@@ -712,47 +800,44 @@ class model_t {
           set_hl(0, (uint16_t)(h16 + step));
           bc--;
           set_rp(0, 0, bc);
-          s.f = (uint8_t)((s.f & (SF | ZF | CF)) | (v & (YF | XF)) | (bc ? PF : 0));
-          again = bc != 0;
-          t += 16;
+          unsigned n = (s.a + v) & 0xFF;
+          set_f((s.f & (SF | ZF | CF)) | ((n & 0x02) ? YF : 0) | (n & XF) | (bc ? PF : 0));
+          if (repeating && bc != 0) repeat(false, v);
           break;
         }
-        case 1: {
+        case 1: {  // CPI, CPD: bits 5 and 3 from A - the byte - the half borrow
           uint8_t v = rd(h16);
           int res = s.a - v;
+          bool half = ((s.a & 15) - (v & 15)) < 0;
+          unsigned n = (unsigned)(res - (half ? 1 : 0)) & 0xFF;
           set_hl(0, (uint16_t)(h16 + step));
           bc--;
           set_rp(0, 0, bc);
-          s.f = (uint8_t)((s.f & CF) | NF | szxy(res) | (((s.a & 15) - (v & 15)) < 0 ? HF : 0) |
-                          (bc ? PF : 0));
-          again = bc != 0 && (res & 0xFF) != 0;
-          t += 16;
+          s.wz = (uint16_t)(s.wz + step);
+          set_f((s.f & CF) | NF | (szxy(res) & (SF | ZF)) | (half ? HF : 0) | ((n & 0x02) ? YF : 0) |
+                (n & XF) | (bc ? PF : 0));
+          if (repeating && bc != 0 && (res & 0xFF) != 0) repeat(false, v);
           break;
         }
-        case 2: {
+        case 2: {  // INI, IND: the port's high byte is B before the decrement
+          s.wz = (uint16_t)(bc + step);
           uint8_t v = model_port_in(s.b, s.c);
           wr(h16, v);
           set_hl(0, (uint16_t)(h16 + step));
           s.b--;
-          uint8_t term = step > 0 ? s.c : (uint8_t)~s.c;
-          s.f = (uint8_t)(szxy(s.b) | NF | ((par(s.b) ^ term) & PF) | (s.f & CF));
-          again = s.b != 0;
-          t += 16;
+          block_io_flags(v, v + ((s.c + step) & 0xFF));
+          if (repeating && s.b != 0) repeat(true, v);
           break;
         }
-        default: {
-          (void)rd(h16);
-          set_hl(0, (uint16_t)(h16 + step));
+        default: {  // OUTI, OUTD: B is decremented before the write
+          uint8_t v = rd(h16);
           s.b--;
-          s.f = (uint8_t)(szxy(s.b) | HF | NF | (s.f & CF));
-          again = s.b != 0;
-          t += 16;
+          set_hl(0, (uint16_t)(h16 + step));
+          s.wz = (uint16_t)(((s.b << 8) | s.c) + step);
+          block_io_flags(v, v + s.l);
+          if (repeating && s.b != 0) repeat(true, v);
           break;
         }
-      }
-      if (repeat && again) {
-        s.pc = (uint16_t)(s.pc - 2);
-        t += 5;
       }
       return;
     }
@@ -771,6 +856,7 @@ cpu_t read_machine() {
   s.ix = ix; s.iy = iy; s.sp = sp; s.pc = pc;
   s.i = i; s.r = r; s.radjust = radjust; s.iff1 = iff1; s.iff2 = iff2; s.im = im;
   s.ixoriy = ixoriy; s.intsample = intsample;
+  s.wz = wz; s.q = z80_q(); s.halted = halted;
   return s;
 }
 
@@ -781,6 +867,8 @@ void write_machine(const cpu_t &s) {
   i = s.i; r = s.r; radjust = s.radjust; iff1 = s.iff1; iff2 = s.iff2; im = s.im;
   ixoriy = s.ixoriy; intsample = s.intsample;
   new_ixoriy = 0;
+  wz = s.wz; halted = s.halted;
+  z80_set_q(s.q);
 }
 
 std::string hex(unsigned v, int width) {
@@ -799,7 +887,7 @@ std::string describe(const cpu_t &s) {
     << " IX=" << hex(s.ix, 4) << " IY=" << hex(s.iy, 4) << " SP=" << hex(s.sp, 4)
     << " PC=" << hex(s.pc, 4) << " I=" << hex(s.i, 2) << " R=" << hex(s.r, 2)
     << " radjust=" << hex(s.radjust, 2) << " iff=" << int(s.iff1) << int(s.iff2)
-    << " im=" << int(s.im);
+    << " im=" << int(s.im) << " WZ=" << hex(s.wz, 4) << " Q=" << hex(s.q, 2) << " halted=" << int(s.halted);
   return o.str();
 }
 
@@ -837,6 +925,9 @@ std::string differences(const cpu_t &got, const cpu_t &want) {
   field("IM", got.im, want.im, 1);
   field("ixoriy", got.ixoriy, want.ixoriy, 1);
   field("intsample", got.intsample, want.intsample, 1);
+  field("WZ", got.wz, want.wz, 4);
+  field("Q", got.q, want.q, 2);
+  field("halted", got.halted, want.halted, 1);
   return o.str();
 }
 
@@ -918,7 +1009,11 @@ class Reference : public Z80Fixture {
     s.i = rng.byte(); s.r = rng.byte(); s.radjust = rng.byte();
     s.iff1 = rng.next() & 1; s.iff2 = rng.next() & 1; s.im = rng.next() & 3;
     s.ixoriy = 0; s.intsample = 0;
+    s.wz = rng.word();
+    s.halted = 0;
     uint32_t shape = rng.next();
+    if ((shape >> 9) & 1) s.q = s.f;  // the instruction before set the flags
+    if (((shape >> 10) & 15) == 0) s.halted = 1;
     if ((shape & 7) == 0) { s.b = 0; s.c = 1; }  // the last step of a counted block
     if ((shape & 0x38) == 0) s.b = 1;            // the last step of a block port transfer
     if (form.uses_port_c()) s.c |= 0x04;
@@ -1128,6 +1223,7 @@ class Timing : public Z80Fixture {
     f = go ? 0x00 : 0xFF;
     b = go ? 2 : (count_in_b ? 1 : 0);
     c = (go || count_in_b) ? 0xFF : 0x01;
+    halted = 0;  // a HALT before leaves the processor halted
     return run_instruction();
   }
 };

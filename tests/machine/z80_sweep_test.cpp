@@ -89,13 +89,18 @@ TEST_F(Sweep, DaaFollowsTheAdjustRuleForEveryInput) {
     for (unsigned nhc = 0; nhc < 8; nhc++) {
       unsigned in_f = ((nhc & 4) ? 0x02 : 0) | ((nhc & 2) ? 0x10 : 0) | ((nhc & 1) ? 0x01 : 0);
       bool n = in_f & 0x02, half = in_f & 0x10, carry = in_f & 0x01;
+      // The low digit is corrected by 6 after a half carry or above 9, the
+      // high one by 0x60 after a carry or when A is above 99: added after
+      // an addition, taken away after a subtraction. The carry out is the
+      // high correction; the half carry is the low digit's own carry or
+      // borrow.
       unsigned lo = in_a & 0x0F;
       unsigned k = (half || lo > 9) ? 0x06 : 0;
-      if (carry || in_a > 0x9F || (!n && in_a > 0x90 && lo > 9)) k |= 0x60;
+      bool out_c = carry || in_a > 0x99;
+      if (out_c) k |= 0x60;
       int full = n ? (int)in_a - (int)k : (int)in_a + (int)k;
       unsigned res = (unsigned)full & 0xFF;
-      bool out_c = carry || full < 0 || full > 0xFF;
-      bool out_h = n ? lo < (k & 0x0F) : lo + (k & 0x0F) > 15;
+      bool out_h = n ? (int)lo - (int)(k & 0x0F) < 0 : lo + (k & 0x0F) > 15;
       unsigned want_f = sz_xy(res) | (out_h ? 0x10 : 0) | (even_parity(res) ? 0x04 : 0) |
                         (n ? 0x02 : 0) | (out_c ? 0x01 : 0);
       a = (unsigned char)in_a;
@@ -143,8 +148,11 @@ TEST_F(Sweep, CpiAndCpdFlagsForEveryAccumulatorAndByte) {
           f = (unsigned char)(carry ? 0xFF : 0x00);
           EXPECT_EQ(run({0xED, down ? 0xA9 : 0xA1}), 16);
           unsigned res = (in_a - v) & 0xFF;
-          unsigned want = sz_xy(res) | ((in_a & 0x0F) < (v & 0x0F) ? 0x10 : 0) |
-                          (count - 1 != 0 ? 0x04 : 0) | 0x02 | carry;
+          bool half = (in_a & 0x0F) < (v & 0x0F);
+          // Bits 5 and 3: bits 1 and 3 of the difference less the half borrow.
+          unsigned n = (res - (half ? 1 : 0)) & 0xFF;
+          unsigned want = (res & 0x80) | (res == 0 ? 0x40 : 0) | ((n & 0x02) ? 0x20 : 0) | (n & 0x08) |
+                          (half ? 0x10 : 0) | (count - 1 != 0 ? 0x04 : 0) | 0x02 | carry;
           ASSERT_EQ(f, want) << std::hex << in_a << " " << v << " bc" << count;
           ASSERT_EQ(a, in_a);
           ASSERT_EQ(l, down ? 0x7F : 0x81);
@@ -154,41 +162,50 @@ TEST_F(Sweep, CpiAndCpdFlagsForEveryAccumulatorAndByte) {
 
 // ---- block input and output --------------------------------------------------
 
-TEST_F(Sweep, BlockInputFlagsDependOnTheDecrementedBAndC) {
+// The flags of INI, IND, OUTI and OUTD from the byte moved, k (the byte
+// plus C stepped for input, plus the new L for output) and the decremented
+// B: S, Z, 5 and 3 of B, N the byte's bit 7, H and C the carry out of k,
+// P/V the parity of k's low three bits xor B.
+unsigned ref_block_io(unsigned v, unsigned k, unsigned nb) {
+  return sz_xy(nb) | ((v & 0x80) ? 0x02 : 0) | (k > 0xFF ? 0x11 : 0) | (even_parity((k & 7) ^ nb) ? 0x04 : 0);
+}
+
+TEST_F(Sweep, BlockInputFlagsDependOnTheByteCAndTheDecrementedB) {
   for (int down = 0; down < 2; down++)
     for (unsigned in_b = 0; in_b < 256; in_b++)
-      for (unsigned in_c = 1; in_c < 256; in_c += 2) {  // odd ports: nothing but the printer answers
+      for (unsigned in_c = 0; in_c < 256; in_c++) {
+        if ((in_c & 0x05) != 0x05) continue;  // ports that nothing answers: no printer, no keyboard
         b = (unsigned char)in_b;
         c = (unsigned char)in_c;
         h = 0x30; l = 0x80;
-        unsigned carry = in_b & 1;
-        f = (unsigned char)(carry ? 0xFF : 0x00);
+        f = (unsigned char)((in_b & 1) ? 0xFF : 0x00);
         run({0xED, down ? 0xAA : 0xA2});
         unsigned nb = (in_b - 1) & 0xFF;
-        unsigned cterm = down ? (~in_c & 0xFF) : in_c;
-        unsigned parity_bit = ((even_parity(nb) ? 0x04 : 0) ^ cterm) & 0x04;
-        unsigned want = sz_xy(nb) | 0x02 | parity_bit | carry;
+        const unsigned v = 0xFF;  // what an unanswered port reads
+        unsigned want = ref_block_io(v, v + ((down ? in_c - 1 : in_c + 1) & 0xFF), nb);
+        ASSERT_EQ(mem[0x3080], v);
         ASSERT_EQ(b, nb);
         ASSERT_EQ(f, want) << std::hex << in_b << " " << in_c << (down ? " IND" : " INI");
         ASSERT_EQ(l, down ? 0x7F : 0x81);
       }
 }
 
-TEST_F(Sweep, BlockOutputFlagsDependOnTheDecrementedB) {
+TEST_F(Sweep, BlockOutputFlagsDependOnTheByteTheNewLAndTheDecrementedB) {
   for (int down = 0; down < 2; down++)
     for (unsigned in_b = 0; in_b < 256; in_b++)
-      for (unsigned v = 0; v < 256; v += 17) {
-        b = (unsigned char)in_b;
-        c = 0x7F;  // a port that nothing decodes
-        h = 0x30; l = 0x80;
-        mem[0x3080] = (unsigned char)v;
-        unsigned carry = v & 1;
-        f = (unsigned char)(carry ? 0xFF : 0x00);
-        EXPECT_EQ(run({0xED, down ? 0xAB : 0xA3}), 16);
-        unsigned nb = (in_b - 1) & 0xFF;
-        ASSERT_EQ(f, sz_xy(nb) | 0x10 | 0x02 | carry) << std::hex << in_b;
-        ASSERT_EQ(l, down ? 0x7F : 0x81);
-      }
+      for (unsigned v = 0; v < 256; v += 17)
+        for (unsigned in_l : {0x00u, 0x80u, 0xF0u, 0xFFu}) {
+          b = (unsigned char)in_b;
+          c = 0x7F;  // a port that nothing decodes
+          h = 0x30; l = (unsigned char)in_l;
+          mem[0x3000 + in_l] = (unsigned char)v;
+          f = (unsigned char)((v & 1) ? 0xFF : 0x00);
+          EXPECT_EQ(run({0xED, down ? 0xAB : 0xA3}), 16);
+          unsigned nb = (in_b - 1) & 0xFF;
+          unsigned new_l = (down ? in_l - 1 : in_l + 1) & 0xFF;
+          ASSERT_EQ(f, ref_block_io(v, v + new_l, nb)) << std::hex << in_b << " " << v << " " << in_l;
+          ASSERT_EQ(l, new_l);
+        }
 }
 
 // The port's high byte is B before the decrement: the keyboard row of
@@ -259,7 +276,9 @@ TEST_F(Sweep, IndexedBitSetAndResOnEveryBitAndByte) {
       f = (unsigned char)(v & 1);
       EXPECT_EQ(run({0xDD, 0xCB, 0x04, 0x46 + n * 8}), 20);
       bool zero = !((v >> n) & 1);
-      ASSERT_EQ(f, (v & 1) | 0x10 | (v & 0x28) | (zero ? 0x44 : 0)) << n << " " << v;
+      // Bits 5 and 3 from the address's high byte (0x30), S from a set bit 7.
+      unsigned sign = (n == 7 && !zero) ? 0x80 : 0;
+      ASSERT_EQ(f, (v & 1) | 0x10 | 0x20 | sign | (zero ? 0x44 : 0)) << n << " " << v;
       ASSERT_EQ(mem[0x3004], v);
 
       run({0xDD, 0xCB, 0x04, 0x86 + n * 8});

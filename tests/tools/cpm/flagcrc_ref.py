@@ -45,7 +45,9 @@ def op_sbc(a, b, f): return sub(a, b, f & C)
 def op_and(a, b, f): return logic(a & b, True)
 def op_xor(a, b, f): return logic(a ^ b, False)
 def op_or(a, b, f): return logic(a | b, False)
-def op_cp(a, b, f): return a, sub(a, b, 0)[1]
+def op_cp(a, b, f):
+    """The flags of A - B, bits 5 and 3 from B itself."""
+    return a, (sub(a, b, 0)[1] & ~(F5 | F3)) | (b & (F5 | F3))
 
 
 def op_inc(a, b, f):
@@ -59,24 +61,22 @@ def op_dec(a, b, f):
 
 
 def op_daa(a, b, f):
+    """0x06 corrects the low digit after a half carry or above 9, 0x60 the
+    high one after a carry or with A above 0x99; added after an addition,
+    taken away after a subtraction. C is the high correction, H the low
+    digit's own carry or borrow."""
     low = a & 0xF
     k = 0x06 if (f & H) or low > 9 else 0
+    carry = bool(f & C) or a > 0x99
+    if carry:
+        k |= 0x60
     if f & N:
-        if (f & C) or a > 0x9F:
-            k += 0x60
-        full = a - k
-        res = full & 0xFF
-        carry = full < 0
+        res = (a - k) & 0xFF
         half = low < (k & 0xF)
     else:
-        if (f & C) or a > 0x9F or (a > 0x90 and low > 9):
-            k += 0x60
-        full = a + k
-        res = full & 0xFF
-        carry = full > 0xFF
+        res = (a + k) & 0xFF
         half = low + (k & 0xF) > 15
-    flags = szxy(res) | (H if half else 0) | (f & N) | (P if parity_even(res) else 0)
-    flags |= C if carry or (f & C) else 0
+    flags = szxy(res) | (H if half else 0) | (f & N) | (P if parity_even(res) else 0) | (C if carry else 0)
     return res, flags
 
 
@@ -95,12 +95,14 @@ def op_cpl(a, b, f):
     return res, (f & (S | Z | P | C)) | (res & (F5 | F3)) | H | N
 
 
+# SCF and CCF follow POP AF, which sets no flags of its own: bits 5 and 3
+# are those of A or-ed with those of F.
 def op_scf(a, b, f):
-    return a, (f & (S | Z | P)) | (a & (F5 | F3)) | C
+    return a, (f & (S | Z | P)) | ((a | f) & (F5 | F3)) | C
 
 
 def op_ccf(a, b, f):
-    return a, (f & (S | Z | P)) | (a & (F5 | F3)) | (H if f & C else 0) | (0 if f & C else C)
+    return a, (f & (S | Z | P)) | ((a | f) & (F5 | F3)) | (H if f & C else 0) | (0 if f & C else C)
 
 
 def op_neg(a, b, f): return sub(0, a, 0)
@@ -124,7 +126,8 @@ def op_srl(a, b, f): return shift(a >> 1, a & 1)
 def bit_test(n):
     def op(a, b, f):
         zero = not (a >> n) & 1
-        return a, (f & C) | H | (a & (F5 | F3)) | ((Z | P) if zero else 0)
+        sign = S if n == 7 and not zero else 0
+        return a, (f & C) | H | (a & (F5 | F3)) | sign | ((Z | P) if zero else 0)
     return op
 
 
