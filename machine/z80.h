@@ -101,11 +101,24 @@ void mainloop_run_watched(int (*watch)(void));
 // display fetch, or a halted processor's NOP.
 int z80_next_pass_is_forced_nop(void);
 
-// Executes one instruction at pc (a halted processor's NOP while halted)
-// with no display fetch and no interrupt acceptance (for the CP/M runner
-// and the processor tests). Returns the T-states it took; tstates advances
-// by the same amount.
+// Executes one instruction at pc, its prefixes included (a halted
+// processor's NOP while halted), with no display fetch and no interrupt
+// acceptance (for the processor tests and the ROM calls of the file
+// functions). Returns the T-states it took; tstates advances by the same
+// amount.
 int z80_step(void);
+
+// Runs the processor on mem as a flat 64 KiB of RAM (the page tables are
+// not used; no display fetches, no interrupts; the ports are z80_port_in
+// and z80_port_out) from pc, whole instructions until at least max_tstates
+// have passed or it runs one of the trap instructions ED FC and ED FD,
+// which ends the run with pc past it. Returns the T-states run; *trapped
+// is the trap's second byte, or 0 when the count ran out. tstates is left
+// as it was. The instructions are those of the machine's own loop.
+unsigned long long z80_run_flat(unsigned long long max_tstates, int *trapped);
+
+// Every register 0, the processor running (not halted, no prefix pending).
+void z80_clear_registers(void);
 
 // One pass of the loop exactly as mainloop_run makes it (interrupt
 // sampling, a display fetch or one instruction, the line and frame clock,
