@@ -1,16 +1,21 @@
 // Speed of the processor core on a mix of typical ROM-like code (loads,
 // 8-bit arithmetic, relative jumps, a call, (IY+d) accesses, BIT, a short
 // LDIR) in flat RAM, through z80_step and through the full instruction loop
-// with its display and frame bookkeeping. Reports emulated T-states per
-// second.
+// with its display and frame bookkeeping, and on the first groups of the
+// zexdoc exerciser through the flat run cpm-run uses. Reports emulated
+// T-states per second.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/headless.h"
 #include "engine/sdl_engine.h"
 #include "machine/common.h"
 #include "machine/z80.h"
+#include "support/z80tests.h"
+#include "tools/cpm.h"
 
 namespace {
 
@@ -89,5 +94,43 @@ void BM_MainloopMix(benchmark::State &state) {
       benchmark::Counter((double)frames_run * tsmax, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MainloopMix);
+
+// zexdoc's output lines so far, for a run that stops after the first groups.
+struct zexdoc_lines_t {
+  int lines, wanted;
+};
+
+void count_lines(int ch, void *context) {
+  if (ch == '\n') static_cast<zexdoc_lines_t *>(context)->lines++;
+}
+
+bool enough_lines(void *context) {
+  const zexdoc_lines_t *seen = static_cast<const zexdoc_lines_t *>(context);
+  return seen->lines >= seen->wanted;
+}
+
+// The exerciser's banner and its first two instruction groups (<adc,sbc>
+// and add hl: 16-bit arithmetic, the CRC loop of loads, XOR and rotates).
+constexpr int ZEXDOC_FIRST_LINES = 3;
+
+void BM_ZexdocFirstGroups(benchmark::State &state) {
+  const std::string path = vemix_test::z80tests_dir() + "/zexdoc.com";
+  std::FILE *fp = std::fopen(path.c_str(), "rb");
+  if (!fp) {
+    state.SkipWithError("zexdoc.com missing in ../shared/z80tests");
+    return;
+  }
+  std::vector<unsigned char> program(cpm::PROGRAM_MAX);
+  program.resize(std::fread(program.data(), 1, program.size(), fp));
+  std::fclose(fp);
+  unsigned long long total = 0;
+  for (auto _ : state) {
+    cpm::start(program.data(), program.size());
+    zexdoc_lines_t seen = {0, ZEXDOC_FIRST_LINES};
+    total += cpm::run(~0ULL, count_lines, &seen, enough_lines).tstates;
+  }
+  state.counters["Tstates/s"] = benchmark::Counter((double)total, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ZexdocFirstGroups)->Unit(benchmark::kMillisecond);
 
 }  // namespace

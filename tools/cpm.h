@@ -60,8 +60,9 @@ struct result_t {
 };
 
 // Runs the program until it ends or max_tstates have passed, serving its
-// BDOS calls.
-inline result_t run(unsigned long long max_tstates, void (*put)(int, void *), void *context) {
+// BDOS calls; stop, when given, may end it after any of them.
+inline result_t run(unsigned long long max_tstates, void (*put)(int, void *), void *context,
+                    bool (*stop)(void *) = nullptr) {
   result_t result = {0, false};
   while (result.tstates < max_tstates) {
     int trapped = 0;
@@ -72,7 +73,10 @@ inline result_t run(unsigned long long max_tstates, void (*put)(int, void *), vo
       result.ended = true;
       break;
     }
-    if (trapped == TRAP_BDOS && pc == BDOS_ADDRESS + 2) bdos_call(put, context);
+    if (trapped == TRAP_BDOS && pc == BDOS_ADDRESS + 2) {
+      bdos_call(put, context);
+      if (stop && stop(context)) break;
+    }
   }
   return result;
 }

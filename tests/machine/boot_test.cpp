@@ -16,6 +16,7 @@
 #include "machine/frontend.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
+#include "support/machine_snapshot.h"
 #include "support/roms.h"
 #include "support/start_state.h"
 
@@ -154,28 +155,6 @@ TEST_F(Boot, CommandsAreEvaluatedAndShown) {
   }
 }
 
-// The whole machine as the loop leaves it: registers, clock, pictures and
-// memory.
-struct machine_snapshot_t {
-  std::vector<int> registers;
-  std::vector<unsigned char> pictures;
-  std::vector<unsigned char> memory;
-  bool operator==(const machine_snapshot_t &o) const {
-    return registers == o.registers && pictures == o.pictures && memory == o.memory;
-  }
-};
-
-machine_snapshot_t snapshot(void) {
-  machine_snapshot_t m;
-  m.registers = {a, f, b, c, d, e, h, l, a1, f1, b1, c1, d1, e1, h1, l1, ix, iy, sp, pc, i, radjust,
-                 iff1, iff2, im, ixoriy, new_ixoriy, op, intsample, (int)tstates, frames, liney,
-                 (int)linestart, (int)nextlinetime, ulacharline, vsynclen, nmipend, intpend};
-  m.pictures.assign(scrnbmp, scrnbmp + SCRNBMP_SIZE);
-  m.pictures.insert(m.pictures.end(), scrnbmp_new, scrnbmp_new + SCRNBMP_SIZE);
-  for (int address = 0; address < MEM_SIZE; address++) m.memory.push_back(mem_peek(address));
-  return m;
-}
-
 // The loop takes shortcuts (runs of display fetches back to back, no
 // bookkeeping before the next line or frame end); the same frames made
 // one z80_pass at a time, with the same frame work, leave the same machine.
@@ -195,23 +174,14 @@ TEST_F(Boot, LoopLeavesTheMachineAsSinglePassesDo) {
     typing_ = schedule(c.keys, BOOT_FRAMES);
     const int frames_to_run = static_cast<int>(typing_end_frame(typing_)) + 50;
     headless_run_frames(frames_to_run, typing_per_frame, &typing_);
-    const machine_snapshot_t looped = snapshot();
+    const vemix_test::machine_snapshot_t looped = vemix_test::machine_snapshot();
 
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     typing_ = schedule(c.keys, BOOT_FRAMES);
     headless_run_frames(0);  // the same fresh machine, not yet run
-    headless.frames_left = frames_to_run;
-    headless.per_frame = typing_per_frame;
-    headless.ctx = &typing_;
-    while (interrupted != 4) {
-      z80_pass();
-      if (interrupted == 1) do_interrupt();
-    }
-    interrupted = 0;
-    headless.per_frame = nullptr;
-    headless.ctx = nullptr;
-    EXPECT_TRUE(looped == snapshot());
-    EXPECT_EQ(looped.registers, snapshot().registers);
+    vemix_test::frames_by_single_passes(frames_to_run, typing_per_frame, &typing_);
+    EXPECT_TRUE(looped == vemix_test::machine_snapshot());
+    EXPECT_EQ(looped.registers, vemix_test::machine_snapshot().registers);
   }
 }
 

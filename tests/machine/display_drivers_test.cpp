@@ -18,6 +18,7 @@
 #include "machine/common.h"
 #include "machine/frontend.h"
 #include "machine/z80.h"
+#include "support/machine_snapshot.h"
 #include "support/picture_programs.h"
 #include "support/roms.h"
 #include "support/start_state.h"
@@ -158,6 +159,33 @@ TEST_F(DisplayDrivers, TheRomsFirstCharacterStandsWhereItAlwaysStood) {
   }
   EXPECT_EQ(line, TEXT_LINE);
   EXPECT_EQ(byte, TEXT_BYTE);
+}
+
+// The loop makes the passes of these drivers (hi-res lines of display
+// fetches with interrupts off, refresh bit 6 clear, short VSYNC pulses,
+// HALTs waited for by WAIT) on its shortest paths; made one z80_pass at a
+// time, the same frames leave the same machine.
+TEST_F(DisplayDrivers, TheLoopLeavesTheMachineAsSinglePassesDo) {
+  VEMIX_INSTALL_ZX81_ROM();
+  constexpr int RUN_FRAMES = 10;
+  const struct {
+    const char *program;
+    settings_t settings;
+  } cases[] = {
+      {"wrx.p", {16, 1, 0, 0}},        {"wrx.p", {16, 0, 0, 0}}, {"hires_1k.p", {1, 1, 0, 0}},
+      {"pseudo_hires.p", {16, 1, 0, 0}}, {"chr128.p", {16, 1, 1, 1}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.program);
+    settings(c.settings);
+    ASSERT_TRUE(vemix_test::display_driver_load(c.program, LOAD_FRAMES + RUN_FRAMES))
+        << c.program << " is missing from the build tree (is pasmo installed?)";
+    const vemix_test::machine_snapshot_t looped = vemix_test::machine_snapshot();
+    ASSERT_TRUE(vemix_test::display_driver_load(c.program, 0));
+    vemix_test::frames_by_single_passes(LOAD_FRAMES + RUN_FRAMES);
+    EXPECT_EQ(looped.registers, vemix_test::machine_snapshot().registers);
+    EXPECT_TRUE(looped == vemix_test::machine_snapshot());
+  }
 }
 
 // The WRX driver's bitmap, every line bit for bit, from the text's first
