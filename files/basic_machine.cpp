@@ -43,22 +43,22 @@ int ram_end(void) {
 // The processor's registers, kept across the ROM call.
 struct registers_t {
   unsigned char a, f, b, c, d, e, h, l, a1, f1, b1, c1, d1, e1, h1, l1, i, r, radjust, iff1, iff2, im;
-  unsigned char ixoriy, new_ixoriy, op, intsample;
-  unsigned short ix, iy, sp, pc;
-  unsigned int tstates;
+  unsigned char ixoriy, new_ixoriy, op, intsample, halted;
+  unsigned short ix, iy, sp, pc, wz;
+  unsigned int tstates, flags_set_at;
 };
 
 registers_t save_registers(void) {
   return {a, f, b, c, d, e, h, l, a1, f1, b1, c1, d1, e1, h1, l1, i, r, radjust, iff1, iff2, im,
-          ixoriy, new_ixoriy, op, intsample, ix, iy, sp, pc, tstates};
+          ixoriy, new_ixoriy, op, intsample, halted, ix, iy, sp, pc, wz, tstates, flags_set_at};
 }
 
 void restore_registers(const registers_t &s) {
   a = s.a; f = s.f; b = s.b; c = s.c; d = s.d; e = s.e; h = s.h; l = s.l;
   a1 = s.a1; f1 = s.f1; b1 = s.b1; c1 = s.c1; d1 = s.d1; e1 = s.e1; h1 = s.h1; l1 = s.l1;
   i = s.i; r = s.r; radjust = s.radjust; iff1 = s.iff1; iff2 = s.iff2; im = s.im;
-  ixoriy = s.ixoriy; new_ixoriy = s.new_ixoriy; op = s.op; intsample = s.intsample;
-  ix = s.ix; iy = s.iy; sp = s.sp; pc = s.pc; tstates = s.tstates;
+  ixoriy = s.ixoriy; new_ixoriy = s.new_ixoriy; op = s.op; intsample = s.intsample; halted = s.halted;
+  ix = s.ix; iy = s.iy; sp = s.sp; pc = s.pc; wz = s.wz; tstates = s.tstates; flags_set_at = s.flags_set_at;
 }
 
 void poke16(std::vector<unsigned char> *file, int start, int address, int value) {
@@ -105,6 +105,7 @@ int basic_zx81_number(const std::vector<unsigned char> &codes, unsigned char for
   storefunc(static_cast<unsigned short>(sp + 1), RETURN_MARK >> 8);
   pc = DEC_TO_FP;
   new_ixoriy = 0;
+  halted = 0;  // the machine may have stopped on a HALT of its own
   int steps = 0;
   while (pc != RETURN_MARK && pc != ERROR_RESTART && steps++ < STEP_LIMIT) z80_step();
 

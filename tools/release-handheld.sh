@@ -38,20 +38,20 @@ MIME_TYPES='application/x-zx81-program;application/x-zx80-program;application/x-
 PLATFORMS="a320 gcw0"
 # The processor clock the link asks gmenu2x for, in MHz: the slowest at
 # which the busiest case keeps real time, with headroom.
-# - tools/frame-cost counts, in MIPS instructions a frame: 0.79 million at
-#   the K cursor, 0.81 million with the virtual keyboard shown, and 1.05
+# - tools/frame-cost counts, in MIPS instructions a frame: 0.49 million at
+#   the K cursor, 0.51 million with the virtual keyboard shown, and 0.74
 #   million in the busiest case, the keyboard shown, the ZON X-81 in ACB
 #   stereo and the hi-res picture of hires_test.p. Nothing of a frame uses
 #   floating point, which the A320's processor has no unit for.
 # - Cycles are more than instructions: callgrind's cache simulation of the
 #   same case (the desktop build, with the A320's 16 KiB 4-way caches of
-#   32-byte lines) misses about 4,700 times a frame (520 instruction and
-#   4,150 data lines). At one cycle an instruction plus 15% for the
-#   pipeline's stalls, and 60 cycles a line from memory, a frame takes
-#   1.05 M * 1.15 + 4,700 * 60 = 1.49 million cycles: 75 MHz at 50 frames
-#   a second.
+#   32-byte lines; counted with the processor core before the present one)
+#   misses about 4,700 times a frame (520 instruction and 4,150 data
+#   lines). At one cycle an instruction plus 15% for the pipeline's stalls,
+#   and 60 cycles a line from memory, a frame takes 0.74 M * 1.15 + 4,700 *
+#   60 = 1.13 million cycles: 57 MHz at 50 frames a second.
 # - Twice that for headroom (a frame that also lists a folder, saves a state
-#   or draws the whole screen anew, and the error of the estimate): 150 MHz.
+#   or draws the whole screen anew, and the error of the estimate): 114 MHz.
 # - gmenu2x sets no link clock below 200 MHz, its lowest, so the link asks
 #   for 200.
 CLOCK_MHZ=200

@@ -527,3 +527,26 @@ TEST_F(BasicText, TakesKeywordsTypedWithoutTheListingsSpaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ROM's number reader is run on the machine as it stands, which may be
+// halted (the ZX81 halts at the end of each row of its picture): the call
+// runs from a running processor and leaves the halt as it found it.
+TEST_F(BasicText, TheRomsNumberReaderRunsWhileTheMachineIsHalted) {
+  boot(0);
+  const std::vector<unsigned char> digits = {0x1D, 0x1E, 0x1F, 0x76};  // 123, NEWLINE
+  unsigned char running[5], stopped[5];
+  std::string reason;
+  halted = 0;
+  ASSERT_EQ(basic_zx81_number(digits, running, &reason), 3) << reason;
+  halted = 1;
+  ASSERT_EQ(basic_zx81_number(digits, stopped, &reason), 3) << reason;
+  EXPECT_EQ(halted, 1);
+  EXPECT_TRUE(std::equal(running, running + 5, stopped));
+  EXPECT_EQ(running[0], 0x87);  // 123 = 0.9609375 * 2^7
+  EXPECT_EQ(running[1], 0x76);
+  halted = 0;
+}
+
+}  // namespace
