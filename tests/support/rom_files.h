@@ -13,15 +13,19 @@
 
 namespace vemix_test {
 
-inline std::string rom_dir() {
-  const char *override_dir = std::getenv("VEMIX_ROM_DIR");
+// A folder of material kept beside the source tree in ../shared, or the
+// one the environment variable env_name names when it is set and not empty.
+inline std::string shared_folder(const char *env_name, const char *folder) {
+  const char *override_dir = std::getenv(env_name);
   if (override_dir && *override_dir) return override_dir;
 #ifdef VEMIX_SOURCE_DIR
-  return std::string(VEMIX_SOURCE_DIR) + "/../shared/roms";
+  return std::string(VEMIX_SOURCE_DIR) + "/../shared/" + folder;
 #else
-  return "../shared/roms";
+  return std::string("../shared/") + folder;
 #endif
 }
+
+inline std::string rom_dir() { return shared_folder("VEMIX_ROM_DIR", "roms"); }
 
 inline std::string rom_path(const char *name) { return rom_dir() + "/" + name; }
 

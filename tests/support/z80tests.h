@@ -4,19 +4,12 @@
 // repository.
 #pragma once
 
-#include <cstdlib>
 #include <string>
+
+#include "support/rom_files.h"
 
 namespace vemix_test {
 
-inline std::string z80tests_dir() {
-  const char *override_dir = std::getenv("VEMIX_Z80TESTS_DIR");
-  if (override_dir && *override_dir) return override_dir;
-#ifdef VEMIX_SOURCE_DIR
-  return std::string(VEMIX_SOURCE_DIR) + "/../shared/z80tests";
-#else
-  return "../shared/z80tests";
-#endif
-}
+inline std::string z80tests_dir() { return shared_folder("VEMIX_Z80TESTS_DIR", "z80tests"); }
 
 }  // namespace vemix_test
