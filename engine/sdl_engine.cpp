@@ -178,7 +178,7 @@ static void quit_on_signal(int) { quit_signalled = 1; }
 int sdl_init(void) {
   // The file selector's first listing (made by the defaults) shows local/.
   local_data_dir_init();
-  zxpand_card_install(LOCAL_DATA_DIR "/" ZXPAND_EEPROM_FILE);
+  zxpand_card_install(1);
   local_leftovers_remove(std::time(nullptr));
   sdl_init_defaults();
   // Closing the terminal ends the program as an interrupt does, the

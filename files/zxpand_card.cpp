@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dirs.h"
 #include "base/notification.h"
 #include "base/regular_file.h"
 #include "base/replace_file.h"
@@ -420,11 +421,11 @@ void eeprom_read(void) {
 
 }  // namespace
 
-void zxpand_card_install(const char *eeprom_path) {
+void zxpand_card_install(int keep_eeprom) {
   drop_file();
   listing = listing_t{};
-  eeprom_file[0] = '\0';
-  if (eeprom_path) path_append(eeprom_file, sizeof eeprom_file, eeprom_path);
+  const char *parts[] = {LOCAL_DATA_DIR, ZXPAND_EEPROM_FILE};
+  if (!keep_eeprom || home_path(eeprom_file, sizeof eeprom_file, parts, 2)) eeprom_file[0] = '\0';
   eeprom_read();
   zxpand_host = {card_open_read, card_open_write, card_read, card_write, card_seek, card_close, drop_file,
                  card_remove, card_rename, card_dir_open, card_dir_next, card_program_done, card_eeprom_written};

@@ -21,7 +21,8 @@ const char *zxpand_card_folder(void);
 // The file in the local data directory that keeps the user EEPROM.
 #define ZXPAND_EEPROM_FILE "zxpand.eep"
 
-// Makes the folder the interface's card (zxpand_host). The user EEPROM is
-// read from eeprom_path and written back there when a program changes it;
-// a null path keeps it in memory only.
-void zxpand_card_install(const char *eeprom_path);
+// Makes the folder the interface's card (zxpand_host). With keep_eeprom the
+// user EEPROM is read from ZXPAND_EEPROM_FILE in the local data directory
+// below the home folder and written back there when a program changes it;
+// without, it is kept in memory only.
+void zxpand_card_install(int keep_eeprom);

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", card.c_str());
   // The selector's folder, whose listing a saved program refreshes.
   std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", root.c_str());
-  zxpand_card_install(nullptr);
+  zxpand_card_install(0);
   return 0;
 }
 

@@ -262,7 +262,7 @@ int video_init_dummy(void) {
 int front_end_start(void) {
   local_data_dir_init();
   sdl_init_defaults();
-  zxpand_card_install(LOCAL_DATA_DIR "/" ZXPAND_EEPROM_FILE);
+  zxpand_card_install(1);
   if (video_init_dummy() < 0) {
     char text[256];
     std::snprintf(text, sizeof text, "vemix: SDL cannot start its video: %s", SDL_GetError());

@@ -12,6 +12,7 @@
 #include "machine/common.h"
 #include "machine/zxpand.h"
 #include "files/zxpand_card.h"
+#include "base/dirs.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "video/sdl_video.h"
@@ -78,12 +79,15 @@ void apply_zxpand_ramtop(const char *value) {
   if (kib >= ZXPAND_RAMTOP_MIN_KIB && kib <= ZXPAND_RAMTOP_MAX_KIB) set_rebuilding(zxpand_settings.ramtop_kib, kib);
 }
 // The card: the program's folder (the one LOAD reads), or a folder of the
-// core's own in the save folder, which the core's calls run in.
+// core's own, beside its local/ in the save folder.
 constexpr char CORE_CARD_FOLDER[] = "card";
 void apply_zxpand_card(const char *value) {
-  const bool own = std::strcmp(value, "saves") == 0;
-  if (own) mkdir(CORE_CARD_FOLDER, 0755);
-  std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", own ? CORE_CARD_FOLDER : "");
+  const char *parts[] = {CORE_CARD_FOLDER};
+  if (std::strcmp(value, "saves") != 0 || home_path(zxpand_card_dir, sizeof zxpand_card_dir, parts, 1)) {
+    zxpand_card_dir[0] = '\0';
+    return;
+  }
+  mkdir(zxpand_card_dir, 0755);
 }
 void apply_acb(const char *value) { set_rebuilding(sdl_sound.stereo, enabled(value) ? 1 : 0); }
 void apply_volume(const char *value) {

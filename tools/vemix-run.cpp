@@ -528,7 +528,7 @@ int run(int argc, char **argv) {
     if (given >= 0) *field = given;
   zxpand_settings = opt.zxpand;
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", opt.zxpand_dir.c_str());
-  zxpand_card_install(nullptr);
+  zxpand_card_install(0);
   // The handheld's controls: the ZXpand+'s joystick reads the keys its D-pad
   // and A type (7, 6, 5, 8 and 0), which --keys types.
   ctrl_remaps_install_defaults(1);

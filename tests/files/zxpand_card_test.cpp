@@ -42,7 +42,7 @@ class ZxpandCard : public vemix_test::EngineFixture {
     fs::create_symlink("../outside.txt", card_ / "link.txt");
     fs::create_symlink("..", card_ / "up");
     std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", card_.c_str());
-    zxpand_card_install(nullptr);
+    zxpand_card_install(0);
   }
   void TearDown() override {
     if (zxpand_host.abandon) zxpand_host.abandon();

@@ -918,6 +918,21 @@ TEST_F(Core, TheZxpandOptionsFitTheInterface) {
   }
 }
 
+// With the ZXpand+ on and its card in the save folder, SAVE writes to the
+// card: vemix/card of the save folder, not the program's folder.
+TEST_F(Core, TheZxpandCardCanBeAFolderOfTheCoresOwn) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  front->variables["vemix_zxpand"] = "enabled";
+  front->variables["vemix_zxpand_card"] = "saves";
+  ASSERT_TRUE(front->load(""));
+  front->frames(BOOT_FRAMES);
+  // SAVE "X"
+  front->type({{RETROK_s}, {RETROK_LSHIFT, RETROK_p}, {RETROK_x}, {RETROK_LSHIFT, RETROK_p}, {RETROK_RETURN}});
+  front->frames(BOOT_FRAMES);
+  EXPECT_TRUE(std::filesystem::exists(save_dir + "/vemix/card/x.p"));
+  EXPECT_FALSE(std::filesystem::exists(save_dir + "/vemix/x.p"));
+}
+
 // The memory map follows a machine rebuilt for new options: its ROM, its
 // RAM and the RAM at 8-16 KiB.
 TEST_F(Core, TheMemoryMapFollowsTheMachineOptions) {

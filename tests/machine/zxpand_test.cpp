@@ -155,7 +155,7 @@ class Zxpand : public vemix_test::EngineFixture {
     zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
     zxpand_settings.fitted = 1;
     std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", card_.c_str());
-    zxpand_card_install(nullptr);
+    zxpand_card_install(0);
     sdl_emulator.state = 1;
     sdl_emulator.paused = 0;
     sdl_emulator.autoload = 0;
