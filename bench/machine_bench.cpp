@@ -7,7 +7,7 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "support/picture_programs.h"
 #include "support/rom_files.h"

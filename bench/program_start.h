@@ -13,7 +13,7 @@
 #include <string>
 
 #include "base/roms.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "video/images.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "engine/sdl_timeshift.h"
 #include "files/rewind.h"
 #include "machine/common.h"

@@ -38,7 +38,8 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "engine/sdl_pacing.h"
 #include "engine/sdl_timeshift.h"
 #include "input/sdl_input.h"
@@ -70,7 +71,7 @@ void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
   const int scale = (int)state.range(0);
   const int frames = 250;  // five emulated seconds
   if (!start_program(state, scale)) return;
-  sdl_timer_init();
+  pacing_restart();
 
   double cpu = 0;
   for (auto _ : state) {
@@ -116,7 +117,7 @@ void BM_TurboFrames(benchmark::State &state) {
 void BM_PacingCpuPerEmulatedSecond(benchmark::State &state) {
   const int frames = 250;
   if (!start_program(state, 1)) return;
-  sdl_timer_init();
+  pacing_restart();
   double cpu = 0;
   for (auto _ : state) {
     double start = process_cpu_seconds();
@@ -153,7 +154,7 @@ void pace_and_time(void *ctx) {
 void BM_FramePacing(benchmark::State &state) {
   const int frames = 3000;  // a minute at 20 ms
   if (!start_program(state, 1)) return;
-  sdl_timer_init();
+  pacing_restart();
   frame_clock_t clock;
   double first = 0;
   for (auto _ : state) {
@@ -201,7 +202,7 @@ void BM_SoundRingFill(benchmark::State &state) {
   bool started = start_program(state, 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (!started) return;
-  sdl_timer_init();
+  pacing_restart();
   ring_watch_t watch;
   for (auto _ : state) {
     sound_globals_from_device(DEVICE_VSYNC, 0);

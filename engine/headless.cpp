@@ -1,6 +1,7 @@
 #include "engine/headless.h"
 
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "files/rewind.h"
 #include "machine/common.h"
 #include "machine/z80.h"

@@ -1,6 +1,6 @@
 #include "base/package_layout.h"
-#include "engine/sdl_engine.h"
-#include "engine/start_up.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 
 int main(int argc, char **argv) {
 #ifdef VEMIX_HANDHELD

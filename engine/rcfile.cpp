@@ -13,7 +13,7 @@
 
 #include "base/dirs.h"
 #include "base/replace_file.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_input.h"

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "engine/sdl_pacing.h"
 #include "files/rewind.h"
 #include "ui/components.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "ui/traps.h"

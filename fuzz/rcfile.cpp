@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "engine/rcfile.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "ui/remap.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/z80.h"

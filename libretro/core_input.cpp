@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core_host.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "ui/remap.h"
 #include "video/sdl_video.h"

@@ -19,7 +19,7 @@
 #include "files/basic_text.h"
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "files/tape.h"
 #include "files/zxpand_card.h"

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/sdl_engine.h"
-#include "engine/start_up.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "ui/toggles.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "video/sdl_video.h"
 

@@ -12,7 +12,8 @@
 #include <string>
 
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "support/start_state.h"
 
 namespace vemix_test {

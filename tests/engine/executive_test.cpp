@@ -6,7 +6,9 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/executive.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"

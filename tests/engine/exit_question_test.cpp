@@ -8,7 +8,8 @@
 
 #include "engine/headless.h"
 #include "engine/rcfile.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "ui/hotspots.h"
 #include "ui/remap.h"

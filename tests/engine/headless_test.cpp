@@ -5,7 +5,8 @@
 #include "engine/engine_fixture.h"
 #include "engine/headless.h"
 #include "engine/rcfile.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "machine/z80.h"
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "engine/sdl_pacing.h"
 #include "machine/frontend.h"
 #include "sound/sdl_sound.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"

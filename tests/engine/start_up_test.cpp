@@ -15,7 +15,8 @@
 #include <filesystem>
 
 #include "engine/engine_fixture.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "machine/frontend.h"
 #include "engine/rcfile.h"

@@ -11,7 +11,7 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/tape.h"
 #include "input/sdl_input.h"
 #include "input/typing.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/roms.h"
+#include "engine/executive.h"
 #include "engine/headless.h"
 #include "input/sdl_cursor.h"
 #include "machine/screen.h"

@@ -2,6 +2,7 @@
 // or toggling, and the drag of the scroll-bar handle.
 #include <cstring>
 
+#include "engine/executive.h"
 #include "files/sdl_loadsave.h"
 #include "input/input_fixture.h"
 #include "machine/common.h"

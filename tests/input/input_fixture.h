@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "support/start_state.h"
 #include "ui/remap.h"

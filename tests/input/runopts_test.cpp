@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/rcfile.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "input/sdl_runopts.h"
 #include "sound/sdl_sound.h"

@@ -17,7 +17,9 @@
 
 #include "engine/headless.h"
 #include "files/tape.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/executive.h"
+#include "engine/sdl_start_up.h"
 #include "ui/hotspots.h"
 #include "input/sdl_input.h"
 #include "libretro/core_frontend.h"

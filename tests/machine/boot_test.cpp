@@ -9,7 +9,8 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "input/typing.h"
 #include "machine/common.h"

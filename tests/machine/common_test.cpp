@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/roms.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "sound/sound.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/frontend.h"

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "sound/sound.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_input.h"

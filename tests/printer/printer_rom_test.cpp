@@ -5,7 +5,7 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"
 #include "input/typing.h"

@@ -26,7 +26,7 @@ fi
 
 # file | line planted at its end | text the failure must show
 cases="
-sound/sound.cpp|#include \"engine/sdl_engine.h\"|sound/ may not include engine/sdl_engine.h
+sound/sound.cpp|#include \"engine/run_loop.h\"|sound/ may not include engine/run_loop.h
 files/sdl_dirlist.cpp|#include \"sound/sound.h\"|files/ may not include sound/sound.h
 video/sdl_text.cpp|#include \"input/sdl_input.h\"|video/ may not include input/sdl_input.h
 machine/z80.h|#include \"base/paths.h\"|machine/ may not include base/paths.h

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 #include "support/rom_files.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "files/sdl_loadsave.h"
 #include "machine/common.h"
 #include "machine/emulator.h"

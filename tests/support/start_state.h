@@ -6,7 +6,8 @@
 #pragma once
 
 #include "engine/headless.h"
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/z80.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "support/start_state.h"
 #include "ui/hotspots.h"

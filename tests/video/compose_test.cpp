@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/executive.h"
 #include "base/roms.h"
 #include "files/sdl_loadsave.h"
 #include "input/sdl_input.h"

@@ -5,7 +5,8 @@
 // notification) must stay inside the surfaces; the sanitizer build checks it.
 #include <string>
 
-#include "engine/sdl_engine.h"
+#include "engine/run_loop.h"
+#include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "video/video_fixture.h"
 

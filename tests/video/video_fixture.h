@@ -13,7 +13,7 @@
 
 #include "base/notification.h"
 #include "base/roms.h"
-#include "engine/sdl_engine.h"
+#include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "support/start_state.h"
 #include "video/images.h"

@@ -1,0 +1,29 @@
+// Start-up and exit (its file's opening comment says what it holds).
+#pragma once
+
+#include "machine/emulator.h"
+#include "ui/components.h"
+#include "ui/requests.h"
+
+// SDL and every default, the command line, the video mode, the controls,
+// the configuration file, the hotspots, the ROMs, the pacing and the
+// executive's first call, in this order. Returns 0, or the non-zero result
+// of the first step that failed (the program then ends with it).
+int sdl_start_up(int argc, char **argv);
+
+int sdl_init(void);
+// 0 to go on, 1 when the command line is refused (the usage shown), or
+// COM_LINE_USAGE_SHOWN when -h asked for the usage: nothing to run, and the
+// program ends with status 0.
+constexpr int COM_LINE_USAGE_SHOWN = 2;
+int sdl_com_line_process(int argc, char **argv);
+// Names the program file to load; 1 (nothing changed) when it does not fit.
+int sdl_com_line_set_filename(const char *name);
+// Makes the next run of the machine load the named program file, if any.
+void sdl_com_line_queue_load(void);
+void clean_up_before_exit(void);
+
+// Every start-up default of the front-end records, and the executive's
+// memory of them, without starting SDL.
+// sdl_init calls it once the local directory exists, before SDL starts.
+void sdl_init_defaults(void);
