@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 
 namespace {
 

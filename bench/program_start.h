@@ -16,7 +16,7 @@
 #include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "support/rom_files.h"
 #include "video/sdl_video.h"
 

@@ -50,7 +50,7 @@
 #include "program_start.h"
 #include "support/rom_files.h"
 #include "ui/runopts.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/sdl_input.h"
 #include "machine/emulator.h"
 #include "machine/zxpand.h"
@@ -19,7 +19,7 @@
 #include "ui/remap.h"
 #include "ui/requests.h"
 #include "ui/runopts.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/sdl_video.h"
 
 // What the executive saw at its last call. executive_defaults sets it to

@@ -14,14 +14,14 @@
 #include "base/dirs.h"
 #include "base/replace_file.h"
 #include "engine/sdl_start_up.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/zxpand.h"
 #include "sound/sdl_sound.h"
 #include "ui/remap.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/sdl_video.h"
 
 

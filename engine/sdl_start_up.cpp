@@ -19,7 +19,7 @@
 #include "engine/run_loop.h"
 #include "engine/sdl_pacing.h"
 #include "engine/sdl_timeshift.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_file_dialogs.h"
@@ -31,7 +31,7 @@
 #include "ui/hotspots.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/sdl_video.h"
 
 #include "engine/version.h"

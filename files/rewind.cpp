@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/refresh.h"
 #include "machine/z80.h"
 

@@ -19,7 +19,7 @@
 #include "base/notification.h"
 #include "base/regular_file.h"
 #include "base/replace_file.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/zxpand.h"
 
 char zxpand_card_dir[PATH_BUFFER_SIZE];

@@ -26,7 +26,7 @@
 #include "engine/rcfile.h"
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
@@ -35,7 +35,7 @@
 #include "ui/hotspots.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/sdl_video.h"
 
 namespace {

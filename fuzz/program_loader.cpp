@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/sdl_start_up.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/common.h"
 #include "ui/traps.h"
 

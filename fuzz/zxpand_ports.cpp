@@ -14,7 +14,7 @@
 #include <iterator>
 #include <string>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "machine/common.h"
 #include "machine/emulator.h"

@@ -6,7 +6,7 @@
 #include "input/sdl_file_dialogs.h"
 
 #include "base/notification.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
 #include "machine/emulator.h"

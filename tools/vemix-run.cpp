@@ -20,7 +20,7 @@
 #include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "files/tape.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_input.h"

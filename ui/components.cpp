@@ -1,6 +1,6 @@
 #include "ui/components.h"
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/emulator.h"
 #include "ui/dialog.h"
 #include "ui/runopts.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/emulator.h"
 #include "ui/display.h"
 #include "ui/runopts.h"

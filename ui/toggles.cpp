@@ -5,7 +5,7 @@
 #include "ui/toggles.h"
 
 #include "base/notification.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/emulator.h"
 #include "ui/components.h"
 #include "ui/hotspots.h"

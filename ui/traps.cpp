@@ -1,7 +1,7 @@
 #include "ui/traps.h"
 
 #include "files/rewind.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "ui/requests.h"
 #include "ui/toggles.h"
 

@@ -1,6 +1,6 @@
 // The virtual keyboard's and the control bar's records: whether they are
 // shown, where, how translucent, and the images they are drawn from
-// (video/images.h builds those).
+// (video/sdl_images.h builds those).
 #pragma once
 
 #include <SDL/SDL.h>

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "ui/runopts.h"
 

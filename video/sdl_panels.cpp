@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "ui/components.h"
 #include "ui/dialog.h"
 #include "ui/hotspots.h"

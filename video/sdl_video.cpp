@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/roms.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/emulator.h"
 #include "machine/z80.h"
 #include "ui/components.h"
@@ -17,7 +17,7 @@
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "video/hotspot_marks.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/notification_box.h"
 #include "video/sdl_panels.h"
 #include "video/sdl_picture.h"

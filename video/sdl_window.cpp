@@ -7,7 +7,7 @@
 
 #include "base/dirs.h"
 #include "base/regular_file.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 
 #include <gtest/gtest.h>
 

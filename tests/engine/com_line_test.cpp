@@ -7,7 +7,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/sdl_start_up.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "video/sdl_video.h"
 
 namespace {

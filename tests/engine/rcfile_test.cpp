@@ -26,7 +26,7 @@
 #include "sound/sdl_sound.h"
 #include "support/start_state.h"
 #include "ui/remap.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/sdl_video.h"
 
 namespace {

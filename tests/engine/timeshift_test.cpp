@@ -14,7 +14,7 @@
 #include "engine/sdl_start_up.h"
 #include "engine/sdl_timeshift.h"
 #include "files/rewind.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/sdl_input.h"
 #include "machine/emulator.h"
 #include "machine/frontend.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "files/tape.h"
 #include "machine/common.h"
 #include "machine/z80.h"

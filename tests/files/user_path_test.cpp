@@ -12,7 +12,7 @@
 #include "base/notification.h"
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/screen.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/notification.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/input_fixture.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_cursor.h"

@@ -14,7 +14,7 @@
 #include "input/sdl_input.h"
 #include "support/start_state.h"
 #include "ui/remap.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 
 class InputFixture : public ::testing::Test {
  protected:

@@ -17,7 +17,7 @@
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "ui/zxpand_options.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "video/video_fixture.h"
 

@@ -1,7 +1,7 @@
 // The instruction loop around the processor: display fetches, the line and
 // frame clock with VSYNC, interrupt acceptance, the LOAD/SAVE traps, the
 // store rule and the front end's requests.
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/frontend.h"
 #include "tests/machine/z80_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "tests/machine/z80_fixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"

@@ -27,7 +27,7 @@ fi
 # file | line planted at its end | text the failure must show
 cases="
 sound/sound.cpp|#include \"engine/run_loop.h\"|sound/ may not include engine/run_loop.h
-files/sdl_dirlist.cpp|#include \"sound/sound.h\"|files/ may not include sound/sound.h
+files/file_list.cpp|#include \"sound/sound.h\"|files/ may not include sound/sound.h
 video/sdl_text.cpp|#include \"input/sdl_input.h\"|video/ may not include input/sdl_input.h
 machine/z80.h|#include \"base/paths.h\"|machine/ may not include base/paths.h
 base/paths.cpp|#include \"libretro/core.h\"|base/ may not include libretro/core.h

@@ -12,7 +12,7 @@
 #include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/common.h"
 #include "signal.h"
 #include "sound/sdl_sound.h"

@@ -12,7 +12,7 @@
 
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "machine/common.h"
 #include "machine/emulator.h"
 #include "machine/z80.h"

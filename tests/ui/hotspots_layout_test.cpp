@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "tests/ui/hotspots_fixture.h"
 
 namespace {

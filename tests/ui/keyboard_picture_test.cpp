@@ -19,7 +19,7 @@
 #include "machine/common.h"
 #include "support/start_state.h"
 #include "ui/hotspots.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
 

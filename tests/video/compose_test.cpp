@@ -10,7 +10,7 @@
 
 #include "engine/executive.h"
 #include "base/roms.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/sdl_input.h"
 #include "machine/z80.h"
 #include "ui/hotspots.h"

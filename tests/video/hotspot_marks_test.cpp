@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/sdl_input.h"
 #include "tests/ui/hotspots_fixture.h"
 #include "ui/remap.h"

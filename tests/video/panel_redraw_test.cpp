@@ -3,7 +3,7 @@
 // the panel has to go.
 #include <cstring>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "input/sdl_controls.h"
 #include "ui/runopts.h"
 #include "video/video_fixture.h"

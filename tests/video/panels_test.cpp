@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 #include "sound/sdl_sound.h"
 #include "support/png_image.h"
 #include "ui/hotspots.h"

@@ -16,7 +16,7 @@
 #include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "support/start_state.h"
-#include "video/images.h"
+#include "video/sdl_images.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
 

@@ -2,7 +2,7 @@
 // once from the data directory, and their copies enlarged to the current
 // scale, rebuilt after every mode change. The control bar is built from the
 // icons.
-#include "video/images.h"
+#include "video/sdl_images.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // the ZX81, 0x4000 on the ZX80) with no header; a ZX81 .p81 file puts the
 // program's name before it and may hold several. Files come from the ROM's
 // LOAD and SAVE traps, the command line and the file selector.
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 
 #include "base/dirs.h"
 #include "base/notification.h"

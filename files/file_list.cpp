@@ -4,7 +4,7 @@
 // subdirectories as "(name)" and the program files of the current model, in
 // strcmp order. Hidden entries are never listed.
 #include "base/paths.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -11,7 +11,7 @@
 #include "base/paths.h"
 #include "base/replace_file.h"
 #include "base/state_fields.h"
-#include "files/sdl_loadsave.h"
+#include "files/program_files.h"
 
 #include "base/dirs.h"
 #include "base/notification.h"
