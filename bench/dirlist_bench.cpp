@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/program_names.h"
 
 namespace {
 

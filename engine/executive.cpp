@@ -8,7 +8,9 @@
 
 #include <cstring>
 
+#include "files/file_list.h"
 #include "files/program_files.h"
+#include "files/save_states.h"
 #include "input/sdl_input.h"
 #include "machine/emulator.h"
 #include "machine/zxpand.h"

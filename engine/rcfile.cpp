@@ -14,6 +14,8 @@
 #include "base/dirs.h"
 #include "base/replace_file.h"
 #include "engine/sdl_start_up.h"
+#include "base/paths.h"
+#include "base/regular_file.h"
 #include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_input.h"

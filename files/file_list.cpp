@@ -3,8 +3,11 @@
 // A listing is one heap block of fixed-size entries: "(..)" first, then the
 // subdirectories as "(name)" and the program files of the current model, in
 // strcmp order. Hidden entries are never listed.
-#include "base/paths.h"
+#include "files/file_list.h"
+
 #include "files/program_files.h"
+#include "base/paths.h"
+#include "files/program_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +20,8 @@
 #include <string>
 #include <new>
 #include <vector>
+
+load_file_dialog_t load_file_dialog;
 
 namespace {
 
@@ -156,7 +161,7 @@ void file_dialog_cd(char *dir, const char *entry) {
   }
   if (name[0] == '\0') return;
   if (std::strcmp(name, "..") != 0) {
-    char joined[LOADSAVE_BUFFER_SIZE];
+    char joined[PATH_BUFFER_SIZE];
     const char *parts[] = {dir, name};
     // A path that would not fit leaves the directory as it was.
     if (path_join(joined, sizeof joined, parts, 2) == 0) std::memcpy(dir, joined, sizeof joined);

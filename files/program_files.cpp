@@ -5,6 +5,11 @@
 // program's name before it and may hold several. Files come from the ROM's
 // LOAD and SAVE traps, the command line and the file selector.
 #include "files/program_files.h"
+#include "base/regular_file.h"
+#include "base/strings.h"
+
+#include "files/file_list.h"
+#include "files/program_names.h"
 
 #include "base/dirs.h"
 #include "base/notification.h"
@@ -29,29 +34,23 @@
 #include <string>
 #include <vector>
 
-load_file_dialog_t load_file_dialog;
-save_state_dialog_t save_state_dialog;
-
 int loadsave_current_model(void) { return emulator_model(); }
-
-int program_file_has_extension(const char *name, const program_extensions_t &extensions) {
-  return sdl_filetype_casecmp(name, extensions.saved) == 0 || sdl_filetype_casecmp(name, extensions.other) == 0;
-}
 
 namespace {
 
 constexpr int NOTIFY_MS = 1250;
-constexpr int NAME_MAX_CHARS = LOADSAVE_BUFFER_SIZE - 1;
+constexpr int NAME_MAX_CHARS = PATH_BUFFER_SIZE - 1;
 constexpr int ZX80_AUTO_NUMBER_MAX = 9999;  // "%04i" names read back by "%4d"
 
 // Where a program file lies in memory, by model.
 struct program_layout {
+  int is_zx80;
   int first;        // address of the file's first byte
   int eline_var;    // address of E_LINE, the end of the program and variables
   const program_extensions_t &extensions;
 };
-constexpr program_layout ZX81_LAYOUT = {0x4009, 0x4014, ZX81_PROGRAM_EXTENSIONS};
-constexpr program_layout ZX80_LAYOUT = {0x4000, 0x400A, ZX80_PROGRAM_EXTENSIONS};
+constexpr program_layout ZX81_LAYOUT = {0, 0x4009, 0x4014, ZX81_PROGRAM_EXTENSIONS};
+constexpr program_layout ZX80_LAYOUT = {1, 0x4000, 0x400A, ZX80_PROGRAM_EXTENSIONS};
 
 const program_layout *layout_of_model() {
   switch (loadsave_current_model()) {
@@ -74,21 +73,7 @@ bool has_model_extension(const char *name, const program_layout &layout) {
   return program_file_has_extension(name, layout.extensions);
 }
 
-// Named programs, ZX81 only: .p81 files hold programs with their names.
-constexpr char P81_EXTENSION[] = ".p81";
 
-bool is_p81(const char *name) { return sdl_filetype_casecmp(name, P81_EXTENSION) == 0; }
-
-bool is_tape(const char *name) {
-  tape_kind_t kind;
-  return tape_kind_of_name(name, &kind) == 0;
-}
-
-// A file the model's loader takes: its program files, and on the ZX81 its
-// .p81 files and tapes (.tzx images and .wav recordings).
-bool loads_as_program(const char *name, const program_layout &layout) {
-  return has_model_extension(name, layout) || (&layout == &ZX81_LAYOUT && (is_p81(name) || is_tape(name)));
-}
 
 int peek16(int address) { return mem_peek(address) | (mem_peek(address + 1) << 8); }
 
@@ -184,7 +169,7 @@ int selector_path(char *out, const char *name) {
 // the model's extensions. Returns 0, or 1 when the result does not fit.
 int add_default_extension(char *name, const program_layout &layout) {
   if (has_model_extension(name, layout)) return 0;
-  return path_append(name, LOADSAVE_BUFFER_SIZE, layout.extensions.saved);
+  return path_append(name, PATH_BUFFER_SIZE, layout.extensions.saved);
 }
 
 // ---------------------------------------------------------------------------
@@ -243,16 +228,16 @@ FILE *open_in_either_case(const char *name, char *path) {
 // with the program file's extension, then (for a name without one) the
 // .p81 file and the tapes of that name.
 FILE *open_named(int address, char *path) {
-  char name[LOADSAVE_BUFFER_SIZE];
+  char name[PATH_BUFFER_SIZE];
   convert_name(ZX81_CHARSET, address, NAME_MAX_CHARS, name);
-  const bool typed_extension = loads_as_program(name, ZX81_LAYOUT);
-  char program[LOADSAVE_BUFFER_SIZE];
+  const bool typed_extension = program_name_loads(name, ZX81_LAYOUT.is_zx80);
+  char program[PATH_BUFFER_SIZE];
   std::memcpy(program, name, sizeof program);
   if (!typed_extension && add_default_extension(program, ZX81_LAYOUT)) return nullptr;
   FILE *fp = open_in_either_case(program, path);
   for (const char *ext : {P81_EXTENSION, ".tzx", ".wav"}) {
     if (fp || typed_extension) break;
-    char tape[LOADSAVE_BUFFER_SIZE];
+    char tape[PATH_BUFFER_SIZE];
     std::memcpy(tape, name, sizeof tape);
     if (path_append(tape, sizeof tape, ext) == 0) fp = open_in_either_case(tape, path);
   }
@@ -285,7 +270,7 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
     case LOAD_VIA_COMMAND_LINE:
       std::snprintf(path, PATH_BUFFER_SIZE, "%.*s", static_cast<int>(sizeof sdl_com_line.filename - 1),
                     sdl_com_line.filename);
-      if (!loads_as_program(path, layout)) {
+      if (!program_name_loads(path, layout.is_zx80)) {
         std::fprintf(stderr, "%s: File type is incompatible with machine model.\n", "sdl_load_file");
         return nullptr;
       }
@@ -317,7 +302,7 @@ std::vector<unsigned char> asked_name(int parameter, int method, std::size_t max
   // LOAD "GAME.TZX" or "GAME.P81" asks for the program GAME.
   const std::size_t ext_size = 4;
   const char *typed = strzx81_to_ascii(parameter);
-  if (name.size() > ext_size && (is_tape(typed) || is_p81(typed))) {
+  if (name.size() > ext_size && (program_name_is_tape(typed) || program_name_is_p81(typed))) {
     name.resize(name.size() - ext_size);
     name.back() |= 0x80;
   }
@@ -371,13 +356,13 @@ int read_tape_program(int parameter, int method, const char *path, std::vector<u
 }
 
 bool holds_named_programs(const char *path, const program_layout &layout) {
-  return &layout == &ZX81_LAYOUT && (is_tape(path) || is_p81(path));
+  return &layout == &ZX81_LAYOUT && (program_name_is_tape(path) || program_name_is_p81(path));
 }
 
 // The program a load takes from a tape or a .p81 file open in fp, as
 // read_tape_program (which maps the tape's file by its path).
 int read_named_program(FILE *fp, int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
-  if (is_p81(path)) return read_p81_program(fp, parameter, method, path, bytes);
+  if (program_name_is_p81(path)) return read_p81_program(fp, parameter, method, path, bytes);
   return read_tape_program(parameter, method, path, bytes);
 }
 
@@ -514,7 +499,7 @@ int zx80_program_name(char *name) {
 
 // Builds the host path of the program to save, or returns 1.
 int save_path(int parameter, int method, char *path) {
-  char name[LOADSAVE_BUFFER_SIZE];
+  char name[PATH_BUFFER_SIZE];
   if (method == SAVE_VIA_ROM_NAMED) {
     convert_name(ZX81_CHARSET, parameter, NAME_MAX_CHARS, name);
     if (add_default_extension(name, ZX81_LAYOUT)) return 1;
@@ -554,20 +539,12 @@ int program_file_save(int parameter, int method) {
 }
 
 
-
 char *strzx81_to_ascii(int address) {
-  static char name[LOADSAVE_BUFFER_SIZE];
+  static char name[PATH_BUFFER_SIZE];
   return convert_name(ZX81_CHARSET, address, NAME_MAX_CHARS, name);
 }
 
 char *strzx80_to_ascii(int address) {
-  static char name[LOADSAVE_BUFFER_SIZE];
+  static char name[PATH_BUFFER_SIZE];
   return convert_name(ZX80_CHARSET, address, NAME_MAX_CHARS, name);
 }
-
-int program_file_admitted(const char *name, int filetypes) {
-  return ((filetypes & FILETYPE_ZX80) && loads_as_program(name, ZX80_LAYOUT)) ||
-         ((filetypes & FILETYPE_ZX81) && loads_as_program(name, ZX81_LAYOUT));
-}
-
-int is_program_file_name(const char *name) { return program_file_admitted(name, FILETYPE_ZX80 | FILETYPE_ZX81); }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/program_files.h"
+#include "files/save_states.h"
 #include "machine/refresh.h"
 #include "machine/z80.h"
 

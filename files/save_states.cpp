@@ -8,10 +8,15 @@
 // no sound section, the third no interface, the fourth no hidden state)
 // are upgraded to the current one as they are read. The slots of a program lie in local/savsta/<first letter>/<name>/,
 // the name being that of the program file last loaded or saved.
+#include "files/save_states.h"
+
 #include "base/paths.h"
 #include "base/replace_file.h"
 #include "base/state_fields.h"
+#include "base/strings.h"
+#include "files/file_list.h"
 #include "files/program_files.h"
+#include "base/regular_file.h"
 
 #include "base/dirs.h"
 #include "base/notification.h"
@@ -28,6 +33,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+save_state_dialog_t save_state_dialog;
 
 namespace {
 

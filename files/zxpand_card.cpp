@@ -21,6 +21,8 @@
 #include "base/replace_file.h"
 #include "files/program_files.h"
 #include "machine/zxpand.h"
+#include "files/file_list.h"
+#include "base/paths.h"
 
 char zxpand_card_dir[PATH_BUFFER_SIZE];
 

@@ -13,6 +13,7 @@
 
 #include "engine/sdl_start_up.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
 #include "machine/common.h"
 #include "ui/traps.h"
 

@@ -15,6 +15,8 @@
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "ui/traps.h"

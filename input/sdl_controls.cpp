@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "base/notification.h"
-#include "files/program_files.h"
+#include "files/save_states.h"
 #include "input/sdl_cursor.h"
 #include "input/sdl_input.h"
 #include "input/volume.h"

@@ -7,6 +7,9 @@
 
 #include "base/notification.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
+#include "base/strings.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
 #include "machine/emulator.h"

@@ -22,6 +22,7 @@
 #include "engine/run_loop.h"
 #include "engine/executive.h"
 #include "engine/sdl_start_up.h"
+#include "files/file_list.h"
 #include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "ui/hotspots.h"

@@ -5,7 +5,7 @@
 #include "core_host.h"
 #include "core_state.h"
 #include "machine/emulator.h"
-#include "files/program_files.h"
+#include "files/save_states.h"
 #include "machine/common.h"
 #include "machine/rom_images.h"
 #include "machine/zxpand.h"

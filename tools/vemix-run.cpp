@@ -21,6 +21,7 @@
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
 #include "files/program_files.h"
+#include "base/strings.h"
 #include "files/tape.h"
 #include "files/zxpand_card.h"
 #include "input/sdl_input.h"

@@ -1,6 +1,7 @@
 #include "ui/components.h"
 
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "machine/emulator.h"
 #include "ui/dialog.h"
 #include "ui/runopts.h"

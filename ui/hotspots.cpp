@@ -7,7 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "machine/emulator.h"
 #include "ui/display.h"
 #include "ui/runopts.h"

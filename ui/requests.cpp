@@ -2,7 +2,7 @@
 
 #include <SDL/SDL.h>
 
-#include "files/program_files.h"
+#include "files/file_list.h"
 #include "machine/emulator.h"
 #include "machine/frontend.h"
 #include "ui/components.h"

@@ -5,7 +5,8 @@
 #include "ui/toggles.h"
 
 #include "base/notification.h"
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "machine/emulator.h"
 #include "ui/components.h"
 #include "ui/hotspots.h"

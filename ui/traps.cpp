@@ -2,6 +2,8 @@
 
 #include "files/rewind.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "ui/requests.h"
 #include "ui/toggles.h"
 

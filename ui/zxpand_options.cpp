@@ -6,6 +6,8 @@
 #include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "ui/runopts.h"
+#include "files/file_list.h"
+#include "base/paths.h"
 
 zxpand_settings_t runopts_zxpand;
 char runopts_zxpand_dir[PATH_BUFFER_SIZE];

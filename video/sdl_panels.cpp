@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "ui/components.h"
 #include "ui/dialog.h"
 #include "ui/hotspots.h"

@@ -8,7 +8,6 @@
 #include "base/dirs.h"
 #include "base/notification.h"
 #include "base/replace_file.h"
-#include "files/program_files.h"
 #include "video/sdl_video.h"
 
 namespace {

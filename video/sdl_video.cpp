@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "base/roms.h"
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
+#include "base/paths.h"
 #include "machine/emulator.h"
 #include "machine/z80.h"
 #include "ui/components.h"

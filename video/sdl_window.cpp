@@ -8,6 +8,9 @@
 #include "base/dirs.h"
 #include "base/regular_file.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
+#include "base/strings.h"
+#include "base/paths.h"
 
 namespace {
 
@@ -15,7 +18,7 @@ constexpr char ICON_NAME[] = "vemix.bmp";
 // The icon image's transparent colour, as the image tool draws it.
 constexpr Uint8 ICON_KEY_R = 0xFF, ICON_KEY_G = 0x00, ICON_KEY_B = 0x80;
 
-char window_title[LOADSAVE_BUFFER_SIZE + 32];
+char window_title[PATH_BUFFER_SIZE + 32];
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "files/program_files.h"
+#include "base/strings.h"
 
 #include <gtest/gtest.h>
 

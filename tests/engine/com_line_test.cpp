@@ -8,6 +8,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/sdl_start_up.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
 #include "video/sdl_video.h"
 
 namespace {

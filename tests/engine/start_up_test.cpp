@@ -17,7 +17,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
-#include "files/program_files.h"
+#include "files/file_list.h"
 #include "machine/frontend.h"
 #include "engine/rcfile.h"
 

@@ -15,6 +15,8 @@
 #include "engine/sdl_timeshift.h"
 #include "files/rewind.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "input/sdl_input.h"
 #include "machine/emulator.h"
 #include "machine/frontend.h"

@@ -168,7 +168,7 @@ TEST(FileDialogCd, ChangesTheDirectoryByTheEntry) {
       {long_dir.c_str(), "(toolong)", long_dir.c_str()},
   };
   for (const Case &c : cases) {
-    char dir[LOADSAVE_BUFFER_SIZE];
+    char dir[PATH_BUFFER_SIZE];
     std::snprintf(dir, sizeof dir, "%s", c.dir);
     file_dialog_cd(dir, c.entry);
     EXPECT_STREQ(dir, c.result) << c.dir << " + " << c.entry;

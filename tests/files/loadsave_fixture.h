@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/sdl_start_up.h"
-#include "files/program_files.h"
+#include "files/file_list.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "support/program_file.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/program_files.h"
+#include "files/file_list.h"
 #include "tests/files/loadsave_fixture.h"
 #include "ui/traps.h"
 #include "video/notification_box.h"

@@ -5,6 +5,8 @@
 #include "base/dirs.h"
 #include "base/notification.h"
 #include "ui/traps.h"
+#include "files/file_list.h"
+#include "files/program_files.h"
 
 #include <sys/stat.h>
 

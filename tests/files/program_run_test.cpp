@@ -13,6 +13,8 @@
 #include "machine/screen.h"
 #include "tests/support/listing.h"
 #include "tests/support/roms.h"
+#include "files/file_list.h"
+#include "files/program_files.h"
 
 namespace {
 

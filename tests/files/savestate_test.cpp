@@ -17,6 +17,9 @@
 #include "sound/sound.h"
 #include "support/roms.h"
 #include "ui/traps.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
+#include "files/program_files.h"
 
 namespace {
 

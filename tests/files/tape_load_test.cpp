@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/program_files.h"
+#include "files/file_list.h"
 #include "files/tape.h"
 #include "machine/common.h"
 #include "machine/z80.h"

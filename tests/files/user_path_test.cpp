@@ -13,6 +13,8 @@
 #include "base/roms.h"
 #include "engine/headless.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/screen.h"

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "base/notification.h"
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "input/input_fixture.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_cursor.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/executive.h"
-#include "files/program_files.h"
+#include "files/file_list.h"
 #include "input/input_fixture.h"
 #include "machine/common.h"
 #include "machine/frontend.h"

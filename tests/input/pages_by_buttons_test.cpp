@@ -20,6 +20,7 @@
 #include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "video/video_fixture.h"
+#include "files/file_list.h"
 
 namespace {
 

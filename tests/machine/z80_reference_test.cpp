@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "files/program_files.h"
 #include "tests/machine/z80_fixture.h"
 
 namespace {

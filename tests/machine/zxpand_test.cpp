@@ -30,6 +30,9 @@
 #include "support/roms.h"
 #include "tests/engine/engine_fixture.h"
 #include "ui/remap.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
+#include "ui/keys.h"
 
 namespace {
 

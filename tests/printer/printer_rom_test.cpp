@@ -6,7 +6,6 @@
 #include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
-#include "files/program_files.h"
 #include "input/sdl_input.h"
 #include "input/typing.h"
 #include "machine/common.h"

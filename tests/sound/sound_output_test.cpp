@@ -13,6 +13,7 @@
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
 #include "files/program_files.h"
+#include "files/file_list.h"
 #include "machine/common.h"
 #include "signal.h"
 #include "sound/sdl_sound.h"

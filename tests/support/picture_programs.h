@@ -16,6 +16,7 @@
 #include "machine/common.h"
 #include "machine/emulator.h"
 #include "machine/z80.h"
+#include "files/file_list.h"
 
 namespace vemix_test {
 

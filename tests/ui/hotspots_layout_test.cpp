@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "tests/ui/hotspots_fixture.h"
 
 namespace {

@@ -10,7 +10,8 @@
 
 #include "engine/executive.h"
 #include "base/roms.h"
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "input/sdl_input.h"
 #include "machine/z80.h"
 #include "ui/hotspots.h"

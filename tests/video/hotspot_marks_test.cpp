@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/program_files.h"
+#include "files/file_list.h"
 #include "input/sdl_input.h"
 #include "tests/ui/hotspots_fixture.h"
 #include "ui/remap.h"

@@ -3,7 +3,7 @@
 // the panel has to go.
 #include <cstring>
 
-#include "files/program_files.h"
+#include "files/file_list.h"
 #include "input/sdl_controls.h"
 #include "ui/runopts.h"
 #include "video/video_fixture.h"

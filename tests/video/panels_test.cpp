@@ -12,7 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "files/program_files.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
 #include "sound/sdl_sound.h"
 #include "support/png_image.h"
 #include "ui/hotspots.h"
