@@ -11,10 +11,10 @@
 #include "base/regular_file.h"
 #include "machine/common.h"
 
-sdl_zx80rom_t sdl_zx80rom;
-sdl_zx81rom_t sdl_zx81rom;
+zx80rom_t zx80rom;
+zx81rom_t zx81rom;
 
-int sdl_zxrom_read(const char *path, unsigned char *data, int size) {
+int zxrom_read(const char *path, unsigned char *data, int size) {
   std::FILE *fp = open_regular_file(path);
   if (!fp) return 1;
   struct stat st;
@@ -40,7 +40,7 @@ const char *zxrom_path(const char *name) {
 int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
   if (*state) return 0;
   const char *path = zxrom_path(name);
-  if (!path[0] || sdl_zxrom_read(path, data, size)) {
+  if (!path[0] || zxrom_read(path, data, size)) {
     std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_zxroms_init", path);
     return 1;
   }
@@ -51,7 +51,7 @@ int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
 }  // namespace
 
 const char *zxrom_missing(void) {
-  if (zx80 ? sdl_zx80rom.state : sdl_zx81rom.state) return nullptr;
+  if (zx80 ? zx80rom.state : zx81rom.state) return nullptr;
   const char *path = zxrom_path(zx80 ? "zx80.rom" : "zx81.rom");
   if (std::strncmp(path, "./", 2) == 0) path += 2;
   // The full path, as the user needs it to put the image there; the
@@ -63,8 +63,8 @@ const char *zxrom_missing(void) {
   return full;
 }
 
-int sdl_zxroms_init(void) {
-  int failed = zxrom_init(&sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE, "zx80.rom");
-  failed |= zxrom_init(&sdl_zx81rom.state, sdl_zx81rom.data, ZX81_ROM_SIZE, "zx81.rom");
+int zxroms_init(void) {
+  int failed = zxrom_init(&zx80rom.state, zx80rom.data, ZX80_ROM_SIZE, "zx80.rom");
+  failed |= zxrom_init(&zx81rom.state, zx81rom.data, ZX81_ROM_SIZE, "zx81.rom");
   return failed;
 }

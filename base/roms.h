@@ -2,16 +2,16 @@
 // directory into the records the machine copies into memory.
 #pragma once
 
-#include "machine/rom_images.h"  // sdl_zx80rom, sdl_zx81rom
+#include "machine/rom_images.h"  // zx80rom, zx81rom
 // Reads the ROM images not yet read from the data directory. 0 success, 1 failure.
-int sdl_zxroms_init(void);
+int zxroms_init(void);
 
 // Reads up to size bytes of the file at path into data; the bytes a short
 // file does not cover are left as they were. A file of another size is
 // still used, with one line on standard error naming its size and the
 // expected one. 0 success, 1 when the file cannot be opened or is not a
 // regular file (nothing printed).
-int sdl_zxrom_read(const char *path, unsigned char *data, int size);
+int zxrom_read(const char *path, unsigned char *data, int size);
 
 // Where the current model's ROM image goes (data/zx81.rom or
 // data/zx80.rom) while it has not been read, else null. The screen says so

@@ -9,7 +9,7 @@
 
 static constexpr int STRING_BUFFER_SIZE = static_cast<int>(PATH_BUFFER_SIZE);
 
-int sdl_filetype_casecmp(const char *name, const char *ext) {
+int filetype_casecmp(const char *name, const char *ext) {
   if (!name || !ext) return 1;
   std::size_t name_len = std::strlen(name);
   std::size_t ext_len = std::strlen(ext);

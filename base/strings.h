@@ -3,7 +3,7 @@
 
 // 0 when name ends with ext regardless of letter case; 1 when either is
 // null or name is shorter than ext; otherwise the non-zero comparison.
-int sdl_filetype_casecmp(const char *name, const char *ext);
+int filetype_casecmp(const char *name, const char *ext);
 
 // The text after the last "/" of path; "/" when path ends with one.
 // Static buffer, overwritten by the next call.

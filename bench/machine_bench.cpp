@@ -33,7 +33,7 @@ void run_frames(benchmark::State &state) {
 
 bool read_rom(benchmark::State &state, int is_zx80) {
   const char *name = is_zx80 ? "zx80.rom" : "zx81.rom";
-  unsigned char *data = is_zx80 ? sdl_zx80rom.data : sdl_zx81rom.data;
+  unsigned char *data = is_zx80 ? zx80rom.data : zx81rom.data;
   if (vemix_test::read_rom(name, data, is_zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE)) return true;
   state.SkipWithError("ROM image missing in ../shared/roms");
   return false;

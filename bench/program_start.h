@@ -62,7 +62,7 @@ inline bool enter_work_dir(std::string *error) {
 // The program's start-up state with a 320s x 240s window at scale s and
 // the ZX81 ROM read; false (and the benchmark skipped) when that fails.
 inline bool start_program(benchmark::State &state, int scale) {
-  if (vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, ZX81_ROM_SIZE) != (size_t)ZX81_ROM_SIZE) {
+  if (vemix_test::read_rom("zx81.rom", zx81rom.data, ZX81_ROM_SIZE) != (size_t)ZX81_ROM_SIZE) {
     state.SkipWithError(("ZX81 ROM not found at " + vemix_test::rom_path("zx81.rom")).c_str());
     return false;
   }
@@ -73,13 +73,13 @@ inline bool start_program(benchmark::State &state, int scale) {
   }
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  sdl_init_defaults();
+  front_end_defaults();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
     state.SkipWithError(SDL_GetError());
     leave_work_dir();
     return false;
   }
-  sdl_zx81rom.state = 1;
+  zx81rom.state = 1;
   zx80 = 0;
   sdl_emulator.model = &zx80;
   video.flags = 0;

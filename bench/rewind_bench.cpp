@@ -19,11 +19,11 @@ constexpr int BOOT_FRAMES = 200;
 constexpr double FRAME_BUDGET_SECONDS = 0.020;
 
 bool booted_machine(benchmark::State &state) {
-  if (!vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, ZX81_ROM_SIZE)) {
+  if (!vemix_test::read_rom("zx81.rom", zx81rom.data, ZX81_ROM_SIZE)) {
     state.SkipWithError("ROM image missing in ../shared/roms");
     return false;
   }
-  sdl_zx81rom.state = 1;
+  zx81rom.state = 1;
   zx80 = 0;
   sdl_emulator.ramsize = 16;
   sdl_emulator.state = 1;

@@ -206,7 +206,7 @@ static void executive_components(void) {
   executive_seen.components = now_shown;
 }
 
-void sdl_component_executive(void) {
+void component_executive(void) {
   executive_remapper_blink();
   executive_control_bar();
   executive_alpha();

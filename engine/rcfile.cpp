@@ -100,8 +100,8 @@ int scan_integer(const char *value, int *out, int base) {
 int *model_field() { return sdl_emulator.model ? sdl_emulator.model : &zx80; }
 int *show_input_id_field() { return &show_input_id; }
 int *dead_zone_field() { return &joystick_dead_zone; }
-int *delay_field() { return &sdl_key_repeat.delay; }
-int *interval_field() { return &sdl_key_repeat.interval; }
+int *delay_field() { return &key_repeat.delay; }
+int *interval_field() { return &key_repeat.interval; }
 int *speed_field() { return &sdl_emulator.speed; }
 int *frameskip_field() { return &sdl_emulator.frameskip; }
 int *ramsize_field() { return &sdl_emulator.ramsize; }
@@ -538,7 +538,7 @@ int of_this_version(const char *path) {
 
 }  // namespace
 
-int sdl_rcfile_read(void) {
+int rcfile_read(void) {
   build_filename();
   rcfile.backup = rcfile.leave_alone = 0;
   std::printf("Reading from %s\n", rcfile.filename);

@@ -14,7 +14,7 @@ constexpr int RCFILE_LINE_MAX = 255;
 // version, not a regular file, a read error) asks for a rewrite that first
 // keeps it as filename.bak; a file that is there but cannot be opened (no
 // permission) is never written over.
-int sdl_rcfile_read(void);
+int rcfile_read(void);
 
 // Writes every setting. The new file replaces the old one only once it has
 // been written whole. Returns 0, or 1 when it was not written.

@@ -22,7 +22,7 @@
 #include "video/sdl_window.h"
 
 // The frames since do_interrupt's last picture update, cleared by
-// sdl_init_defaults (so the first picture after it comes frameskip + 1
+// front_end_defaults (so the first picture after it comes frameskip + 1
 // frames later).
 static int frames_since_picture;
 int interrupted;
@@ -96,7 +96,7 @@ void do_interrupt(void) {
 void sdl_run_cycle(void) {
   while (interrupted != INTERRUPT_EXIT) {
     interrupted = INTERRUPT_NONE;
-    sdl_zxprinter_init();
+    zxprinter_init();
     initmem();
     rewind_clear();
     if (sound) sound_init();
@@ -116,7 +116,7 @@ void sdl_run_cycle(void) {
 /* ------------------------------------------------------------------------ */
 
 void sdl_video_update(void) {
-  sdl_component_executive();
+  component_executive();
   window_title_update();
   video_compose();
 }

@@ -39,7 +39,7 @@
 
 #include "engine/version.h"
 
-// The front end's start-up values; sdl_init_defaults puts them back.
+// The front end's start-up values; front_end_defaults puts them back.
 static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {
     1,      // state: the emulator is shown
     0,      // paused
@@ -57,7 +57,7 @@ static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {
 };
 
 sdl_emulator_t sdl_emulator = SDL_EMULATOR_DEFAULT;
-sdl_com_line_t sdl_com_line = SDL_COM_LINE_DEFAULT;
+com_line_t com_line = COM_LINE_DEFAULT;
 
 /* ------------------------------------------------------------------------ */
 /* Defaults and SDL                                                          */
@@ -92,9 +92,9 @@ static void file_selector_defaults(void) {
   load_file_dialog_dirlist_populate(0);
 }
 
-void sdl_init_defaults(void) {
+void front_end_defaults(void) {
   sdl_emulator = SDL_EMULATOR_DEFAULT;
-  sdl_com_line = SDL_COM_LINE_DEFAULT;
+  com_line = COM_LINE_DEFAULT;
   load_selector_state = 0;
   timeshift = TIMESHIFT_DEFAULT;
   run_loop_defaults();
@@ -104,7 +104,7 @@ void sdl_init_defaults(void) {
   video.screen = screen;
   video_composition_defaults();
 
-  sdl_key_repeat = SDL_KEY_REPEAT_DEFAULT;
+  key_repeat = KEY_REPEAT_DEFAULT;
   joystick_dead_zone = JOYSTICK_DEAD_ZONE_DEFAULT;
   show_input_id = 0;
   current_input_id = -1;
@@ -125,8 +125,8 @@ void sdl_init_defaults(void) {
   ctrl_remapper = ctrl_remapper_t{};
   runopts_init_defaults();
   rcfile.rewrite = rcfile.backup = rcfile.leave_alone = 0;
-  sdl_zx80rom.state = 0;
-  sdl_zx81rom.state = 0;
+  zx80rom.state = 0;
+  zx81rom.state = 0;
 
   file_selector_defaults();
   zxp_init_defaults();
@@ -140,7 +140,7 @@ int sdl_init(void) {
   local_data_dir_init();
   zxpand_card_install(1);
   local_leftovers_remove(std::time(nullptr));
-  sdl_init_defaults();
+  front_end_defaults();
   // Closing the terminal ends the program as an interrupt does, the
   // changed settings saved.
   quit_signals_catch();
@@ -197,14 +197,14 @@ static int parse_resolution(const char *arg, long *xres, long *yres) {
   return 0;
 }
 
-int sdl_com_line_process(int argc, char **argv) {
+int com_line_process(int argc, char **argv) {
   for (int n = 1; n < argc; n++) {
     const char *arg = argv[n];
     long xres, yres;
     if (std::strcmp(arg, "-f") == 0) {
-      sdl_com_line.fullscreen = 1;
+      com_line.fullscreen = 1;
     } else if (std::strcmp(arg, "-w") == 0) {
-      sdl_com_line.fullscreen = 0;
+      com_line.fullscreen = 0;
     } else if (parse_resolution(arg, &xres, &yres)) {
       if (xres < MIN_RESOLUTION || yres < MIN_RESOLUTION) {
         std::printf("Invalid resolution: a minimum of 240x240 is required.\n");
@@ -221,12 +221,12 @@ int sdl_com_line_process(int argc, char **argv) {
                     scale, LARGEST_SCALE, (LARGEST_SCALE + 1) * MIN_RESOLUTION);
         return 1;
       }
-      sdl_com_line.xres = static_cast<int>(xres);
-      sdl_com_line.yres = static_cast<int>(yres);
+      com_line.xres = static_cast<int>(xres);
+      com_line.yres = static_cast<int>(yres);
     } else if (is_program_file_name(arg)) {
-      if (sdl_com_line_set_filename(arg)) {
+      if (com_line_set_filename(arg)) {
         std::fprintf(stderr, "%s: Program file name too long: a maximum of %i characters is allowed\n",
-                     "sdl_com_line_process", static_cast<int>(sizeof sdl_com_line.filename) - 1);
+                     "sdl_com_line_process", static_cast<int>(sizeof com_line.filename) - 1);
         return 1;
       }
     } else if (std::strcmp(arg, "-h") == 0) {
@@ -241,30 +241,30 @@ int sdl_com_line_process(int argc, char **argv) {
   }
 
   // The last of -f and -w decides; without either the video default stays.
-  if (sdl_com_line.fullscreen == 1) video.flags = SDL_FULLSCREEN;
-  if (sdl_com_line.fullscreen == 0) video.flags &= ~static_cast<Uint32>(SDL_FULLSCREEN);
+  if (com_line.fullscreen == 1) video.flags = SDL_FULLSCREEN;
+  if (com_line.fullscreen == 0) video.flags &= ~static_cast<Uint32>(SDL_FULLSCREEN);
 
-  if (sdl_com_line.xres != -1) {
-    int by_height = sdl_com_line.yres / MIN_RESOLUTION;
-    int by_width = sdl_com_line.xres / MIN_RESOLUTION;
-    sdl_com_line.scale = by_height < by_width ? by_height : by_width;
-    video.scale = sdl_com_line.scale;
-    video.xres = sdl_com_line.xres;
-    video.yres = sdl_com_line.yres;
+  if (com_line.xres != -1) {
+    int by_height = com_line.yres / MIN_RESOLUTION;
+    int by_width = com_line.xres / MIN_RESOLUTION;
+    com_line.scale = by_height < by_width ? by_height : by_width;
+    video.scale = com_line.scale;
+    video.xres = com_line.xres;
+    video.yres = com_line.yres;
   }
 
-  sdl_com_line_queue_load();
+  com_line_queue_load();
   return 0;
 }
 
-int sdl_com_line_set_filename(const char *name) {
-  if (std::strlen(name) >= sizeof sdl_com_line.filename) return 1;
-  std::strcpy(sdl_com_line.filename, name);
+int com_line_set_filename(const char *name) {
+  if (std::strlen(name) >= sizeof com_line.filename) return 1;
+  std::strcpy(com_line.filename, name);
   return 0;
 }
 
-void sdl_com_line_queue_load(void) {
-  if (!sdl_com_line.filename[0]) return;
+void com_line_queue_load(void) {
+  if (!com_line.filename[0]) return;
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
   sdl_emulator.autoload = 1;
 }
@@ -276,7 +276,7 @@ void sdl_com_line_queue_load(void) {
 int sdl_start_up(int argc, char **argv) {
   int result = sdl_init();
   if (result) return result;
-  result = sdl_com_line_process(argc, argv);
+  result = com_line_process(argc, argv);
   if (result) return result;
   std::printf("PACKAGE_DATA_DIR is %s\n", PACKAGE_DATA_DIR);
   result = sdl_video_setmode();
@@ -285,11 +285,11 @@ int sdl_start_up(int argc, char **argv) {
   // The configuration replaces the defaults and the command line; the ROMs
   // and the hotspot layout depend on the model it selects.
   sdl_keyboard_init();
-  sdl_rcfile_read();
-  sdl_hotspots_init();
-  sdl_zxroms_init();
+  rcfile_read();
+  hotspots_init();
+  zxroms_init();
   pacing_restart();
-  sdl_component_executive();
+  component_executive();
   // Turbo, rewind and the snapshots are the interactive program's.
   timeshift.enabled = 1;
   return 0;

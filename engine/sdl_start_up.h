@@ -16,14 +16,14 @@ int sdl_init(void);
 // COM_LINE_USAGE_SHOWN when -h asked for the usage: nothing to run, and the
 // program ends with status 0.
 constexpr int COM_LINE_USAGE_SHOWN = 2;
-int sdl_com_line_process(int argc, char **argv);
+int com_line_process(int argc, char **argv);
 // Names the program file to load; 1 (nothing changed) when it does not fit.
-int sdl_com_line_set_filename(const char *name);
+int com_line_set_filename(const char *name);
 // Makes the next run of the machine load the named program file, if any.
-void sdl_com_line_queue_load(void);
+void com_line_queue_load(void);
 void clean_up_before_exit(void);
 
 // Every start-up default of the front-end records, and the executive's
 // memory of them, without starting SDL.
 // sdl_init calls it once the local directory exists, before SDL starts.
-void sdl_init_defaults(void);
+void front_end_defaults(void);

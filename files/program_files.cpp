@@ -268,8 +268,8 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
   FILE *fp = nullptr;
   switch (method) {
     case LOAD_VIA_COMMAND_LINE:
-      std::snprintf(path, PATH_BUFFER_SIZE, "%.*s", static_cast<int>(sizeof sdl_com_line.filename - 1),
-                    sdl_com_line.filename);
+      std::snprintf(path, PATH_BUFFER_SIZE, "%.*s", static_cast<int>(sizeof com_line.filename - 1),
+                    com_line.filename);
       if (!program_name_loads(path, layout.is_zx80)) {
         std::fprintf(stderr, "%s: File type is incompatible with machine model.\n", "sdl_load_file");
         return nullptr;

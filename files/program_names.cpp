@@ -5,10 +5,10 @@
 #include "files/tape.h"
 
 int program_file_has_extension(const char *name, const program_extensions_t &extensions) {
-  return sdl_filetype_casecmp(name, extensions.saved) == 0 || sdl_filetype_casecmp(name, extensions.other) == 0;
+  return filetype_casecmp(name, extensions.saved) == 0 || filetype_casecmp(name, extensions.other) == 0;
 }
 
-int program_name_is_p81(const char *name) { return sdl_filetype_casecmp(name, P81_EXTENSION) == 0; }
+int program_name_is_p81(const char *name) { return filetype_casecmp(name, P81_EXTENSION) == 0; }
 
 int program_name_is_tape(const char *name) {
   tape_kind_t kind;

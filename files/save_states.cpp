@@ -324,7 +324,7 @@ int save_state_dialog_slots_populate(void) {
     if (std::strlen(name) != prefix_len + 1 + std::strlen(ext)) continue;
     if (std::strncmp(name, SLOT_NAME_PREFIX, prefix_len) != 0) continue;
     const char k = name[prefix_len];
-    if (k >= '1' && k <= '9' && sdl_filetype_casecmp(name, ext) == 0) save_state_dialog.slots[k - '1'] = 1;
+    if (k >= '1' && k <= '9' && filetype_casecmp(name, ext) == 0) save_state_dialog.slots[k - '1'] = 1;
   }
   closedir(dir);
   return 0;

@@ -154,14 +154,14 @@ void start_front_end(const screen_mode &mode, int options) {
   zx80 = options & OPT_ZX80 ? 1 : 0;
   z80_reset();
   common_reset();
-  sdl_init_defaults();
+  front_end_defaults();
   headless_enable();
   headless.draw = 1;
   headless.poll_input = 1;
   interrupted = 0;
   sdl_emulator.model = &zx80;
   sdl_emulator.frameskip = options & OPT_FRAMESKIP ? 0 : 1;
-  sdl_zx80rom.state = sdl_zx81rom.state = 1;
+  zx80rom.state = zx81rom.state = 1;
   video.xres = mode.xres;
   video.yres = mode.yres;
   video.scale = (mode.xres < mode.yres ? mode.xres : mode.yres) / 240;
@@ -185,7 +185,7 @@ void start_front_end(const screen_mode &mode, int options) {
   keyboard_buffer_reset(1, 0, 0);
   ctrl_remaps_install_defaults(options & OPT_HANDHELD ? 1 : 0);
   joystick = options & OPT_JOYSTICK ? reinterpret_cast<SDL_Joystick *>(joystick_stand_in) : nullptr;
-  sdl_hotspots_init();
+  hotspots_init();
   initmem();
   mainloop_start();
 }

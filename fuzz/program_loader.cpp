@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 // Writes the input to name in the scratch directory as the command line's file.
 static void write_command_line_file(const char *name, const uint8_t *data, size_t size) {
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s/%s", scratch_dir.c_str(), name);
-  FILE *fp = std::fopen(sdl_com_line.filename, "wb");
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s/%s", scratch_dir.c_str(), name);
+  FILE *fp = std::fopen(com_line.filename, "wb");
   if (!fp) std::abort();
   if (size && std::fwrite(data, 1, size, fp) != size) std::abort();
   std::fclose(fp);
@@ -67,21 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The same bytes as a file of named programs, which may be refused.
     if (!cfg.is_zx80) {
       write_command_line_file("input.p81", data, size);
-      sdl_load_file(0, LOAD_VIA_COMMAND_LINE);
+      load_file(0, LOAD_VIA_COMMAND_LINE);
     }
     // A program file is loaded, or refused whole: a file that cannot be a
     // program (its E_LINE outside it or the RAM) leaves memory as it was.
     write_command_line_file(cfg.is_zx80 ? "input.o" : "input.p", data, size);
     static unsigned char before[MEM_SIZE];
     std::memcpy(before, mem, sizeof before);
-    if (sdl_load_file(0, LOAD_VIA_COMMAND_LINE) != 0 && std::memcmp(before, mem, sizeof before) != 0) std::abort();
+    if (load_file(0, LOAD_VIA_COMMAND_LINE) != 0 && std::memcmp(before, mem, sizeof before) != 0) std::abort();
 
     // The loaded bytes now hold the names and pointers the savers follow.
     int address = size >= 2 ? data[0] | (data[1] << 8) : 0x4009;
     strzx81_to_ascii(address);
     strzx80_to_ascii(address);
-    sdl_load_file(address, LOAD_VIA_ROM_NAMED);
-    sdl_save_file(address, cfg.is_zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
+    load_file(address, LOAD_VIA_ROM_NAMED);
+    save_file(address, cfg.is_zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
     remove_scratch_files();
   }
   return 0;

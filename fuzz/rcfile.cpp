@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   sdl_emulator.model = &zx80;
   for (ctrl_remap_t &entry : ctrl_remaps) entry = {-1, -1, -1, -1, -1, -1, -1};
   rcfile.rewrite = 0;
-  if (sdl_rcfile_read() == 0) {
+  if (rcfile_read() == 0) {
     rcfile_write();
-    sdl_rcfile_read();  // what was written must read back cleanly too
+    rcfile_read();  // what was written must read back cleanly too
   }
   return 0;
 }

@@ -77,13 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "fuzz.p");
     if (save_state_dialog_slots_populate() != 0) std::abort();
     write_slot(data, size);
-    int result = sdl_load_file(0, LOAD_VIA_STATE_SLOT);
+    int result = load_file(0, LOAD_VIA_STATE_SLOT);
     static unsigned char upgraded_probe[SAVE_STATE_FILE_SIZE];
     const bool is_state = save_state_upgrade(data, size, upgraded_probe) == 0;
     if ((result == 0) != is_state) std::abort();
 
     write_slot(state.data(), state.size());
-    if (sdl_load_file(0, LOAD_VIA_STATE_SLOT) != 0) std::abort();
+    if (load_file(0, LOAD_VIA_STATE_SLOT) != 0) std::abort();
     headless_continue_frames(2);
   }
   return 0;

@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   make_card();
   outside_listing = listing_outside();
   // A ROM of zeros is enough: the traps are the interface's own.
-  std::memset(sdl_zx81rom.data, 0, sizeof sdl_zx81rom.data);
-  sdl_zx81rom.state = 1;
+  std::memset(zx81rom.data, 0, sizeof zx81rom.data);
+  zx81rom.state = 1;
   zx80 = 0;
   sdl_emulator.ramsize = 16;
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", card.c_str());

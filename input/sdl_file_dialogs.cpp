@@ -213,10 +213,10 @@ void manage_sstate_input(void) {
       notification_show("Load State", "Empty slot", EMPTY_SLOT_NOTIFY_MS);
       return;
     }
-    if (sdl_load_file(slot, LOAD_VIA_STATE_SLOT) != 0) return;
+    if (load_file(slot, LOAD_VIA_STATE_SLOT) != 0) return;
     refresh_screen = 1;
     if (sdl_emulator.paused) toggle_emulator_paused(1);
-  } else if (sdl_save_file(slot, SAVE_VIA_STATE_SLOT) != 0) {
+  } else if (save_file(slot, SAVE_VIA_STATE_SLOT) != 0) {
     return;
   }
   // The digit chose the slot; it does not reach the machine.

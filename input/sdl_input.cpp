@@ -56,7 +56,7 @@ static bool release_queued(void) {
 
 // The event being repeated (type 0: none), the id it repeats for, and the
 // passes left to its next copy; KEY_REPEAT_RESET starts them afresh, as
-// sdl_init_defaults does.
+// front_end_defaults does.
 static SDL_Event repeatevent;
 static int last_eventid;
 static int interval;
@@ -65,7 +65,7 @@ void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid) {
   auto reset = [](int new_eventid) {
     last_eventid = new_eventid;
     repeatevent.type = 0;
-    interval = repeat_passes(sdl_key_repeat.delay);
+    interval = repeat_passes(key_repeat.delay);
   };
 
   switch (func) {
@@ -81,7 +81,7 @@ void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid) {
         // A copy queued behind a release would arm the repeat again once the
         // release had stopped it; the release goes first, the copy waits.
         if (release_queued()) break;
-        interval = repeat_passes(sdl_key_repeat.interval);
+        interval = repeat_passes(key_repeat.interval);
         SDL_Event copy = repeatevent;
         SDL_PushEvent(&copy);
       }

@@ -17,7 +17,7 @@ int pushed_key_symbol(const SDL_keysym &keysym);
 int keyboard_update(void);
 // Puts the state keyboard_update keeps between calls to its start: the next
 // call handles the queue, no axis pseudo-button is held and no hotspot is
-// pressed. sdl_init_defaults calls it.
+// pressed. front_end_defaults calls it.
 void keyboard_update_reset(void);
 // Clears the key buffer, opens joystick 0 and installs the default controls.
 void sdl_keyboard_init(void);

@@ -197,16 +197,16 @@ void gui_page(int key) {
   };
   switch (key) {
     case SDLK_HOME:
-      step_repeat_ms(&sdl_key_repeat.delay, -1);
+      step_repeat_ms(&key_repeat.delay, -1);
       return;
     case SDLK_END:
-      step_repeat_ms(&sdl_key_repeat.delay, 1);
+      step_repeat_ms(&key_repeat.delay, 1);
       return;
     case SDLK_INSERT:
-      step_repeat_ms(&sdl_key_repeat.interval, -1);
+      step_repeat_ms(&key_repeat.interval, -1);
       return;
     case SDLK_DELETE:
-      step_repeat_ms(&sdl_key_repeat.interval, 1);
+      step_repeat_ms(&key_repeat.interval, 1);
       return;
     default:
       break;

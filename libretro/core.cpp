@@ -72,14 +72,14 @@ bool guarded(Work work, void (*undo)(void) = nothing_to_undo) {
 }
 
 int extension_is_zx80(const char *path) {
-  return sdl_filetype_casecmp(path, ".o") == 0 || sdl_filetype_casecmp(path, ".80") == 0;
+  return filetype_casecmp(path, ".o") == 0 || filetype_casecmp(path, ".80") == 0;
 }
 
 // Reads one ROM image from the system folder; 1 when it is not there.
 int rom_from_system_dir(const char *name, int *state, unsigned char *data, int size) {
   char path[PATH_BUFFER_SIZE];
   const char *parts[] = {system_dir, name};
-  if (path_join(path, sizeof path, parts, 2) || sdl_zxrom_read(path, data, size)) return 1;
+  if (path_join(path, sizeof path, parts, 2) || zxrom_read(path, data, size)) return 1;
   *state = 1;
   return 0;
 }
@@ -103,7 +103,7 @@ void machine_build(void) {
   common_reset();
   machine_built_once = true;
   interrupted = INTERRUPT_NONE;
-  sdl_zxprinter_init();
+  zxprinter_init();
   initmem();
   if (sound) {
     // The frontend plays the samples: no audio device of SDL's is opened.
@@ -191,7 +191,7 @@ void present_sound(void) {
 // The model's ROM image when it was not found in the system folder: the
 // frontend says which file is missing from which folder.
 bool model_rom_missing(int model) {
-  bool missing = model ? !sdl_zx80rom.state : !sdl_zx81rom.state;
+  bool missing = model ? !zx80rom.state : !zx81rom.state;
   if (missing) {
     char text[PATH_BUFFER_SIZE + 64];
     std::snprintf(text, sizeof text, "vemix: %s is missing from %s", model ? "zx80.rom" : "zx81.rom", system_dir);
@@ -264,7 +264,7 @@ int video_init_dummy(void) {
 // size in memory (SDL's dummy video driver, never a window).
 int front_end_start(void) {
   local_data_dir_init();
-  sdl_init_defaults();
+  front_end_defaults();
   zxpand_card_install(1);
   if (video_init_dummy() < 0) {
     char text[256];
@@ -279,7 +279,7 @@ int front_end_start(void) {
   sdl_video_setmode();
   sdl_keyboard_init();
   core_input_install();
-  sdl_hotspots_init();
+  hotspots_init();
   return 0;
 }
 
@@ -312,8 +312,8 @@ void options_changed(void) {
 
 void queue_content(void) {
   if (!content_path[0]) return;
-  sdl_com_line_set_filename(content_path);
-  sdl_com_line_queue_load();
+  com_line_set_filename(content_path);
+  com_line_queue_load();
 }
 
 // Whether the content (if any) was loaded as the machine was built: a load
@@ -431,7 +431,7 @@ bool load_game(const struct retro_game_info *game) {
     // may be another one when the file is next read.
     char absolute[PATH_MAX];
     const char *path = realpath(game->path, absolute) ? absolute : game->path;
-    if (std::strlen(path) >= sizeof sdl_com_line.filename) {
+    if (std::strlen(path) >= sizeof com_line.filename) {
       core_message("vemix: the program's path is too long");
       return false;
     }
@@ -443,8 +443,8 @@ bool load_game(const struct retro_game_info *game) {
   if (core_folder_prepare(save_dir) || front_end_start()) return false;
 
   // Both images when present; the model's own is required.
-  rom_from_system_dir("zx80.rom", &sdl_zx80rom.state, sdl_zx80rom.data, ZX80_ROM_SIZE);
-  rom_from_system_dir("zx81.rom", &sdl_zx81rom.state, sdl_zx81rom.data, ZX81_ROM_SIZE);
+  rom_from_system_dir("zx80.rom", &zx80rom.state, zx80rom.data, ZX80_ROM_SIZE);
+  rom_from_system_dir("zx81.rom", &zx81rom.state, zx81rom.data, ZX81_ROM_SIZE);
   if (model_rom_missing(model)) {
     front_end_stop();
     return false;
@@ -457,7 +457,7 @@ bool load_game(const struct retro_game_info *game) {
   core_input_forget();
   core_input_announce();
   // The first executive call takes the settings, as at the program's start.
-  sdl_component_executive();
+  component_executive();
   machine_built_once = false;
   machine_build();
   if (!content_loaded()) {

@@ -54,7 +54,7 @@ static int effective_ramsize(int n) {
 
 void initmem(void) {
   const int rom_size = zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE;
-  std::memcpy(mem, zx80 ? sdl_zx80rom.data : sdl_zx81rom.data, rom_size);
+  std::memcpy(mem, zx80 ? zx80rom.data : zx81rom.data, rom_size);
   std::memset(mem + rom_size, 0, MEM_SIZE - rom_size);
 
   const int n = effective_ramsize(sdl_emulator.ramsize);
@@ -88,7 +88,7 @@ void initmem(void) {
 
   // Without the model's ROM image the zeroed memory would run into the
   // trap bytes and call the saver and loader for nothing: no patches then.
-  const int rom_read = zx80 ? sdl_zx80rom.state : sdl_zx81rom.state;
+  const int rom_read = zx80 ? zx80rom.state : zx81rom.state;
   for (const rom_patch_t &patch : ROM_PATCHES) {
     if (rom_read && patch.is_zx80 == (zx80 ? 1 : 0)) std::memcpy(mem + patch.address, patch.bytes, patch.length);
   }

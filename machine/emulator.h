@@ -40,16 +40,16 @@ inline void emulator_set_model(int model) {
   else zx80 = model;
 }
 
-struct sdl_com_line_t {
+struct com_line_t {
   int fullscreen;
   int scale;
   int xres;
   int yres;
   char filename[256];
 };
-extern sdl_com_line_t sdl_com_line;
+extern com_line_t com_line;
 // Nothing given: -1 leaves the video defaults, no program file.
-constexpr sdl_com_line_t SDL_COM_LINE_DEFAULT = {-1, -1, -1, -1, {0}};
+constexpr com_line_t COM_LINE_DEFAULT = {-1, -1, -1, -1, {0}};
 
 // The request code of the front end to the machine loop (the value 2 is
 // never used: everything below it lets the machine run on).

@@ -8,13 +8,13 @@
 #include "machine/emulator.h"     // sdl_emulator, interrupted
 #include "machine/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_* of the traps
 #include "machine/refresh.h"       // refresh_screen
-#include "machine/rom_images.h"    // sdl_zx80rom, sdl_zx81rom
+#include "machine/rom_images.h"    // zx80rom, zx81rom
 
 void frame_pause(void);
 void do_interrupt(void);
 
-int sdl_load_file(int parameter, int method);
-int sdl_save_file(int parameter, int method);
+int load_file(int parameter, int method);
+int save_file(int parameter, int method);
 
 // The sound boards: the selected AY register, the ZON X-81 selection, and
 // the Quicksilva selection the store rule tests, all set by the front end

@@ -7,13 +7,13 @@ constexpr int ZX80_ROM_SIZE = 4096;
 constexpr int ZX81_ROM_SIZE = 8192;
 
 // state is 1 once the image has been read; a ROM never read stays all zero.
-struct sdl_zx80rom_t {
+struct zx80rom_t {
   int state;
   unsigned char data[ZX80_ROM_SIZE];
 };
-struct sdl_zx81rom_t {
+struct zx81rom_t {
   int state;
   unsigned char data[ZX81_ROM_SIZE];
 };
-extern sdl_zx80rom_t sdl_zx80rom;
-extern sdl_zx81rom_t sdl_zx81rom;
+extern zx80rom_t zx80rom;
+extern zx81rom_t zx81rom;

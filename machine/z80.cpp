@@ -35,8 +35,8 @@ unsigned char scrnbmp_new[SCRNBMP_SIZE];
 unsigned char scrnbmp[SCRNBMP_SIZE];
 unsigned char scrnbmp_old[SCRNBMP_SIZE];
 
-int (*z80_load_trap)(int, int) = sdl_load_file;
-int (*z80_save_trap)(int, int) = sdl_save_file;
+int (*z80_load_trap)(int, int) = load_file;
+int (*z80_save_trap)(int, int) = save_file;
 int (*z80_port_in)(int, int) = in;
 int (*z80_port_out)(int, int, int) = out;
 

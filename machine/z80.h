@@ -125,8 +125,8 @@ void z80_clear_registers(void);
 // interrupt acceptance) without acting on interrupted afterwards.
 void z80_pass(void);
 
-// The file functions the LOAD and SAVE traps call: sdl_load_file and
-// sdl_save_file. Tests point them at recorders.
+// The file functions the LOAD and SAVE traps call: load_file and
+// save_file. Tests point them at recorders.
 extern int (*z80_load_trap)(int parameter, int method);
 extern int (*z80_save_trap)(int parameter, int method);
 // The port functions the processor calls: the machine's in and out. The

@@ -568,7 +568,7 @@ void zxpand_build(void) {
   zx.listing = 0;
   zx.booted = 0;
   std::memset(zx.buffer, 0, sizeof zx.buffer);
-  zxpand_ports = zxpand_settings.fitted && !zx80 && sdl_zx81rom.state;
+  zxpand_ports = zxpand_settings.fitted && !zx80 && zx81rom.state;
   if (!zxpand_ports) return;
   zx.ram_high = zxpand_settings.ram_high != 0;
   zxpand_map_ram();

@@ -215,7 +215,7 @@ void zxp_init_defaults(void) {
   failcnt = 0;
 }
 
-void sdl_zxprinter_init(void) {
+void zxprinter_init(void) {
   zxpfilename = nullptr;
   local_numbered_file_t file;
   if (local_numbered_file(LOCAL_PRTOUT_DIR, NAME_PREFIX, NAME_EXTENSION, &file)) return;
@@ -234,7 +234,7 @@ static void open_file(void) {
   if (!zxpfile && errno == EEXIST) {
     // Something took the name since the run began, or an earlier file of
     // the run ended: the next free number.
-    sdl_zxprinter_init();
+    zxprinter_init();
     if (zxpfilename) zxpfile = create_new_file(zxpfilename);
   }
   if (zxpfile) {

@@ -34,7 +34,7 @@ int printer_inout(int is_out, int value);
 // Chooses the file of the coming machine run: one number above the highest
 // printout in local/prtout. The file is created only when the run completes
 // its first dot row.
-void sdl_zxprinter_init(void);
+void zxprinter_init(void);
 
 // Ends a run's printing: stops the motor at the end of the frame (finishing
 // the row under the stylus), brings the height in the header up to date and

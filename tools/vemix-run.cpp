@@ -296,13 +296,13 @@ bool read_roms(const std::string &dir, int is_zx80) {
   const char *name = is_zx80 ? "zx80.rom" : "zx81.rom";
   char path[PATH_BUFFER_SIZE];
   const char *parts[] = {dir.c_str(), name};
-  unsigned char *data = is_zx80 ? sdl_zx80rom.data : sdl_zx81rom.data;
+  unsigned char *data = is_zx80 ? zx80rom.data : zx81rom.data;
   const int size = is_zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE;
-  if (path_join(path, sizeof path, parts, 2) || sdl_zxrom_read(path, data, size)) {
+  if (path_join(path, sizeof path, parts, 2) || zxrom_read(path, data, size)) {
     std::fprintf(stderr, "vemix-run: Cannot read from %s/%s\n", dir.c_str(), name);
     return false;
   }
-  (is_zx80 ? sdl_zx80rom.state : sdl_zx81rom.state) = 1;
+  (is_zx80 ? zx80rom.state : zx81rom.state) = 1;
   return true;
 }
 
@@ -358,7 +358,7 @@ int queued_load_result = -1;
 std::vector<unsigned char> loaded_program;
 
 int load_and_note(int parameter, int method) {
-  const int result = sdl_load_file(parameter, method);
+  const int result = load_file(parameter, method);
   if (method == LOAD_VIA_PENDING && queued_load_result < 0) {
     queued_load_result = result;
     const int e_line = mem_peek(TAPE_E_LINE_ADDRESS) | (mem_peek(TAPE_E_LINE_ADDRESS + 1) << 8);
@@ -401,11 +401,11 @@ bool write_tapes(const options_t &opt) {
 }
 
 bool queue_load(const std::string &file) {
-  if (sdl_com_line_set_filename(file.c_str())) {
+  if (com_line_set_filename(file.c_str())) {
     std::fprintf(stderr, "vemix-run: Program file name too long: %s\n", file.c_str());
     return false;
   }
-  sdl_com_line_queue_load();
+  com_line_queue_load();
   z80_load_trap = load_and_note;
   return true;
 }

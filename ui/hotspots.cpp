@@ -125,7 +125,7 @@ void hotspots_vkeyb_shift_init(void) {
   shift.flags |= vkeyb.toggle_shift ? HS_TOGGLE : HS_STICKY;
 }
 
-void sdl_hotspots_init(void) {
+void hotspots_init(void) {
   table_defaults();
   hotspots_resize(COMP_ALL);
   hotspots_update();

@@ -178,7 +178,7 @@ constexpr int HS_NONE_SELECTED = MAX_HOTSPOTS;
 // the shown components' hotspots live. Called once at start-up, after the
 // configuration file was read (the model and the toggle-shift option decide
 // the first selection and the SHIFT key's behaviour).
-void sdl_hotspots_init(void);
+void hotspots_init(void);
 // Lays out the groups whose component bits are set in components for the
 // current resolution; any runtime-options bit lays out all four pages.
 void hotspots_resize(int components);

@@ -14,6 +14,6 @@ void keyboard_buffer_reset(int shift_reset, int exclude_a, int exclude_b) {
   if (shift_reset) keyboard_buffer[SDLK_LSHIFT] = 0;
 }
 
-sdl_key_repeat_t sdl_key_repeat = SDL_KEY_REPEAT_DEFAULT;
+key_repeat_t key_repeat = KEY_REPEAT_DEFAULT;
 SDL_Joystick *joystick = nullptr;
 int joystick_dead_zone = JOYSTICK_DEAD_ZONE_DEFAULT;

@@ -71,15 +71,15 @@ extern const char *const keysyms[KEYNAME_COUNT];
 
 // The input settings: key repeat, and the joystick opened at start-up with
 // the dead zone of its axes.
-struct sdl_key_repeat_t {
+struct key_repeat_t {
   int delay;
   int interval;
 };
-extern sdl_key_repeat_t sdl_key_repeat;
+extern key_repeat_t key_repeat;
 
 extern SDL_Joystick *joystick;
 extern int joystick_dead_zone;
 
-// Start-up values, which sdl_init_defaults puts back.
-constexpr sdl_key_repeat_t SDL_KEY_REPEAT_DEFAULT = {320, 120};  // ms
+// Start-up values, which front_end_defaults puts back.
+constexpr key_repeat_t KEY_REPEAT_DEFAULT = {320, 120};  // ms
 constexpr int JOYSTICK_DEAD_ZONE_DEFAULT = 75;                    // percent

@@ -176,8 +176,8 @@ void open_options(void) {
   runopts_sound_device = sdl_sound.device;
   runopts_sound_stereo = sdl_sound.stereo;
   saved.frameskip = sdl_emulator.frameskip;
-  saved.delay = sdl_key_repeat.delay;
-  saved.interval = sdl_key_repeat.interval;
+  saved.delay = key_repeat.delay;
+  saved.interval = key_repeat.interval;
   saved.emu_fg = colours.emu_fg;
   saved.emu_bg = colours.emu_bg;
   saved.dead_zone = joystick_dead_zone;
@@ -204,8 +204,8 @@ void save_options(void) {
 void leave_options(void) {
   if (saved.last_state != RUNOPTS_SAVE) {
     sdl_emulator.frameskip = saved.frameskip;
-    sdl_key_repeat.delay = saved.delay;
-    sdl_key_repeat.interval = saved.interval;
+    key_repeat.delay = saved.delay;
+    key_repeat.interval = saved.interval;
     colours.emu_fg = saved.emu_fg;
     colours.emu_bg = saved.emu_bg;
     joystick_dead_zone = saved.dead_zone;

@@ -263,7 +263,7 @@ void gui_field(field_t *f, int field) {
   if (field == 0) {
     std::snprintf(f->text, sizeof f->text, "%3i", sdl_sound.volume);
   } else if (field == 1 || field == 2) {
-    std::snprintf(f->text, sizeof f->text, "%3i", field == 1 ? sdl_key_repeat.delay : sdl_key_repeat.interval);
+    std::snprintf(f->text, sizeof f->text, "%3i", field == 1 ? key_repeat.delay : key_repeat.interval);
   } else if (field >= 3 && field <= 8) {
     int colour = (field - 3) % 2 == 0 ? colours.emu_fg : colours.emu_bg;
     std::snprintf(f->text, sizeof f->text, "%02x", (colour >> CHANNEL_SHIFT[(field - 3) / 2]) & 0xff);

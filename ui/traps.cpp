@@ -16,7 +16,7 @@ int ldfile_wait_for_choice(void) {
   return load_file_dialog.method == LOAD_VIA_ROM_CHOSEN ? 0 : 1;
 }
 
-int sdl_load_file(int parameter, int method) {
+int load_file(int parameter, int method) {
   if (method == LOAD_VIA_PENDING) {
     method = load_file_dialog.method;
     load_file_dialog.method = LOAD_VIA_NONE;
@@ -40,7 +40,7 @@ int sdl_load_file(int parameter, int method) {
   return result;
 }
 
-int sdl_save_file(int parameter, int method) {
+int save_file(int parameter, int method) {
   if (method == SAVE_VIA_STATE_SLOT) return save_state_write(parameter);
   if (method != SAVE_VIA_ROM_NAMED && method != SAVE_VIA_ROM_ZX80) return 1;
   if (program_file_save(parameter, method) == 0) return 0;

@@ -89,7 +89,7 @@ int sdl_video_setmode(void) {
   if (fonts_init() || vemixicons_init() || vkeyb_init() || control_bar_init()) exit(1);
 
   // The hotspots follow the new scale. Their layout depends on nothing else,
-  // so laying out the table before sdl_hotspots_init has built it (at the
+  // so laying out the table before hotspots_init has built it (at the
   // first mode set) is harmless: it lays the table out again.
   hotspots_resize(COMP_ALL);
 

@@ -29,12 +29,12 @@ class NotRegularFiles : public ::testing::TestWithParam<kind> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch_.ok());
-    std::memset(&sdl_zx80rom, 0, sizeof sdl_zx80rom);
-    std::memset(&sdl_zx81rom, 0, sizeof sdl_zx81rom);
+    std::memset(&zx80rom, 0, sizeof zx80rom);
+    std::memset(&zx81rom, 0, sizeof zx81rom);
   }
   void TearDown() override {
-    std::memset(&sdl_zx80rom, 0, sizeof sdl_zx80rom);
-    std::memset(&sdl_zx81rom, 0, sizeof sdl_zx81rom);
+    std::memset(&zx80rom, 0, sizeof zx80rom);
+    std::memset(&zx81rom, 0, sizeof zx81rom);
     rcfile.rewrite = 0;
   }
   vemix_test::ScratchDir scratch_;
@@ -47,8 +47,8 @@ TEST_P(NotRegularFiles, RomIsReportedAndStaysUnread) {
   EXPECT_EXIT(
       {
         alarm(5);
-        sdl_zxroms_init();
-        std::_Exit(sdl_zx81rom.state == 0 ? 0 : 2);
+        zxroms_init();
+        std::_Exit(zx81rom.state == 0 ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "sdl_zxroms_init: Cannot read from ./data/zx81.rom\n");
 }
@@ -60,7 +60,7 @@ TEST_P(NotRegularFiles, ConfigurationIsReportedAndRewritten) {
       {
         alarm(5);
         rcfile.rewrite = 0;
-        int result = sdl_rcfile_read();
+        int result = rcfile_read();
         std::_Exit(result == 1 && rcfile.rewrite == 1 && rcfile.backup == 1 ? 0 : 2);
       },
       ::testing::ExitedWithCode(0),

@@ -34,17 +34,17 @@ class RomsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(scratch_.ok());
     ASSERT_EQ(mkdir("data", 0755), 0);
-    std::memset(&sdl_zx80rom, 0, sizeof sdl_zx80rom);
-    std::memset(&sdl_zx81rom, 0, sizeof sdl_zx81rom);
+    std::memset(&zx80rom, 0, sizeof zx80rom);
+    std::memset(&zx81rom, 0, sizeof zx81rom);
   }
   void TearDown() override {
-    std::memset(&sdl_zx80rom, 0, sizeof sdl_zx80rom);
-    std::memset(&sdl_zx81rom, 0, sizeof sdl_zx81rom);
+    std::memset(&zx80rom, 0, sizeof zx80rom);
+    std::memset(&zx81rom, 0, sizeof zx81rom);
   }
-  // Runs sdl_zxroms_init and returns what it printed on standard error.
+  // Runs zxroms_init and returns what it printed on standard error.
   std::string init(int *result) {
     testing::internal::CaptureStderr();
-    *result = sdl_zxroms_init();
+    *result = zxroms_init();
     return testing::internal::GetCapturedStderr();
   }
   vemix_test::ScratchDir scratch_;
@@ -74,8 +74,8 @@ TEST_F(RomsTest, EachImageIsReadUpToItsRecordSize) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    std::memset(&sdl_zx80rom, 0, sizeof sdl_zx80rom);
-    std::memset(&sdl_zx81rom, 0, sizeof sdl_zx81rom);
+    std::memset(&zx80rom, 0, sizeof zx80rom);
+    std::memset(&zx81rom, 0, sizeof zx81rom);
     std::remove("data/zx80.rom");
     std::remove("data/zx81.rom");
     if (c.size80) write_bytes("data/zx80.rom", c.size80, 0x80);
@@ -83,14 +83,14 @@ TEST_F(RomsTest, EachImageIsReadUpToItsRecordSize) {
     int result = -1;
     EXPECT_EQ(init(&result), c.messages);
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(sdl_zx80rom.state, c.size80 ? 1 : 0);
-    EXPECT_EQ(sdl_zx81rom.state, c.size81 ? 1 : 0);
+    EXPECT_EQ(zx80rom.state, c.size80 ? 1 : 0);
+    EXPECT_EQ(zx81rom.state, c.size81 ? 1 : 0);
     const std::size_t read80 = std::min<std::size_t>(c.size80, ZX80_ROM_SIZE);
     const std::size_t read81 = std::min<std::size_t>(c.size81, ZX81_ROM_SIZE);
-    EXPECT_TRUE(all_equal(sdl_zx80rom.data, read80, 0x80));
-    EXPECT_TRUE(all_equal(sdl_zx80rom.data + read80, ZX80_ROM_SIZE - read80, 0));
-    EXPECT_TRUE(all_equal(sdl_zx81rom.data, read81, 0x81));
-    EXPECT_TRUE(all_equal(sdl_zx81rom.data + read81, ZX81_ROM_SIZE - read81, 0));
+    EXPECT_TRUE(all_equal(zx80rom.data, read80, 0x80));
+    EXPECT_TRUE(all_equal(zx80rom.data + read80, ZX80_ROM_SIZE - read80, 0));
+    EXPECT_TRUE(all_equal(zx81rom.data, read81, 0x81));
+    EXPECT_TRUE(all_equal(zx81rom.data + read81, ZX81_ROM_SIZE - read81, 0));
   }
 }
 
@@ -103,7 +103,7 @@ TEST_F(RomsTest, ARomAlreadyReadIsNotReadAgain) {
   std::remove("data/zx80.rom");
   EXPECT_EQ(init(&result), "");
   EXPECT_EQ(result, 0);
-  EXPECT_TRUE(all_equal(sdl_zx81rom.data, ZX81_ROM_SIZE, 0x81));
+  EXPECT_TRUE(all_equal(zx81rom.data, ZX81_ROM_SIZE, 0x81));
 }
 
 // The path the screen names while the current model's image is missing:
@@ -120,8 +120,8 @@ TEST_F(RomsTest, MissingImageOfTheCurrentModelIsNamedWithItsPlace) {
   const int saved_zx80 = zx80;
   for (const auto &c : cases) {
     zx80 = c.is_zx80;
-    sdl_zx80rom.state = c.state80;
-    sdl_zx81rom.state = c.state81;
+    zx80rom.state = c.state80;
+    zx81rom.state = c.state81;
     const char *missing = zxrom_missing();
     if (c.missing) {
       ASSERT_NE(missing, nullptr);

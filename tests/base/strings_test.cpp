@@ -16,10 +16,10 @@ TEST(FiletypeCasecmp, MatchesTheEndingInAnyCase) {
       {".p", ".p", true},       {"p", ".p", false},      {"game.po", ".p", false},
       {"game.p.o", ".o", true}, {"", ".p", false},       {"game.80", ".o", false},
   };
-  for (const Case &tc : cases) EXPECT_EQ(sdl_filetype_casecmp(tc.name, tc.ext) == 0, tc.match) << tc.name;
-  EXPECT_EQ(sdl_filetype_casecmp(nullptr, ".p"), 1);
-  EXPECT_EQ(sdl_filetype_casecmp("game.p", nullptr), 1);
-  EXPECT_EQ(sdl_filetype_casecmp("p", ".p"), 1);
+  for (const Case &tc : cases) EXPECT_EQ(filetype_casecmp(tc.name, tc.ext) == 0, tc.match) << tc.name;
+  EXPECT_EQ(filetype_casecmp(nullptr, ".p"), 1);
+  EXPECT_EQ(filetype_casecmp("game.p", nullptr), 1);
+  EXPECT_EQ(filetype_casecmp("p", ".p"), 1);
 }
 
 TEST(FileDialogBasename, TakesTheTextAfterTheLastSlash) {

@@ -41,7 +41,7 @@ TEST_P(ComLineLimits, RefusedOrTaken) {
   std::vector<char *> argv = {program.data(), arg.data(), nullptr};
 
   testing::internal::CaptureStdout();
-  int result = sdl_com_line_process(2, argv.data());
+  int result = com_line_process(2, argv.data());
   std::fflush(stdout);
   std::string out = testing::internal::GetCapturedStdout();
 

@@ -48,13 +48,13 @@ void expect_untouched_video() {
 }
 
 void expect_no_program() {
-  EXPECT_STREQ(sdl_com_line.filename, "");
+  EXPECT_STREQ(com_line.filename, "");
   EXPECT_EQ(sdl_emulator.autoload, 0);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
 }
 
 void expect_program(const std::string &name) {
-  EXPECT_EQ(std::string(sdl_com_line.filename), name);
+  EXPECT_EQ(std::string(com_line.filename), name);
   EXPECT_EQ(sdl_emulator.autoload, 1);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_COMMAND_LINE);
 }
@@ -65,13 +65,13 @@ const std::vector<ComLineCase> &cases() {
        [] {
          expect_untouched_video();
          expect_no_program();
-         EXPECT_EQ(sdl_com_line.fullscreen, -1);
+         EXPECT_EQ(com_line.fullscreen, -1);
          EXPECT_EQ(*sdl_emulator.model, 0);
          EXPECT_EQ(sdl_emulator.ramsize, 16);
        }},
       {"SmallerScaleWins", {"-800x480"}, 0, "", false,
        [] {
-         EXPECT_EQ(sdl_com_line.scale, 2);
+         EXPECT_EQ(com_line.scale, 2);
          EXPECT_EQ(video.scale, 2);
          EXPECT_EQ(video.xres, 800);
          EXPECT_EQ(video.yres, 480);
@@ -94,12 +94,12 @@ const std::vector<ComLineCase> &cases() {
       {"UnknownOptionAfterGoodOnes", {"-w", "--help"}, 1, std::string("Unknown option: --help\n") + USAGE, false, [] {}},
       {"WindowClearsFullScreen", {"-w"}, 0, "", false,
        [] {
-         EXPECT_EQ(sdl_com_line.fullscreen, 0);
+         EXPECT_EQ(com_line.fullscreen, 0);
          EXPECT_FALSE(video.flags & SDL_FULLSCREEN);
        }},
       {"LastOfWindowAndFullScreenWins", {"-w", "-f"}, 0, "", false,
        [] {
-         EXPECT_EQ(sdl_com_line.fullscreen, 1);
+         EXPECT_EQ(com_line.fullscreen, 1);
          EXPECT_TRUE(video.flags & SDL_FULLSCREEN);
        }},
       {"FullScreenThenWindow", {"-f", "-w"}, 0, "", false,
@@ -107,7 +107,7 @@ const std::vector<ComLineCase> &cases() {
       {"LongestNameFits", {long_name(255)}, 0, "", false, [] { expect_program(long_name(255)); }},
       {"NameOf256Refused", {long_name(256)}, 1, "", true, expect_no_program},
       {"LongNameAfterGoodOneRefused", {"ok.p", long_name(300)}, 1, "", true,
-       [] { EXPECT_STREQ(sdl_com_line.filename, "ok.p"); }},
+       [] { EXPECT_STREQ(com_line.filename, "ok.p"); }},
       {"EverythingTogether", {"-w", "-640x480", "demo.81"}, 0, "", false,
        [] {
          EXPECT_FALSE(video.flags & SDL_FULLSCREEN);
@@ -132,7 +132,7 @@ TEST_P(ComLineTest, ResultOutputAndSettings) {
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int result = sdl_com_line_process(static_cast<int>(storage.size()), argv.data());
+  int result = com_line_process(static_cast<int>(storage.size()), argv.data());
   std::fflush(stdout);
   std::fflush(stderr);
   std::string out = testing::internal::GetCapturedStdout();

@@ -30,14 +30,14 @@ class ExecutiveTest : public vemix_test::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     zx80 = 0;
-    sdl_component_executive();
+    component_executive();
     interrupted = 0;
     std::strcpy(load_file_dialog.last_loaded, "/tmp/game.p");
   }
   void TearDown() override {
     zx80 = 0;
-    sdl_init_defaults();
-    sdl_component_executive();
+    front_end_defaults();
+    component_executive();
     EngineFixture::TearDown();
   }
   bool reset_requested() const { return interrupted == 3; }
@@ -65,12 +65,12 @@ TEST_P(SoundDeviceTest, DeviceSetsTheSoundGlobalsAndResets) {
   const SoundCase &tc = GetParam();
   // Start from a device other than the one under test.
   sdl_sound.device = tc.device == DEVICE_VSYNC ? DEVICE_ZONX : DEVICE_VSYNC;
-  sdl_component_executive();
+  component_executive();
   interrupted = 0;
 
   sdl_sound.device = tc.device;
   sdl_sound.stereo = tc.stereo;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(sound, tc.sound);
   EXPECT_EQ(sound_ay, tc.ay);
   EXPECT_EQ(sound_ay_type, tc.ay_type);
@@ -98,17 +98,17 @@ TEST_F(ExecutiveTest, StereoAloneResetsOnlyWithAnAyBoard) {
   for (const auto &row : table) {
     sdl_sound.device = row.device;
     sdl_sound.stereo = 0;
-    sdl_component_executive();
+    component_executive();
     interrupted = 0;
     sdl_sound.stereo = 1;
-    sdl_component_executive();
+    component_executive();
     EXPECT_EQ(reset_requested(), row.resets) << "device " << row.device;
     if (row.resets) {
       EXPECT_EQ(sound_stereo, 1);
     }
     interrupted = 0;
     // Nothing changed since: no further reset.
-    sdl_component_executive();
+    component_executive();
     EXPECT_FALSE(reset_requested()) << "device " << row.device;
   }
 }
@@ -126,26 +126,26 @@ TEST_F(ExecutiveTest, ModelAndRamSizeChangesReset) {
   for (const auto &row : table) {
     std::strcpy(load_file_dialog.last_loaded, "/tmp/game.p");
     row.change();
-    sdl_component_executive();
+    component_executive();
     EXPECT_TRUE(reset_requested()) << row.what;
     EXPECT_STREQ(load_file_dialog.last_loaded, "") << row.what;
     interrupted = 0;
   }
-  sdl_component_executive();
+  component_executive();
   EXPECT_FALSE(reset_requested());
 }
 
 TEST_F(ExecutiveTest, RamSizeChangeWhilePausedUnpauses) {
   sdl_emulator.paused = 1;
   sdl_emulator.ramsize = 48;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(sdl_emulator.paused, 0);
   EXPECT_TRUE(reset_requested());
   EXPECT_STREQ(load_file_dialog.last_loaded, "") << "the program belongs to the old machine";
 }
 
 TEST_F(ExecutiveTest, NothingChangedNothingHappens) {
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(interrupted, 0);
   EXPECT_STREQ(load_file_dialog.last_loaded, "/tmp/game.p");
 }
@@ -176,7 +176,7 @@ class ComponentChangeTest : public ExecutiveTest {
     ExecutiveTest::TearDown();
   }
   void settle() {
-    sdl_component_executive();
+    component_executive();
     video.redraw = 0;
   }
 };
@@ -186,7 +186,7 @@ TEST_F(ComponentChangeTest, FileSelectorHidesTheKeyboardRedrawsAndClearsKeys) {
   settle();
   keyboard_buffer[SDLK_a] = 1;
   load_file_dialog.state = 1;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(vkeyb.state, 0);
   EXPECT_EQ(video.redraw, 1);
   EXPECT_EQ(keyboard_buffer[SDLK_a], 0);
@@ -201,7 +201,7 @@ TEST_F(ComponentChangeTest, NextOptionsPageKeepsTheHeldPageKey) {
   keyboard_buffer[SDLK_a] = 1;
   runtime_options[0].state = 0;
   runtime_options[1].state = 1;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(keyboard_buffer[SDLK_PAGEDOWN], 1);
   EXPECT_EQ(keyboard_buffer[SDLK_a], 0);
 }
@@ -211,7 +211,7 @@ TEST_F(ComponentChangeTest, OpeningOptionsFromTheEmulatorClearsEveryKey) {
   keyboard_buffer[SDLK_PAGEDOWN] = 1;
   runtime_options[0].state = 1;
   sdl_emulator.state = 0;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(keyboard_buffer[SDLK_PAGEDOWN], 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(ComponentChangeTest, ClosingTheOptionsRedraws) {
   runtime_options[3].state = 1;
   settle();
   runtime_options[3].state = 0;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(video.redraw, 1);
 }
 
@@ -246,10 +246,10 @@ TEST_F(ComponentChangeTest, EveryChangeOfTheShownComponentsRedrawsOnce) {
       settle();
       *row.shown = shown;
       if (row.hides_emulator) sdl_emulator.state = !shown;
-      sdl_component_executive();
+      component_executive();
       EXPECT_EQ(video.redraw, 1);
       video.redraw = 0;
-      sdl_component_executive();
+      component_executive();
       EXPECT_EQ(video.redraw, 0) << "unchanged since";
     }
   }
@@ -258,10 +258,10 @@ TEST_F(ComponentChangeTest, EveryChangeOfTheShownComponentsRedrawsOnce) {
 TEST_F(ComponentChangeTest, TranslucencyChangeRedraws) {
   settle();
   vkeyb.alpha = 128;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(video.redraw, 1);
   video.redraw = 0;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(video.redraw, 0);
   vkeyb.alpha = 255;
 }
@@ -279,10 +279,10 @@ TEST_F(ComponentChangeTest, ControlBarSettingChangeRedrawsOnce) {
   for (const auto &row : table) {
     settle();
     *row.field = 1;
-    sdl_component_executive();
+    component_executive();
     EXPECT_EQ(video.redraw, 1) << row.what;
     video.redraw = 0;
-    sdl_component_executive();
+    component_executive();
     EXPECT_EQ(video.redraw, 0) << row.what << " unchanged since";
     EXPECT_EQ(interrupted, 0) << row.what << " never resets the machine";
     *row.field = 0;
@@ -295,7 +295,7 @@ TEST_F(ComponentChangeTest, SaveStateDialogHidesTheKeyboard) {
   settle();
   keyboard_buffer[SDLK_1] = 1;
   save_state_dialog.state = 1;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(vkeyb.state, 0);
   EXPECT_EQ(keyboard_buffer[SDLK_1], 0);
   EXPECT_TRUE(hotspots[HS_SSTATE_SLOT0].flags & HS_LIVE);
@@ -309,12 +309,12 @@ TEST_F(ComponentChangeTest, ShownSetDecidesTheLiveHotspots) {
   EXPECT_FALSE(hotspots[HS_VKEYB_J].flags & HS_LIVE);
   EXPECT_FALSE(hotspots[HS_CTB_EXIT].flags & HS_LIVE);
   vkeyb.state = 1;
-  sdl_component_executive();
+  component_executive();
   EXPECT_TRUE(hotspots[HS_VKEYB_J].flags & HS_LIVE);
   EXPECT_TRUE(hotspots[HS_CTB_EXIT].flags & HS_LIVE) << "the control bar comes with the keyboard";
   load_file_dialog.state = 1;
   sdl_emulator.state = 0;
-  sdl_component_executive();
+  component_executive();
   EXPECT_FALSE(hotspots[HS_VKEYB_J].flags & HS_LIVE);
   EXPECT_TRUE(hotspots[HS_LDFILE_LOAD].flags & HS_LIVE);
   EXPECT_TRUE(hotspots[HS_EMU_EMU].flags & HS_LIVE);
@@ -330,7 +330,7 @@ TEST_F(ComponentChangeTest, DialogIsLaidOutWhenItOpensAndRedrawsBothWays) {
   dialog.lines[1] = "vemixrc.4?";
   dialog.flags = DIALOG_EXIT_FLAGS;
   dialog.state = 1;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(hotspots[HS_DIALOG_BUTTON0].key_id, SDLK_y);
   EXPECT_EQ(get_selected_hotspot(COMP_DIALOG), HS_DIALOG_BUTTON0);
   EXPECT_GT(dialog.w, 0);
@@ -340,7 +340,7 @@ TEST_F(ComponentChangeTest, DialogIsLaidOutWhenItOpensAndRedrawsBothWays) {
   video.redraw = 0;
   keyboard_buffer[SDLK_y] = 1;
   dialog.state = 0;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(video.redraw, 1);
   EXPECT_EQ(keyboard_buffer[SDLK_y], 0);
   EXPECT_FALSE(hotspots[HS_DIALOG_BUTTON1].flags & HS_LIVE);
@@ -351,11 +351,11 @@ TEST_F(ComponentChangeTest, ToggleShiftSettingChangesHowTheVirtualShiftLatches) 
   EXPECT_TRUE(hotspots[HS_VKEYB_SHIFT].flags & HS_STICKY);
   hotspots[HS_VKEYB_SHIFT].flags |= HS_SELECTED;
   vkeyb.toggle_shift = 1;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(hotspots[HS_VKEYB_SHIFT].flags & (HS_STICKY | HS_TOGGLE | HS_MOMENTARY), HS_TOGGLE);
   EXPECT_TRUE(hotspots[HS_VKEYB_SHIFT].flags & HS_SELECTED) << "other bits are kept";
   vkeyb.toggle_shift = 0;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(hotspots[HS_VKEYB_SHIFT].flags & (HS_STICKY | HS_TOGGLE | HS_MOMENTARY), HS_STICKY);
 }
 
@@ -365,7 +365,7 @@ TEST_F(ExecutiveTest, ModelChangeLaysTheKeysOutForTheOtherKeyboard) {
   hotspots_resize(COMP_VKEYB);
   EXPECT_EQ(key_row_top(), 9);
   *sdl_emulator.model = 1;
-  sdl_component_executive();
+  component_executive();
   EXPECT_EQ(key_row_top(), 33);
 }
 
@@ -380,17 +380,17 @@ TEST_F(ExecutiveTest, RemapperBlinkCountdown) {
     sdl_emulator.speed = row.speed;
     sdl_emulator.frameskip = row.frameskip;
     ctrl_remapper.state = 1;
-    sdl_component_executive();
+    component_executive();
     EXPECT_EQ(ctrl_remapper.blink_reload, row.period);
     for (int expected = row.period; expected >= 1; expected--) {
       EXPECT_EQ(ctrl_remapper.blink_countdown, expected);
-      sdl_component_executive();
+      component_executive();
     }
     EXPECT_EQ(ctrl_remapper.blink_countdown, row.period) << "reloaded";
     ctrl_remapper.state = 0;
-    sdl_component_executive();
+    component_executive();
     int stopped = ctrl_remapper.blink_countdown;
-    sdl_component_executive();
+    component_executive();
     EXPECT_EQ(ctrl_remapper.blink_countdown, stopped);
   }
   EXPECT_EQ(interrupted, 0);

@@ -75,7 +75,7 @@ class ExitQuestionFixture : public vemix_test::VideoFixture {
   void SetUp() override {
     VideoFixture::SetUp();
     set_mode(320, 240);
-    sdl_hotspots_init();
+    hotspots_init();
     ctrl_remaps_install_defaults(1);
     drain();
   }

@@ -72,7 +72,7 @@ void count_picture(void *) { pictures++; }
 // Picture updates that do_interrupt makes over the given number of frames,
 // counted from the start-up state.
 int pictures_over(int frameskip, int frames) {
-  sdl_init_defaults();
+  front_end_defaults();
   sdl_emulator.frameskip = frameskip;
   pictures = 0;
   for (int n = 0; n < frames; n++) do_interrupt();

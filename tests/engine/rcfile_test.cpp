@@ -99,7 +99,7 @@ class RcfileTest : public ::testing::Test {
   static std::string read_rc(int *result = nullptr) {
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
-    int r = sdl_rcfile_read();
+    int r = rcfile_read();
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Reading from local/vemixrc.4\n");
     if (result) *result = r;
@@ -213,8 +213,8 @@ TEST_F(RcfileTest, UnknownEnumerationValuesAreWrittenEmpty) {
 TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   show_input_id = 1;
   joystick_dead_zone = 40;
-  sdl_key_repeat.delay = 80;
-  sdl_key_repeat.interval = 520;
+  key_repeat.delay = 80;
+  key_repeat.interval = 520;
   sdl_emulator.speed = 40;
   sdl_emulator.frameskip = 9;
   zx80 = 1;
@@ -246,7 +246,7 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   const int slots[] = {0, 2, 3, 11, 40, 63};
   for (int n = 0; n < 6; n++) ctrl_remaps[slots[n]] = used[n];
   const sdl_emulator_t emulator_written = sdl_emulator;
-  const sdl_key_repeat_t repeat_written = sdl_key_repeat;
+  const key_repeat_t repeat_written = key_repeat;
   const sdl_sound_t sound_written = sdl_sound;
   const vkeyb_t vkeyb_written = vkeyb;
   const colours_t colours_written = colours;
@@ -259,8 +259,8 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
 
   EXPECT_EQ(show_input_id, 1);
   EXPECT_EQ(joystick_dead_zone, 40);
-  EXPECT_EQ(sdl_key_repeat.delay, repeat_written.delay);
-  EXPECT_EQ(sdl_key_repeat.interval, repeat_written.interval);
+  EXPECT_EQ(key_repeat.delay, repeat_written.delay);
+  EXPECT_EQ(key_repeat.interval, repeat_written.interval);
   EXPECT_EQ(sdl_emulator.speed, emulator_written.speed);
   EXPECT_EQ(sdl_emulator.frameskip, emulator_written.frameskip);
   EXPECT_EQ(zx80, 1);
@@ -337,10 +337,10 @@ const SettingCase SETTING_CASES[] = {
     {"joystick_dead_zone=0", &joystick_dead_zone, 75, 75,
      "sdl_rcfile_read: joystick_dead_zone within rcfile is invalid: try 1 to 99\n"},
     {"joystick_dead_zone=99", &joystick_dead_zone, 75, 99, ""},
-    {"key_repeat.delay=79", &sdl_key_repeat.delay, 320, 320,
+    {"key_repeat.delay=79", &key_repeat.delay, 320, 320,
      "sdl_rcfile_read: key_repeat.delay within rcfile is invalid: try 80 to 520\n"},
-    {"key_repeat.delay=520", &sdl_key_repeat.delay, 320, 520, ""},
-    {"key_repeat.interval=521", &sdl_key_repeat.interval, 120, 120,
+    {"key_repeat.delay=520", &key_repeat.delay, 320, 520, ""},
+    {"key_repeat.interval=521", &key_repeat.interval, 120, 120,
      "sdl_rcfile_read: key_repeat.interval within rcfile is invalid: try 80 to 520\n"},
     {"emulator.frameskip=0", &sdl_emulator.frameskip, 1, 0, ""},
     {"emulator.frameskip=10", &sdl_emulator.frameskip, 1, 1,
@@ -558,7 +558,7 @@ TEST_F(RcfileTest, FileThatCannotBeOpenedIsNeverWrittenOver) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
     if (!std::freopen("stderr.txt", "w", stderr)) std::_Exit(4);
     std::freopen("/dev/null", "w", stdout);
-    int read_result = sdl_rcfile_read();
+    int read_result = rcfile_read();
     rcfile.rewrite = 1;
     int write_result = rcfile_write();
     std::fflush(stderr);

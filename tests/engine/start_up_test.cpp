@@ -106,11 +106,11 @@ TEST(StartUp, FileSelectorStartsInTheProgramFolderTheCommandNamed) {
     SCOPED_TRACE(c.what);
     if (c.given) setenv("VEMIX_PROGRAM_DIR", c.given, 1);
     else unsetenv("VEMIX_PROGRAM_DIR");
-    sdl_init_defaults();
+    front_end_defaults();
     EXPECT_EQ(std::string(load_file_dialog.dir), c.expected);
   }
   unsetenv("VEMIX_PROGRAM_DIR");
-  sdl_init_defaults();
+  front_end_defaults();
 }
 
 }  // namespace

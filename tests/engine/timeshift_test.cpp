@@ -73,7 +73,7 @@ class Timeshift : public ::testing::Test {
  protected:
   void SetUp() override {
     vemix_test::start_state();
-    saved_rom_ = sdl_zx81rom;
+    saved_rom_ = zx81rom;
     VEMIX_INSTALL_ZX81_ROM();
     sdl_emulator.state = 1;
     sdl_emulator.paused = 0;
@@ -89,20 +89,20 @@ class Timeshift : public ::testing::Test {
     sound_muted = 0;
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     rewind_clear();
-    sdl_zx81rom = saved_rom_;
+    zx81rom = saved_rom_;
     interrupted = INTERRUPT_NONE;
   }
 
   // A fresh machine with the program loaded as from the command line.
   void run_program(const char *name, int frames) {
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", (PROGRAMS + name).c_str());
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", (PROGRAMS + name).c_str());
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
     sdl_emulator.autoload = 1;
     headless_run_frames(frames, next_frame);
   }
 
  private:
-  decltype(sdl_zx81rom) saved_rom_;
+  decltype(zx81rom) saved_rom_;
 };
 
 TEST_F(Timeshift, RewindShowsAndRestoresTheSnapshotThreeSecondsBack) {
@@ -196,9 +196,9 @@ TEST_F(Timeshift, ResetAndLoadEmptyTheRing) {
   EXPECT_EQ(rewind_count(), 0);
   frames_of_front_end(REWIND_FRAMES_PER_SNAPSHOT);
   EXPECT_EQ(rewind_count(), 1);
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", (PROGRAMS + "TEST2.p").c_str());
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", (PROGRAMS + "TEST2.p").c_str());
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_PENDING), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_PENDING), 0);
   EXPECT_EQ(rewind_count(), 0);
 }
 

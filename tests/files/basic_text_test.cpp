@@ -44,22 +44,22 @@ std::string joined(const std::vector<std::string> &lines) {
 class BasicText : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_zx81_ = sdl_zx81rom;
-    saved_zx80_ = sdl_zx80rom;
+    saved_zx81_ = zx81rom;
+    saved_zx80_ = zx80rom;
     saved_model_ = zx80;
     saved_ram_ = sdl_emulator.ramsize;
     VEMIX_REQUIRE_ROM("zx81.rom");
     VEMIX_REQUIRE_ROM("zx80.rom");
-    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), sizeof sdl_zx81rom.data);
-    ASSERT_EQ(vemix_test::read_rom("zx80.rom", sdl_zx80rom.data, sizeof sdl_zx80rom.data), sizeof sdl_zx80rom.data);
-    sdl_zx81rom.state = sdl_zx80rom.state = 1;
+    ASSERT_EQ(vemix_test::read_rom("zx81.rom", zx81rom.data, sizeof zx81rom.data), sizeof zx81rom.data);
+    ASSERT_EQ(vemix_test::read_rom("zx80.rom", zx80rom.data, sizeof zx80rom.data), sizeof zx80rom.data);
+    zx81rom.state = zx80rom.state = 1;
     sdl_emulator.autoload = 0;
     headless_enable();
   }
   void TearDown() override {
     headless_disable();
-    sdl_zx81rom = saved_zx81_;
-    sdl_zx80rom = saved_zx80_;
+    zx81rom = saved_zx81_;
+    zx80rom = saved_zx80_;
     zx80 = saved_model_;
     sdl_emulator.ramsize = saved_ram_;
   }
@@ -106,8 +106,8 @@ class BasicText : public ::testing::Test {
   }
 
  private:
-  decltype(sdl_zx81rom) saved_zx81_;
-  decltype(sdl_zx80rom) saved_zx80_;
+  decltype(zx81rom) saved_zx81_;
+  decltype(zx80rom) saved_zx80_;
   int saved_model_ = 0, saved_ram_ = 16;
 };
 

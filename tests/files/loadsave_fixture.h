@@ -86,7 +86,7 @@ class LoadSaveFixture : public ::testing::Test {
     std::memset(mem, 0, MEM_SIZE);
     std::memset(&load_file_dialog, 0, sizeof load_file_dialog);
     std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", dir_.c_str());
-    std::memset(sdl_com_line.filename, 0, sizeof sdl_com_line.filename);
+    std::memset(com_line.filename, 0, sizeof com_line.filename);
     set_model(0, 16);
   }
 

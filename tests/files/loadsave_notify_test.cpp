@@ -57,7 +57,7 @@ TEST_F(LoadSaveNotification, FailuresTheUserAskedForAreShown) {
   const std::vector<Uint32> nothing = picture();
 
   vemix_test::poke_name(0x4300, "ABSENT");
-  EXPECT_EQ(sdl_load_file(0x4300, LOAD_VIA_ROM_NAMED), 1);
+  EXPECT_EQ(load_file(0x4300, LOAD_VIA_ROM_NAMED), 1);
   std::vector<Uint32> shown = picture();
   EXPECT_NE(shown, nothing) << "named load";
   EXPECT_EQ(shown, picture_of("Load", "Failed")) << "named load";
@@ -68,35 +68,35 @@ TEST_F(LoadSaveNotification, FailuresTheUserAskedForAreShown) {
   load_file_dialog.list = list.data();
   load_file_dialog.entry_size = 64;
   load_file_dialog.entry_count = 1;
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_SELECTOR), 1);
+  EXPECT_EQ(load_file(0, LOAD_VIA_SELECTOR), 1);
   EXPECT_EQ(picture(), picture_of("Load", "Failed")) << "selector load";
   load_file_dialog.list = nullptr;
   notification_show("", "", 0);
 
   std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", (dir + "/missing").c_str());
   vemix_test::poke16(0x4014, 0x4100);
-  EXPECT_EQ(sdl_save_file(0x4300, SAVE_VIA_ROM_NAMED), 1);
+  EXPECT_EQ(save_file(0x4300, SAVE_VIA_ROM_NAMED), 1);
   shown = picture();
   EXPECT_NE(shown, nothing) << "save";
   EXPECT_EQ(shown, picture_of("Save", "Failed")) << "save";
   notification_show("", "", 0);
 
   // No program loaded or saved yet: there is no slot to read or write.
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1);
+  EXPECT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 1);
   EXPECT_EQ(picture(), picture_of("Load State", "Failed")) << "state load";
   notification_show("", "", 0);
-  EXPECT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 1);
+  EXPECT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 1);
   EXPECT_EQ(picture(), picture_of("Save State", "Failed")) << "state save";
 }
 
 TEST_F(LoadSaveNotification, CommandLineFailuresGoToStandardErrorOnly) {
   const std::vector<Uint32> nothing = picture();
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", "absent.p");
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", "absent.p");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 1);
+  EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 1);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(picture(), nothing);
-  sdl_com_line.filename[0] = '\0';
+  com_line.filename[0] = '\0';
 }
 
 }  // namespace

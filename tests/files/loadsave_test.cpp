@@ -82,7 +82,7 @@ class ProgramLoad : public vemix_test::LoadSaveFixture {
   }
   int load_named(const char *name) {
     poke_name(0x4300, name);
-    return sdl_load_file(0x4300, LOAD_VIA_ROM_NAMED);
+    return load_file(0x4300, LOAD_VIA_ROM_NAMED);
   }
   // Chooses the file in the selector's directory and loads it, as after
   // the reset that the choice starts.
@@ -94,7 +94,7 @@ class ProgramLoad : public vemix_test::LoadSaveFixture {
     load_file_dialog.entry_size = LOAD_FILE_DIALOG_ENTRY_SIZE;
     load_file_dialog.entry_count = 2;
     load_file_dialog.selected_row = 1;
-    const int result = sdl_load_file(0, LOAD_VIA_SELECTOR);
+    const int result = load_file(0, LOAD_VIA_SELECTOR);
     load_file_dialog.list = nullptr;
     return result;
   }
@@ -144,7 +144,7 @@ TEST_F(ProgramLoad, NameWithSlashStaysInTheDirectory) {
   write_file(in_dir("sub/.._x.p"), vemix_test::program_file({0x42}));
   const unsigned char name[] = {27, 27, 24, 61 | 0x80};
   std::memcpy(mem + 0x4300, name, sizeof name);
-  EXPECT_EQ(sdl_load_file(0x4300, LOAD_VIA_ROM_NAMED), 0);
+  EXPECT_EQ(load_file(0x4300, LOAD_VIA_ROM_NAMED), 0);
   EXPECT_EQ(mem[0x4009], 0x42);
 }
 
@@ -157,9 +157,9 @@ TEST_F(ProgramLoad, OnlyRegularFilesAreLoaded) {
     EXPECT_EQ(load_named(name), 1) << name;
     EXPECT_EQ(load_file_dialog.last_loaded[0], '\0') << name;
   }
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", "dir.p");
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", "dir.p");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 1);
+  EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "sdl_load_file: Cannot read from dir.p\n");
   expect_scrambled_registers();
 }
@@ -195,8 +195,8 @@ TEST_F(ProgramLoad, FillsAtMostTheRamUpTo48KiB) {
     std::memset(mem, 0xEE, MEM_SIZE);
     const char *name = tc.is_zx80 ? "big.o" : "big.p";
     write_file(in_dir(name), longer);
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", name);
-    ASSERT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", name);
+    ASSERT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 0);
     const std::size_t end = tc.first + tc.limit;
     EXPECT_EQ(std::memcmp(mem + tc.first, longer.data(), tc.limit - 8), 0);
     if (end < MEM_SIZE) {
@@ -289,10 +289,10 @@ TEST_F(ProgramLoad, CommandLineRefusesTheOtherModelsFiles) {
     SCOPED_TRACE(tc.name);
     set_model(tc.is_zx80, 16);
     write_file(in_dir(tc.name), vemix_test::program_file({0x12}, tc.is_zx80));
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", tc.name);
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", tc.name);
     std::memset(mem, 0, MEM_SIZE);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), tc.accepted ? 0 : 1);
+    EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), tc.accepted ? 0 : 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, tc.accepted ? "" : "sdl_load_file: File type is incompatible with machine model.\n");
     EXPECT_EQ(mem[tc.is_zx80 ? 0x4000 : 0x4009], tc.accepted ? 0x12 : 0);
@@ -300,32 +300,32 @@ TEST_F(ProgramLoad, CommandLineRefusesTheOtherModelsFiles) {
 }
 
 TEST_F(ProgramLoad, CommandLineReportsAMissingFile) {
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", "absent.p");
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", "absent.p");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 1);
+  EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "sdl_load_file: Cannot read from absent.p\n");
 }
 
 TEST_F(ProgramLoad, PendingMethodIsUsedOnceAndCleared) {
   write_file(in_dir("prog.p"), vemix_test::program_file({0x31}));
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", "prog.p");
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", "prog.p");
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_PENDING), 0);
+  EXPECT_EQ(load_file(0, LOAD_VIA_PENDING), 0);
   EXPECT_EQ(mem[0x4009], 0x31);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
   EXPECT_EQ(std::string(load_file_dialog.last_loaded), "prog.p");
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_PENDING), 1);
+  EXPECT_EQ(load_file(0, LOAD_VIA_PENDING), 1);
 }
 
 TEST_F(ProgramLoad, EveryMethodButStateLoadClearsThePendingOne) {
   const int methods[] = {LOAD_VIA_NONE, LOAD_VIA_ROM_NAMED, LOAD_VIA_SELECTOR};
   for (int method : methods) {
     load_file_dialog.method = LOAD_VIA_SELECTOR;
-    sdl_load_file(0x4300, method);
+    load_file(0x4300, method);
     EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE) << method;
   }
   load_file_dialog.method = LOAD_VIA_SELECTOR;
-  sdl_load_file(0, LOAD_VIA_STATE_SLOT);
+  load_file(0, LOAD_VIA_STATE_SLOT);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
 }
 
@@ -339,13 +339,13 @@ TEST_F(ProgramLoad, SelectorEntryLoadsWithTheStartState) {
   load_file_dialog.entry_count = 3;
   load_file_dialog.selected_row = 2;
   write_file(in_dir("picked.p"), vemix_test::program_file({0x44}));
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_SELECTOR), 0);
+  EXPECT_EQ(load_file(0, LOAD_VIA_SELECTOR), 0);
   EXPECT_EQ(mem[0x4009], 0x44);
   EXPECT_EQ(pc, 0x0207);
   EXPECT_EQ(std::string(load_file_dialog.last_loaded), in_dir("picked.p"));
 
   load_file_dialog.selected_row = 3;  // past the end of the listing
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_SELECTOR), 1);
+  EXPECT_EQ(load_file(0, LOAD_VIA_SELECTOR), 1);
   load_file_dialog.list = nullptr;
 }
 
@@ -376,9 +376,9 @@ TEST_P(ProgramStartState, MatchesTheRomAfterALoad) {
   set_model(s.is_zx80, s.ramsize);
   const char *name = s.is_zx80 ? "start.o" : "start.p";
   write_file(in_dir(name), vemix_test::program_file({0x01}, s.is_zx80));
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", name);
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", name);
   iff1 = iff2 = 1;
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 0);
 
   EXPECT_EQ(pc, s.pc);
   EXPECT_EQ(sp, s.sp);
@@ -443,7 +443,7 @@ class ProgramSave : public vemix_test::LoadSaveFixture {
   int save_named(const char *name, int eline) {
     poke16(0x4014, eline);
     poke_name(0x7000, name);
-    return sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED);
+    return save_file(0x7000, SAVE_VIA_ROM_NAMED);
   }
   // A ZX80 program area from 0x4028 holding the given bytes; VARS after them.
   void zx80_program(const std::vector<unsigned char> &bytes, int eline = 0x4100) {
@@ -471,7 +471,7 @@ TEST_F(ProgramSave, NamedSaveWritesTheProgramUpToELine) {
 
 TEST_F(ProgramSave, Zx80SaveWritesFromTheSystemVariables) {
   zx80_program({0x76}, 0x4100);
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_ROM_ZX80), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_ROM_ZX80), 0);
   EXPECT_EQ(read_file(in_dir("zx80prog0001.o")).size(), 256u);
 }
 
@@ -560,7 +560,7 @@ TEST_F(ProgramSave, NameWithSlashStaysInTheDirectory) {
   poke16(0x4014, 0x4100);
   const unsigned char name[] = {27, 27, 24, 61 | 0x80};  // ../X
   std::memcpy(mem + 0x7000, name, sizeof name);
-  ASSERT_EQ(sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
+  ASSERT_EQ(save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
   EXPECT_TRUE(std::filesystem::exists(in_dir(".._x.p")));
 }
 
@@ -579,15 +579,15 @@ TEST_F(ProgramSave, RoundTripGivesTheSameBytes) {
     poke16(tc.is_zx80 ? 0x400A : 0x4014, eline);
     if (tc.is_zx80) poke16(0x4008, 0x4028);
     poke_name(0x4300, "ROUND");
-    ASSERT_EQ(sdl_save_file(0x4300, tc.is_zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED), 0);
+    ASSERT_EQ(save_file(0x4300, tc.is_zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED), 0);
     std::string saved = load_file_dialog.last_loaded;
     std::vector<unsigned char> in_memory(mem + first, mem + eline);
     std::vector<unsigned char> file = read_file(saved);
     EXPECT_EQ(file, in_memory);
 
     std::memset(mem, 0, MEM_SIZE);
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", saved.c_str());
-    ASSERT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", saved.c_str());
+    ASSERT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 0);
     // The file covers the system variables, so ERR_SP, RAMTOP and the like
     // come from the file, not from the start state.
     EXPECT_EQ(std::vector<unsigned char>(mem + first, mem + eline), in_memory);
@@ -631,7 +631,7 @@ TEST_F(ProgramSave, Zx80NameComesFromRemSave) {
     std::memset(mem + 0x4000, 0, 0x400);
     zx80_program(tc.program);
     std::vector<unsigned char> before(mem, mem + MEM_SIZE);
-    ASSERT_EQ(sdl_save_file(0, SAVE_VIA_ROM_ZX80), 0);
+    ASSERT_EQ(save_file(0, SAVE_VIA_ROM_ZX80), 0);
     EXPECT_EQ(std::string(load_file_dialog.last_loaded), in_dir(tc.file));
     EXPECT_TRUE(std::filesystem::exists(in_dir(tc.file)));
     EXPECT_TRUE(std::vector<unsigned char>(mem, mem + MEM_SIZE) == before) << "memory changed";
@@ -642,12 +642,12 @@ TEST_F(ProgramSave, Zx80NameComesFromRemSave) {
 TEST_F(ProgramSave, Zx80NameWithSlashOrWithoutEndStaysBounded) {
   const unsigned char A = 38, SLASH = 21, DOT = 27;
   zx80_program(concat({REM_SAVE, {DOT, DOT, SLASH, A, 0x01}}));
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_ROM_ZX80), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_ROM_ZX80), 0);
   EXPECT_TRUE(std::filesystem::exists(in_dir(".._a.o")));
 
   load_file_dialog.last_loaded[0] = '\0';
   zx80_program(concat({REM_SAVE, std::vector<unsigned char>(1000, A)}), 0x4500);
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_ROM_ZX80), 1);  // 255 characters and ".o" do not fit a path
+  ASSERT_EQ(save_file(0, SAVE_VIA_ROM_ZX80), 1);  // 255 characters and ".o" do not fit a path
   EXPECT_EQ(load_file_dialog.last_loaded[0], '\0');
 }
 
@@ -669,14 +669,14 @@ TEST_F(ProgramSave, Zx80AutomaticNamesCountUp) {
     for (const std::string &name : tc.present) write_file(in_dir(name), {0});
     zx80_program({0x76});
     load_file_dialog.last_loaded[0] = '\0';
-    EXPECT_EQ(sdl_save_file(0, SAVE_VIA_ROM_ZX80), tc.expected ? 0 : 1);
+    EXPECT_EQ(save_file(0, SAVE_VIA_ROM_ZX80), tc.expected ? 0 : 1);
     EXPECT_EQ(std::string(load_file_dialog.last_loaded), tc.expected ? in_dir(tc.expected) : "");
   }
   // Two saves in a row give two files.
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directory(dir_);
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_ROM_ZX80), 0);
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_ROM_ZX80), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_ROM_ZX80), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_ROM_ZX80), 0);
   EXPECT_TRUE(std::filesystem::exists(in_dir("zx80prog0002.o")));
 }
 

@@ -48,12 +48,12 @@ std::vector<unsigned char> joined(std::vector<unsigned char> a, const std::vecto
 class P81Load : public LoadSaveFixture {
  protected:
   int load_command_line(const std::string &path) {
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", path.c_str());
-    return sdl_load_file(0, LOAD_VIA_COMMAND_LINE);
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", path.c_str());
+    return load_file(0, LOAD_VIA_COMMAND_LINE);
   }
   int load_named(const char *name) {
     poke_name(0x4300, name);
-    return sdl_load_file(0x4300, LOAD_VIA_ROM_NAMED);
+    return load_file(0x4300, LOAD_VIA_ROM_NAMED);
   }
   std::vector<unsigned char> memory() const { return std::vector<unsigned char>(mem, mem + MEM_SIZE); }
 };
@@ -123,7 +123,7 @@ TEST_F(P81Load, TheProgramTakenIsTheOneNamedOrTheFirst) {
   load_file_dialog.entry_size = 258;
   load_file_dialog.entry_count = 1;
   load_file_dialog.selected_row = 0;
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_SELECTOR), 0);
+  EXPECT_EQ(load_file(0, LOAD_VIA_SELECTOR), 0);
   EXPECT_EQ(mem[0x4016], one[13]);
   load_file_dialog.list = nullptr;
 }
@@ -165,7 +165,7 @@ TEST_F(P81Load, ABrokenFileIsRefusedWithItsReasonAndChangesNothing) {
     pc = 0x1234;
     notification_show("", "", 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(c.typed ? sdl_load_file(0x4300, LOAD_VIA_ROM_NAMED) : load_command_line(in_dir("prog.p81")), 1);
+    EXPECT_EQ(c.typed ? load_file(0x4300, LOAD_VIA_ROM_NAMED) : load_command_line(in_dir("prog.p81")), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(std::string("sdl_load_file: Cannot load ") + in_dir("prog.p81") + ": " + c.reason), std::string::npos)
         << err;

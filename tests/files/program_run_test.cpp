@@ -72,7 +72,7 @@ class RunningProgram : public vemix_test::LoadSaveFixture {
   // has the same to undo whether the test ran, was skipped or failed.
   void SetUp() override {
     LoadSaveFixture::SetUp();
-    saved_rom_ = sdl_zx81rom;
+    saved_rom_ = zx81rom;
     VEMIX_INSTALL_ZX81_ROM();
     sdl_emulator.state = 1;
     sdl_emulator.paused = 0;
@@ -83,13 +83,13 @@ class RunningProgram : public vemix_test::LoadSaveFixture {
   void TearDown() override {
     headless_disable();
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
-    sdl_zx81rom = saved_rom_;
+    zx81rom = saved_rom_;
     LoadSaveFixture::TearDown();
   }
 
   // Runs a fresh machine with the file given as on the command line.
   void run_from_command_line(const std::string &path, int frames, typist *keys = nullptr) {
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", path.c_str());
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", path.c_str());
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
     sdl_emulator.autoload = 1;
     headless_run_frames(frames, keys ? typist::per_frame : nullptr, keys);
@@ -116,7 +116,7 @@ class RunningProgram : public vemix_test::LoadSaveFixture {
   }
 
  private:
-  sdl_zx81rom_t saved_rom_;
+  zx81rom_t saved_rom_;
 };
 
 // What each program shows once it runs: text expected at the start of rows.
@@ -247,22 +247,22 @@ TEST_F(RunningProgram, Zx81SaveThenLoadRunsTheSameProgram) {
 class RunningZx80 : public RunningProgram {
  protected:
   void SetUp() override {
-    saved_rom_ = sdl_zx80rom;
+    saved_rom_ = zx80rom;
     RunningProgram::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     VEMIX_REQUIRE_ROM("zx80.rom");
-    ASSERT_EQ(vemix_test::read_rom("zx80.rom", sdl_zx80rom.data, sizeof sdl_zx80rom.data),
-              sizeof sdl_zx80rom.data);
-    sdl_zx80rom.state = 1;
+    ASSERT_EQ(vemix_test::read_rom("zx80.rom", zx80rom.data, sizeof zx80rom.data),
+              sizeof zx80rom.data);
+    zx80rom.state = 1;
     set_model(1, 16);
   }
   void TearDown() override {
-    sdl_zx80rom = saved_rom_;
+    zx80rom = saved_rom_;
     RunningProgram::TearDown();
   }
 
  private:
-  sdl_zx80rom_t saved_rom_;
+  zx80rom_t saved_rom_;
 };
 
 TEST_F(RunningZx80, SaveNumbersTheFileAndItLoadsFromTheCommandLine) {

@@ -32,7 +32,7 @@ TEST_F(ProgramSaveFailure, WriteFailingHalfwayKeepsTheEarlierFile) {
   small.rlim_cur = 64;
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int result = sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED);
+  int result = save_file(0x7000, SAVE_VIA_ROM_NAMED);
   setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
 

@@ -147,7 +147,7 @@ class SaveState : public vemix_test::LoadSaveFixture {
 TEST_F(SaveState, FileHoldsMemoryThenEveryFieldLittleEndian) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   fill_machine();
-  ASSERT_EQ(sdl_save_file(2, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(2, SAVE_VIA_STATE_SLOT), 0);
   const std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta3.ssp");
   ASSERT_EQ(file.size(), 66526u);
   EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
@@ -169,11 +169,11 @@ TEST_F(SaveState, LoadBringsBackEveryFieldAndKeepsThePendingMethod) {
   std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
   std::vector<uint32_t> values;
   for (const StateField &field : state_fields()) values.push_back(field.get());
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
 
   scramble_machine();
   load_file_dialog.method = LOAD_VIA_ROM_UNNAMED;
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(std::vector<unsigned char>(mem, mem + MEM_SIZE), memory);
   for (std::size_t n = 0; n < values.size(); n++)
     EXPECT_EQ(state_fields()[n].get(), values[n]) << state_fields()[n].name;
@@ -199,7 +199,7 @@ TEST_F(SaveState, SlotFilesLieInTheProgramsDirectory) {
     set_model(c.is_zx80, 16);
     set_program(c.program);
     ASSERT_EQ(save_state_dialog_slots_populate(), 0) << c.program;
-    EXPECT_EQ(sdl_save_file(c.slot, SAVE_VIA_STATE_SLOT), 0) << c.file;
+    EXPECT_EQ(save_file(c.slot, SAVE_VIA_STATE_SLOT), 0) << c.file;
     EXPECT_EQ(read_file(c.file).size(), 66526u) << c.file;
   }
 }
@@ -218,7 +218,7 @@ TEST_F(SaveState, ScanMarksTheModelsSingleDigitSlots) {
 
 TEST_F(SaveState, ZX81SlotIsEmptyForTheZX80) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   EXPECT_EQ(save_state_dialog.slots[0], 1);
   set_model(1, 16);
@@ -229,7 +229,7 @@ TEST_F(SaveState, ZX81SlotIsEmptyForTheZX80) {
 TEST_F(SaveState, SameFileNameInTwoDirectoriesSharesTheSlots) {
   set_program("/one/game.p");
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
-  ASSERT_EQ(sdl_save_file(4, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(4, SAVE_VIA_STATE_SLOT), 0);
   set_program("/two/game.p");
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   EXPECT_EQ(save_state_dialog.slots[4], 1);
@@ -239,9 +239,9 @@ TEST_F(SaveState, SavedProgramOwnsTheNextState) {
   set_program("");
   vemix_test::poke_name(0x7000, "GAME");
   vemix_test::poke16(0x4014, 0x4100);
-  ASSERT_EQ(sdl_save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
+  ASSERT_EQ(save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
   EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 66526u);
 }
 
@@ -253,7 +253,7 @@ TEST_F(SaveState, ScanWithoutStateTreeFailsWithAllSlotsEmpty) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "save_state_dialog_slots_populate: Cannot read from directory local/savsta/d/Demo.p/\n");
   EXPECT_EQ(slots(), std::vector<int>(9, 0));
-  EXPECT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 1);
+  EXPECT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 1);
 }
 
 // A 16 KiB machine's state in a 1 KiB machine: all of mem comes back, the
@@ -264,12 +264,12 @@ TEST_F(SaveState, StateOfABiggerMachineKeepsTheSmallerMap) {
   for (int n = 0x4000; n < 0x8000; n++) mem[n] = static_cast<unsigned char>(n ^ (n >> 8));
   std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
-  ASSERT_EQ(sdl_save_file(1, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(1, SAVE_VIA_STATE_SLOT), 0);
 
   set_model(0, 1);
   initmem();
   std::vector<unsigned char *> map(memptr, memptr + PAGE_COUNT);
-  ASSERT_EQ(sdl_load_file(1, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(1, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(std::vector<unsigned char>(mem, mem + MEM_SIZE), memory);
   EXPECT_EQ(std::vector<unsigned char *>(memptr, memptr + PAGE_COUNT), map);
   EXPECT_EQ(mem_peek(0x4400), mem[0x4000]) << "0x4400 still mirrors the one KiB";
@@ -288,17 +288,17 @@ TEST_F(SaveState, FileOfAnyOtherLengthIsRefused) {
     write_file(path, std::vector<unsigned char>(size, 0x5A));
     fill_machine();
     std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
-    EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1) << size;
+    EXPECT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 1) << size;
     EXPECT_EQ(std::vector<unsigned char>(mem, mem + MEM_SIZE), memory) << size;
     EXPECT_EQ(pc, sample_value(state_fields()[28], 28)) << size;
   }
   std::filesystem::remove(path);
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1) << "missing file";
+  EXPECT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 1) << "missing file";
   ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1) << "directory";
-  for (int slot : {-1, 9, 1000}) EXPECT_EQ(sdl_load_file(slot, LOAD_VIA_STATE_SLOT), 1) << slot;
+  EXPECT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 1) << "directory";
+  for (int slot : {-1, 9, 1000}) EXPECT_EQ(load_file(slot, LOAD_VIA_STATE_SLOT), 1) << slot;
   set_program("");
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 1) << "no program";
+  EXPECT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 1) << "no program";
 }
 
 // Values that the machine uses as indices are brought into their ranges.
@@ -329,7 +329,7 @@ TEST_F(SaveState, CraftedValuesAreKeptInRange) {
     ASSERT_NE(field, nullptr);
     for (int k = 0; k < field->width; k++) file[field->offset + k] = static_cast<unsigned char>(c.stored >> (8 * k));
     write_file(path, file);
-    ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+    ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
     EXPECT_EQ(field->get(), c.loaded) << c.field << " " << c.stored;
   }
 }
@@ -355,7 +355,7 @@ TEST_F(SaveState, ACraftedLineIsBroughtAroundTheClock) {
     for (int n = 0; n < 3; n++)
       for (int k = 0; k < 4; k++) file[fields[n]->offset + k] = static_cast<unsigned char>(c[n] >> (8 * k));
     write_file(path, file);
-    ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+    ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
     EXPECT_LT(tstates - linestart, static_cast<unsigned>(LINE_TSTATES));
     EXPECT_EQ(nextlinetime, linestart + LINE_TSTATES);
   }
@@ -372,7 +372,7 @@ TEST_F(SaveState, AStateOfTheThirdVersionLoadsWithTheInterfaceAtRest) {
   for (unsigned char byte : {'V', 'X', 'S', '\3'}) file.push_back(byte);
   write_file("local/savsta/d/Demo.p/savsta1.ssp", file);
   scramble_machine();
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
   EXPECT_EQ(pc, sample_value(state_fields()[28], 28));
   std::vector<unsigned char> interface(ZXPAND_STATE_SIZE), at_rest(ZXPAND_STATE_SIZE);
@@ -398,7 +398,7 @@ TEST_F(SaveState, AStateOfTheFirstVersionLoadsWithThePhaseItsLinesImplied) {
   put("linegap", 208);
   put("pc", 0x1234);
   write_file("local/savsta/d/Demo.p/savsta1.ssp", file);
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(tstates, 5000u);
   EXPECT_EQ((tstates - linestart - PICTURE_FIRST_HC) / 4, 100u / 4) << "a fetch now draws the byte it drew then";
   EXPECT_EQ(nextlinetime, linestart + LINE_TSTATES);
@@ -439,7 +439,7 @@ TEST_F(SaveState, AStateOfTheFirstVersionOfARunningMachineRunsOn) {
   write_file("local/savsta/d/Demo.p/savsta1.ssp", state);
 
   headless_run_frames(0);
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   headless_continue_frames(20);
   headless_disable();
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), scrnbmp));
@@ -457,24 +457,24 @@ TEST_F(SaveState, TheSoundComesBackWithTheStateAndAnOlderStateLeavesItAlone) {
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
   sound_ay_registers[8] = 13;
   ay_reg = 9;
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
   sound_ay_registers[8] = 0;
   ay_reg = 2;
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(sound_ay_registers[8], 13);
   EXPECT_EQ(ay_reg, 9);
 
   std::vector<unsigned char> file = read_file(path);
   file[65654 + 16] = 0xFF;  // the selected register, past the sixteen
   write_file(path, file);
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(ay_reg, 0x0F);
 
   std::vector<unsigned char> older(65658, 0);
   std::copy_n("VXS\2", 4, older.end() - 4);
   write_file(path, older);
   sound_ay_registers[8] = 7;
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(sound_ay_registers[8], 7);
   sound_ay_registers[8] = 0;
   ay_reg = 0;
@@ -538,7 +538,7 @@ TEST_F(SaveState, PlantedLinkIsReplacedNotFollowed) {
     ASSERT_EQ(symlink((dir_ + "/victim").c_str(), "hop"), 0);
     ASSERT_EQ(symlink((dir_ + "/hop").c_str(), slot), 0);
   }
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
   EXPECT_EQ(read_file("victim"), (std::vector<unsigned char>{1, 2, 3}));
   struct stat st;
   ASSERT_EQ(lstat("local/savsta/d/Demo.p/savsta1.ssp", &st), 0);
@@ -556,7 +556,7 @@ TEST_F(SaveState, WriteFailingHalfwayKeepsTheEarlierState) {
   small.rlim_cur = 4096;
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int result = sdl_save_file(0, SAVE_VIA_STATE_SLOT);
+  int result = save_file(0, SAVE_VIA_STATE_SLOT);
   setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(result, 1);

@@ -50,7 +50,7 @@ class TapeLoad : public LoadSaveFixture {
 
   int load_named(const char *name) {
     poke_name(NAME_AT, name);
-    return sdl_load_file(NAME_AT, LOAD_VIA_ROM_NAMED);
+    return load_file(NAME_AT, LOAD_VIA_ROM_NAMED);
   }
 
   // The whole of memory but the name, which the load reads.
@@ -105,8 +105,8 @@ TEST_F(TapeLoad, NamedLoadFindsTheTapeAndTheProgram) {
 
 TEST_F(TapeLoad, CommandLineAndSelectorTakeTheFirstProgramWithTheStartState) {
   write_file(in_dir("both.wav"), tape_of(TAPE_WAV, {{"ONE", ONE}, {"TWO", TWO}}));
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", in_dir("both.wav").c_str());
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", in_dir("both.wav").c_str());
+  EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 0);
   EXPECT_EQ(std::vector<unsigned char>(mem + 0x4009, mem + 0x4009 + ONE.size()), ONE);
   EXPECT_EQ(pc, 0x0207);
 
@@ -119,7 +119,7 @@ TEST_F(TapeLoad, CommandLineAndSelectorTakeTheFirstProgramWithTheStartState) {
   load_file_dialog.entry_count = 2;
   load_file_dialog.selected_row = 1;
   pc = 0;
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_SELECTOR), 0);
+  EXPECT_EQ(load_file(0, LOAD_VIA_SELECTOR), 0);
   load_file_dialog.list = nullptr;
   EXPECT_EQ(std::vector<unsigned char>(mem + 0x4009, mem + 0x4009 + TWO.size()), TWO);
   EXPECT_EQ(pc, 0x0207);
@@ -132,9 +132,9 @@ TEST_F(TapeLoad, ProgramLargerThanTheRamIsRefused) {
   const std::vector<unsigned char> big = tape_test_program(2000);
   write_file(in_dir("big.tzx"), tape_of(TAPE_TZX, {{"BIG", big}}));
   std::memset(mem + 0x4000, 0x66, 0x1000);
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", in_dir("big.tzx").c_str());
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", in_dir("big.tzx").c_str());
   testing::internal::CaptureStderr();
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 1);
+  EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "sdl_load_file: Cannot load " + in_dir("big.tzx") + ": its E_LINE (0x47D9) lies beyond the 1 KiB of RAM\n");
   EXPECT_EQ(std::vector<unsigned char>(mem + 0x4000, mem + 0x5000), std::vector<unsigned char>(0x1000, 0x66));
@@ -161,12 +161,12 @@ TEST_F(TapeLoad, BadTapesChangeNothingAndSayWhereAndWhy) {
     SCOPED_TRACE(c.file);
     set_model(c.is_zx80, 16);
     write_file(in_dir(c.file), c.bytes);
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", in_dir(c.file).c_str());
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", in_dir(c.file).c_str());
     std::memset(mem + 0x4000, 0x66, NAME_AT - 0x4000);
     pc = 0x1234;
     const std::vector<unsigned char> before = memory();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 1);
+    EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, c.is_zx80 ? "sdl_load_file: File type is incompatible with machine model.\n"
                              : "sdl_load_file: " + in_dir(c.file) + " " + c.message + "\n");
@@ -196,14 +196,14 @@ TEST_F(TapeLoad, MemoryRunningOutFailsTheLoadAlone) {
   for (const test_case &c : cases) {
     SCOPED_TRACE(c.file);
     write_file(in_dir(c.file), c.bytes);
-    std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", in_dir(c.file).c_str());
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", in_dir(c.file).c_str());
     std::memset(mem + 0x4000, 0x66, NAME_AT - 0x4000);
     const std::vector<unsigned char> before = memory();
     testing::internal::CaptureStderr();
     int result;
     {
       const allocation_limit small(SMALL_ALLOCATION);
-      result = sdl_load_file(0, LOAD_VIA_COMMAND_LINE);
+      result = load_file(0, LOAD_VIA_COMMAND_LINE);
     }
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(allocation_limit::refused());
@@ -212,7 +212,7 @@ TEST_F(TapeLoad, MemoryRunningOutFailsTheLoadAlone) {
                                                   : "sdl_load_file: " + in_dir(c.file) + c.message + "\n";
     EXPECT_EQ(err, want);
     EXPECT_EQ(memory(), before);
-    EXPECT_EQ(sdl_load_file(0, LOAD_VIA_COMMAND_LINE), 0);
+    EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 0);
     EXPECT_EQ(std::vector<unsigned char>(mem + 0x4009, mem + 0x4009 + program.size()), program);
   }
 }

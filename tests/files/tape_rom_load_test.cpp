@@ -79,7 +79,7 @@ class RomTapeLoad : public vemix_test::LoadSaveFixture {
  protected:
   void SetUp() override {
     LoadSaveFixture::SetUp();
-    saved_rom_ = sdl_zx81rom;
+    saved_rom_ = zx81rom;
     VEMIX_INSTALL_ZX81_ROM();
     set_model(0, 16);
   }
@@ -87,11 +87,11 @@ class RomTapeLoad : public vemix_test::LoadSaveFixture {
     headless_disable();
     headless.watch = nullptr;
     tape_ear_level = nullptr;
-    z80_load_trap = sdl_load_file;
-    z80_save_trap = sdl_save_file;
+    z80_load_trap = load_file;
+    z80_save_trap = save_file;
     player = ear_player();
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
-    sdl_zx81rom = saved_rom_;
+    zx81rom = saved_rom_;
     LoadSaveFixture::TearDown();
   }
 
@@ -110,7 +110,7 @@ class RomTapeLoad : public vemix_test::LoadSaveFixture {
     traps_called = 0;
 
     headless_run_frames(0);
-    std::memcpy(mem, sdl_zx81rom.data, sizeof sdl_zx81rom.data);  // the patches undone
+    std::memcpy(mem, zx81rom.data, sizeof zx81rom.data);  // the patches undone
     headless_continue_frames(KEY_START);
     typing_then_tape t;
     std::string bad;
@@ -125,7 +125,7 @@ class RomTapeLoad : public vemix_test::LoadSaveFixture {
   }
 
  private:
-  sdl_zx81rom_t saved_rom_;
+  zx81rom_t saved_rom_;
 };
 
 // The runs of a tape file, as the decoder plays them.

@@ -175,7 +175,7 @@ std::string joined(const std::vector<std::string> &rows) {
 
 TEST_F(UserPath, Zx81UnnamedLoadThenStateSavedResetAndLoaded) {
   VEMIX_REQUIRE_ROM("zx81.rom");
-  ASSERT_EQ(ZX81_ROM_SIZE, (int)vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, ZX81_ROM_SIZE));
+  ASSERT_EQ(ZX81_ROM_SIZE, (int)vemix_test::read_rom("zx81.rom", zx81rom.data, ZX81_ROM_SIZE));
   copy_programs("zx81/", {"1K_Tetris.p", "hello.p", "snake16K.p", "tetris16K.p"});
   const std::string tetris = progs_ + "/tetris16K.p";
 
@@ -287,7 +287,7 @@ TEST_F(UserPath, Zx81UnnamedLoadThenStateSavedResetAndLoaded) {
 
 TEST_F(UserPath, Zx80LoadShowsTheSelectorAndLoadsTheChoice) {
   VEMIX_REQUIRE_ROM("zx80.rom");
-  ASSERT_EQ(ZX80_ROM_SIZE, (int)vemix_test::read_rom("zx80.rom", sdl_zx80rom.data, ZX80_ROM_SIZE));
+  ASSERT_EQ(ZX80_ROM_SIZE, (int)vemix_test::read_rom("zx80.rom", zx80rom.data, ZX80_ROM_SIZE));
   copy_programs("zx80/", {"hampson.o", "life.o", "zeller.o"});
   copy_programs("zx81/", {"hello.p"});  // not offered to the ZX80
 

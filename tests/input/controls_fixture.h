@@ -22,7 +22,7 @@ class ControlsFixture : public InputFixture {
   void SetUp() override {
     InputFixture::SetUp();
     hide_all();
-    sdl_hotspots_init();
+    hotspots_init();
     notification_show("", "", 0);
     ctrl_remapper.state = 0;
     key_map_status = 0;

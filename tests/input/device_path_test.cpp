@@ -103,8 +103,8 @@ class DevicePath : public vemix_test::VideoFixture {
 
 TEST_F(DevicePath, JoystickAndHandheldButtonsTypeASumOnTheVirtualKeyboard) {
   VEMIX_REQUIRE_ROM("zx81.rom");
-  ASSERT_EQ(ZX81_ROM_SIZE, (int)vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, ZX81_ROM_SIZE));
-  sdl_zx81rom.state = 1;
+  ASSERT_EQ(ZX81_ROM_SIZE, (int)vemix_test::read_rom("zx81.rom", zx81rom.data, ZX81_ROM_SIZE));
+  zx81rom.state = 1;
   zx80 = 0;
   sdl_emulator.model = &zx80;
   set_mode(320, 240);
@@ -113,8 +113,8 @@ TEST_F(DevicePath, JoystickAndHandheldButtonsTypeASumOnTheVirtualKeyboard) {
   // A configured joystick button shows the keyboard, as F1 would.
   ctrl_remaps[CTRL_REMAPS_DEFAULT_COUNT] = {COMP_EMU, 0, DEVICE_JOYSTICK, JOYSTICK_BUTTON, DEVICE_KEYBOARD,
                                             SDLK_F1, -1};
-  sdl_hotspots_init();
-  sdl_component_executive();
+  hotspots_init();
+  component_executive();
   SDL_Event stale;
   while (SDL_PollEvent(&stale)) {
   }

@@ -290,11 +290,11 @@ TEST_F(FileSelector, AChosenTapeIsDecodedOnceAndLoadsAfterTheReset) {
   ASSERT_EQ(interrupted, 3);
   write(tape_of(0x22));
   mem[0x4009] = 0;
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_PENDING), 0);
+  EXPECT_EQ(load_file(0, LOAD_VIA_PENDING), 0);
   EXPECT_EQ(mem[0x4009], 0x11);
   // The program was kept for that load only: the next one reads the file.
   load_file_dialog.selected_row = 1;
-  EXPECT_EQ(sdl_load_file(0, LOAD_VIA_SELECTOR), 0);
+  EXPECT_EQ(load_file(0, LOAD_VIA_SELECTOR), 0);
   EXPECT_EQ(mem[0x4009], 0x22);
   interrupted = 0;
   sdl_emulator.autoload = 0;
@@ -389,7 +389,7 @@ TEST_F(UnnamedLoad, WaitsForTheChoiceAndLoadsItWithoutTouchingRegisters) {
   user = &act;
   pc = 0x1234;
   sp = 0x4321;
-  EXPECT_EQ(sdl_load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 0);
+  EXPECT_EQ(load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 0);
   EXPECT_EQ(load_file_dialog.state, 0);
   EXPECT_EQ(mem[0x4009], 0x22);
   EXPECT_EQ(pc, 0x1234);
@@ -414,7 +414,7 @@ TEST_F(UnnamedLoad, ClosedWithoutAChoiceOrEndedLoadsNothing) {
     headless.frames_left = 50;
     interrupted = 0;
     mem[0x4009] = 0x66;
-    EXPECT_EQ(sdl_load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 1);
+    EXPECT_EQ(load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 1);
     EXPECT_EQ(mem[0x4009], 0x66);
     EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
   }

@@ -28,7 +28,7 @@ class HotspotClicks : public InputFixture {
     vkeyb.state = 0;
     vkeyb.toggle_shift = 0;
     load_file_dialog.state = 0;
-    sdl_hotspots_init();
+    hotspots_init();
     InputFixture::TearDown();
   }
 
@@ -119,7 +119,7 @@ TEST_F(HotspotClicks, HidingTheKeyboardLetsGoOfALatchedShift) {
     SCOPED_TRACE(toggle_shift ? "toggle" : "sticky");
     vkeyb.state = 1;
     vkeyb.toggle_shift = toggle_shift;
-    sdl_component_executive();
+    component_executive();
     hotspots_vkeyb_shift_init();
     press_on(HS_VKEYB_SHIFT);
     release();
@@ -128,7 +128,7 @@ TEST_F(HotspotClicks, HidingTheKeyboardLetsGoOfALatchedShift) {
     ASSERT_TRUE(shift_seen());
 
     vkeyb.state = 0;
-    sdl_component_executive();
+    component_executive();
     frames();
     EXPECT_FALSE(shift_seen());
     EXPECT_FALSE(hotspots[HS_VKEYB_SHIFT].flags & HS_PRESSED);

@@ -57,7 +57,7 @@ bool zxpand_saved(void) {
 }
 bool zonx_chosen(void) { return runopts_sound_device == DEVICE_ZONX && sdl_sound.device == DEVICE_NONE; }
 bool zonx_saved(void) { return sdl_sound.device == DEVICE_ZONX && rcfile.rewrite == 1; }
-bool delay_330(void) { return sdl_key_repeat.delay == 330; }
+bool delay_330(void) { return key_repeat.delay == 330; }
 bool saved(void) { return rcfile.rewrite == 1; }
 bool on_page(int page) { return runtime_options_which() == page; }
 bool on_page1(void) { return on_page(0); }
@@ -132,7 +132,7 @@ class PagesByButtons : public vemix_test::VideoFixture, public ::testing::WithPa
   void SetUp() override {
     VideoFixture::SetUp();
     set_mode(320, 240);
-    sdl_hotspots_init();
+    hotspots_init();
     ctrl_remaps_install_defaults(1);
     drain();
     keyboard_update();  // its first call ever empties the queue

@@ -135,10 +135,10 @@ TEST_F(RunoptsTest, LeavingPutsBackEveryLiveSetting) {
   runtime_options[2].state = 0;
   runtime_options[3].state = 1;
   press(SDLK_HOME);             // dead zone
-  ASSERT_NE(320, sdl_key_repeat.delay);
+  ASSERT_NE(320, key_repeat.delay);
   leave();
-  EXPECT_EQ(320, sdl_key_repeat.delay);
-  EXPECT_EQ(120, sdl_key_repeat.interval);
+  EXPECT_EQ(320, key_repeat.delay);
+  EXPECT_EQ(120, key_repeat.interval);
   EXPECT_EQ(colours_default.emu_fg, colours.emu_fg);
   EXPECT_EQ(colours_default.emu_bg, colours.emu_bg);
   EXPECT_EQ(75, joystick_dead_zone);
@@ -248,11 +248,11 @@ INSTANTIATE_TEST_SUITE_P(Reset, ResetTest, ::testing::ValuesIn(RESET_CASES),
 TEST_F(RunoptsTest, KeyRepeatStepsByTenWithin80To520) {
   open_on(2);
   press(SDLK_HOME, 30);
-  EXPECT_EQ(80, sdl_key_repeat.delay);
+  EXPECT_EQ(80, key_repeat.delay);
   press(SDLK_DELETE, 50);
-  EXPECT_EQ(520, sdl_key_repeat.interval);
+  EXPECT_EQ(520, key_repeat.interval);
   press(SDLK_END);
-  EXPECT_EQ(90, sdl_key_repeat.delay);
+  EXPECT_EQ(90, key_repeat.delay);
 }
 
 struct ColourCase {

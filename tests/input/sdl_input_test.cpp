@@ -283,7 +283,7 @@ TEST_F(KeyRepeat, DelayAndIntervalCountedInPasses) {
   };
   for (const timing_case &c : cases) {
     sdl_emulator.speed = c.speed;
-    sdl_key_repeat = {c.delay, c.interval};
+    key_repeat = {c.delay, c.interval};
     SDL_Event press = key_press(SDLK_r);
     key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);
     key_repeat_manager(KEY_REPEAT_ARM, &press, SDLK_r * 8);

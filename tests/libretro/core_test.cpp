@@ -283,13 +283,13 @@ TEST_F(CoreAgainstProgram, HelloShowsWhatTheProgramShows) {
                             "zx81kybd.bmp"})
     std::filesystem::copy_file(std::string(VEMIX_BINARY_DIR) + "/data/" + image, data + "/" + image,
                                std::filesystem::copy_options::overwrite_existing);
-  ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, ZX81_ROM_SIZE), (size_t)ZX81_ROM_SIZE);
+  ASSERT_EQ(vemix_test::read_rom("zx81.rom", zx81rom.data, ZX81_ROM_SIZE), (size_t)ZX81_ROM_SIZE);
   set_mode(320, 240);
   sdl_keyboard_init();
-  sdl_hotspots_init();
-  ASSERT_EQ(sdl_com_line_set_filename(hello.c_str()), 0);
-  sdl_com_line_queue_load();
-  sdl_component_executive();
+  hotspots_init();
+  ASSERT_EQ(com_line_set_filename(hello.c_str()), 0);
+  com_line_queue_load();
+  component_executive();
   interrupted = 0;
   headless_enable();
   headless.draw = 1;

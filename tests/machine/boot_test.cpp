@@ -36,8 +36,8 @@ class Boot : public ::testing::Test {
  protected:
   void SetUp() override {
     vemix_test::start_state();
-    saved_zx80rom_ = sdl_zx80rom;
-    saved_zx81rom_ = sdl_zx81rom;
+    saved_zx80rom_ = zx80rom;
+    saved_zx81rom_ = zx81rom;
     saved_emulator_ = sdl_emulator;
     saved_zx80_ = zx80;
     sdl_emulator.state = 1;
@@ -48,8 +48,8 @@ class Boot : public ::testing::Test {
   void TearDown() override {
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     headless_disable();
-    sdl_zx80rom = saved_zx80rom_;
-    sdl_zx81rom = saved_zx81rom_;
+    zx80rom = saved_zx80rom_;
+    zx81rom = saved_zx81rom_;
     sdl_emulator = saved_emulator_;
     zx80 = saved_zx80_;
   }
@@ -58,8 +58,8 @@ class Boot : public ::testing::Test {
   bool use_model(int is_zx80, int ramsize) {
     const char *name = is_zx80 ? "zx80.rom" : "zx81.rom";
     if (!vemix_test::rom_present(name)) return false;
-    if (is_zx80) vemix_test::read_rom(name, sdl_zx80rom.data, ZX80_ROM_SIZE);
-    else vemix_test::read_rom(name, sdl_zx81rom.data, ZX81_ROM_SIZE);
+    if (is_zx80) vemix_test::read_rom(name, zx80rom.data, ZX80_ROM_SIZE);
+    else vemix_test::read_rom(name, zx81rom.data, ZX81_ROM_SIZE);
     zx80 = is_zx80;
     sdl_emulator.ramsize = ramsize;
     return true;
@@ -95,8 +95,8 @@ class Boot : public ::testing::Test {
   typing_t typing_;
 
  private:
-  sdl_zx80rom_t saved_zx80rom_;
-  sdl_zx81rom_t saved_zx81rom_;
+  zx80rom_t saved_zx80rom_;
+  zx81rom_t saved_zx81rom_;
   sdl_emulator_t saved_emulator_;
   int saved_zx80_ = 0;
 };

@@ -26,17 +26,17 @@ class MemoryMap : public ::testing::Test {
  protected:
   void SetUp() override {
     vemix_test::start_state();
-    saved_zx80rom_ = sdl_zx80rom;
-    saved_zx81rom_ = sdl_zx81rom;
+    saved_zx80rom_ = zx80rom;
+    saved_zx81rom_ = zx81rom;
     saved_ramsize_ = sdl_emulator.ramsize;
     saved_zx80_ = zx80;
-    for (int i = 0; i < ZX80_ROM_SIZE; i++) sdl_zx80rom.data[i] = fake_rom_byte(i);
-    for (int i = 0; i < ZX81_ROM_SIZE; i++) sdl_zx81rom.data[i] = fake_rom_byte(i);
-    sdl_zx80rom.state = sdl_zx81rom.state = 1;
+    for (int i = 0; i < ZX80_ROM_SIZE; i++) zx80rom.data[i] = fake_rom_byte(i);
+    for (int i = 0; i < ZX81_ROM_SIZE; i++) zx81rom.data[i] = fake_rom_byte(i);
+    zx80rom.state = zx81rom.state = 1;
   }
   void TearDown() override {
-    sdl_zx80rom = saved_zx80rom_;
-    sdl_zx81rom = saved_zx81rom_;
+    zx80rom = saved_zx80rom_;
+    zx81rom = saved_zx81rom_;
     sdl_emulator.ramsize = saved_ramsize_;
     zx80 = saved_zx80_;
   }
@@ -53,8 +53,8 @@ class MemoryMap : public ::testing::Test {
   }
 
  private:
-  sdl_zx80rom_t saved_zx80rom_;
-  sdl_zx81rom_t saved_zx81rom_;
+  zx80rom_t saved_zx80rom_;
+  zx81rom_t saved_zx81rom_;
   int saved_ramsize_ = 16;
   int saved_zx80_ = 0;
 };
@@ -204,7 +204,7 @@ TEST_F(MemoryMap, EveryRunStartsWithEmptyRam) {
 }
 
 TEST_F(MemoryMap, MissingRomLeavesZeros) {
-  std::memset(sdl_zx81rom.data, 0, sizeof sdl_zx81rom.data);
+  std::memset(zx81rom.data, 0, sizeof zx81rom.data);
   build(0, 16);
   EXPECT_EQ(read(0x0000), 0);
   EXPECT_EQ(read(0x1FFF), 0);
@@ -232,7 +232,7 @@ TEST_F(MemoryMap, LoadAndSaveTrapsArePatchedAtEveryBuild) {
     initmem();
     for (std::size_t k = 0; k < c.bytes.size(); k++) EXPECT_EQ(mem[c.address + k], c.bytes[k]) << k;
     EXPECT_EQ(mem[c.address + c.bytes.size()], fake_rom_byte(c.address + c.bytes.size())) << "patch overran";
-    const unsigned char *image = c.model_zx80 ? sdl_zx80rom.data : sdl_zx81rom.data;
+    const unsigned char *image = c.model_zx80 ? zx80rom.data : zx81rom.data;
     EXPECT_EQ(image[c.address], fake_rom_byte(c.address)) << "the ROM image itself changed";
   }
   // Each model gets only its own patches.
@@ -247,8 +247,8 @@ TEST_F(MemoryMap, LoadAndSaveTrapsArePatchedAtEveryBuild) {
 TEST_F(MemoryMap, MissingRomGetsNoTraps) {
   for (int model = 0; model <= 1; model++) {
     SCOPED_TRACE(model ? "ZX80" : "ZX81");
-    std::memset(model ? sdl_zx80rom.data : sdl_zx81rom.data, 0, model ? ZX80_ROM_SIZE : ZX81_ROM_SIZE);
-    (model ? sdl_zx80rom.state : sdl_zx81rom.state) = 0;
+    std::memset(model ? zx80rom.data : zx81rom.data, 0, model ? ZX80_ROM_SIZE : ZX81_ROM_SIZE);
+    (model ? zx80rom.state : zx81rom.state) = 0;
     build(model, 16);
     int non_zero = 0;
     for (int address = 0; address < MEM_SIZE; address++) non_zero += mem[address] != 0;

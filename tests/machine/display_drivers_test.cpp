@@ -70,14 +70,14 @@ class DisplayDrivers : public ::testing::Test {
   void SetUp() override {
     vemix_test::start_state();
     saved_emulator_ = sdl_emulator;
-    saved_rom_ = sdl_zx81rom;
+    saved_rom_ = zx81rom;
     headless_enable();
   }
   void TearDown() override {
     headless_disable();
     sdl_emulator = saved_emulator_;
-    sdl_zx81rom = saved_rom_;
-    sdl_com_line_set_filename("");
+    zx81rom = saved_rom_;
+    com_line_set_filename("");
   }
 
   static void settings(const settings_t &s) {
@@ -114,7 +114,7 @@ class DisplayDrivers : public ::testing::Test {
 
  private:
   sdl_emulator_t saved_emulator_;
-  sdl_zx81rom_t saved_rom_;
+  zx81rom_t saved_rom_;
 };
 
 // A bitmap worth looking at: a frame, a filled disc and diagonal stripes,

@@ -32,14 +32,14 @@ class PicturePrograms : public ::testing::Test {
   void SetUp() override {
     vemix_test::start_state();
     saved_emulator_ = sdl_emulator;
-    saved_rom_ = sdl_zx81rom;
-    std::memset(&sdl_zx81rom, 0, sizeof sdl_zx81rom);  // no ROM: empty memory below 0x4000
+    saved_rom_ = zx81rom;
+    std::memset(&zx81rom, 0, sizeof zx81rom);  // no ROM: empty memory below 0x4000
     headless_enable();
   }
   void TearDown() override {
     headless_disable();
     sdl_emulator = saved_emulator_;
-    sdl_zx81rom = saved_rom_;
+    zx81rom = saved_rom_;
   }
 
   static void poke(int address, unsigned char value) { vemix_test::picture_program_poke(address, value); }
@@ -59,7 +59,7 @@ class PicturePrograms : public ::testing::Test {
 
  private:
   sdl_emulator_t saved_emulator_;
-  sdl_zx81rom_t saved_rom_;
+  zx81rom_t saved_rom_;
 };
 
 // After LD R,A the fetches read I * 256 + A, then with R's low seven bits

@@ -144,7 +144,7 @@ class Zxpand : public vemix_test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    saved_rom_ = sdl_zx81rom;
+    saved_rom_ = zx81rom;
     ASSERT_TRUE(scratch_.ok());
     root_ = fs::path(scratch_.path());
     card_ = root_ / "card";
@@ -177,7 +177,7 @@ class Zxpand : public vemix_test::EngineFixture {
     zxpand_card_dir[0] = '\0';
     zxpand_host = zxpand_host_t{};
     zxpand_ports = 0;
-    sdl_zx81rom = saved_rom_;
+    zx81rom = saved_rom_;
     EngineFixture::TearDown();
   }
 
@@ -185,7 +185,7 @@ class Zxpand : public vemix_test::EngineFixture {
   void run_program(const std::string &name, int frames = RUN_FRAMES) {
     const std::string path = program_path(name);
     ASSERT_TRUE(fs::exists(path)) << path << " is missing from the build tree (is pasmo installed?)";
-    ASSERT_EQ(sdl_com_line_set_filename(path.c_str()), 0);
+    ASSERT_EQ(com_line_set_filename(path.c_str()), 0);
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
     sdl_emulator.autoload = 1;
     headless_run_frames(frames);
@@ -248,7 +248,7 @@ class Zxpand : public vemix_test::EngineFixture {
   vemix_test::ScratchDir scratch_;
   fs::path root_, card_;
   std::map<std::string, std::string> outside_before_;
-  sdl_zx81rom_t saved_rom_;
+  zx81rom_t saved_rom_;
 };
 
 TEST_F(Zxpand, APresenceTestAndTheIdentityAnswerAsTheZxpandPlus) {
@@ -443,7 +443,7 @@ TEST_F(Zxpand, NamesLeadingOutOfTheCardOrTooLongAreRefused) {
 TEST_F(Zxpand, TheEntryPointsLeaveTheCharacterSetAsTheRomHasIt) {
   headless_run_frames(1);
   for (int address = 0x1FF4; address < 0x2000; address++) {
-    EXPECT_EQ(mem_peek(address), sdl_zx81rom.data[address]) << std::hex << address;
+    EXPECT_EQ(mem_peek(address), zx81rom.data[address]) << std::hex << address;
     EXPECT_EQ(memptr_fetch[address >> 10][address & 0x3FF], address % 2 ? 0xFE : 0xED) << std::hex << address;
   }
 }
@@ -552,7 +552,7 @@ TEST_F(Zxpand, WithTheInterfaceOffItsPortsAndMemoryAreTheMachinesOwn) {
   out(0xE0, 0x07, 0x55);
   EXPECT_EQ(in(0xE0, 0x07), 0xFF);
   EXPECT_EQ(memattr[0x2000 >> 10], 0) << "no RAM at 8K";
-  EXPECT_EQ(memptr_fetch[0x1FF4 >> 10][0x1FF4 & 0x3FF], sdl_zx81rom.data[0x1FF4]);
+  EXPECT_EQ(memptr_fetch[0x1FF4 >> 10][0x1FF4 & 0x3FF], zx81rom.data[0x1FF4]);
   EXPECT_FALSE(zxpand_on());
 }
 

@@ -67,7 +67,7 @@ class PrinterFixture : public ::testing::Test {
     previous_dir_ = here;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     ASSERT_EQ(local_data_dir_init(), 0);
-    sdl_zxprinter_init();
+    zxprinter_init();
   }
   void TearDown() override {
     zxpclose();

@@ -38,15 +38,15 @@ class RomPrinter : public vemix_test::PrinterFixture {
  protected:
   void SetUp() override {
     PrinterFixture::SetUp();
-    saved_rom_ = sdl_zx81rom;
+    saved_rom_ = zx81rom;
     VEMIX_INSTALL_ZX81_ROM();
     sdl_emulator.ramsize = 16;
   }
   void TearDown() override {
     headless_disable();
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
-    sdl_zx81rom = saved_rom_;
-    sdl_com_line.filename[0] = '\0';
+    zx81rom = saved_rom_;
+    com_line.filename[0] = '\0';
     PrinterFixture::TearDown();
   }
 
@@ -55,8 +55,8 @@ class RomPrinter : public vemix_test::PrinterFixture {
   // printing is closed.
   printout_t run_and_print(const std::vector<std::string> &commands, const std::string &program = "") {
     if (!program.empty()) {
-      EXPECT_EQ(sdl_com_line_set_filename(program.c_str()), 0);
-      sdl_com_line_queue_load();
+      EXPECT_EQ(com_line_set_filename(program.c_str()), 0);
+      com_line_queue_load();
     }
     headless_run_frames(KEY_START);
     for (const std::string &keys : commands) {
@@ -87,7 +87,7 @@ class RomPrinter : public vemix_test::PrinterFixture {
       for (int inverse : {0, INVERSE}) {
         bool same = true;
         for (int y = 0; y < ROWS_PER_CHARACTER && same; y++) {
-          const unsigned char pattern = sdl_zx81rom.data[CHARSET + code * 8 + y] ^ (inverse ? 0xFF : 0);
+          const unsigned char pattern = zx81rom.data[CHARSET + code * 8 + y] ^ (inverse ? 0xFF : 0);
           for (int x = 0; x < 8 && same; x++)
             same = (p.rows[first_row + y][column * 8 + x] == '#') == ((pattern & (0x80 >> x)) != 0);
         }
@@ -115,7 +115,7 @@ class RomPrinter : public vemix_test::PrinterFixture {
   }
 
  private:
-  sdl_zx81rom_t saved_rom_;
+  zx81rom_t saved_rom_;
 };
 
 TEST_F(RomPrinter, LprintPrintsEightRowsThatShowTheText) {
@@ -146,7 +146,7 @@ TEST_F(RomPrinter, CopyPrintsTheScreenDotForDot) {
     std::string want;
     for (int column = 0; column < SCREEN_COLUMNS; column++) {
       const int code = grid.codes[row / 8][column];
-      unsigned char pattern = sdl_zx81rom.data[CHARSET + (code & 0x3F) * 8 + row % 8];
+      unsigned char pattern = zx81rom.data[CHARSET + (code & 0x3F) * 8 + row % 8];
       if (code & INVERSE) pattern = static_cast<unsigned char>(~pattern);
       for (int x = 0; x < 8; x++) want += (pattern & (0x80 >> x)) ? '#' : '.';
     }

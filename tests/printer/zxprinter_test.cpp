@@ -92,7 +92,7 @@ TEST_F(Printer, ADotLasts440TStatesSlowAnd220Normal) {
     ASSERT_EQ(p.rows.size(), 2u);
     EXPECT_EQ(p.rows[0], dots(10, 250));
     EXPECT_EQ(p.rows[1], dots(10, 249));
-    sdl_zxprinter_init();  // the next case prints to a file of its own
+    zxprinter_init();  // the next case prints to a file of its own
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(Printer, StoppingTheMotor) {
       EXPECT_EQ(p.rows, c.rows);
     }
     std::filesystem::remove(printout_path(1));
-    sdl_zxprinter_init();
+    zxprinter_init();
   }
 }
 
@@ -258,7 +258,7 @@ TEST_F(Printer, MoreThan400FramesBetweenOutputsCountAs400) {
     zxpclose();
     const std::size_t rows = printout().rows.size();
     std::filesystem::remove(printout_path(1));
-    sdl_zxprinter_init();
+    zxprinter_init();
     return rows;
   };
   const std::size_t at_cap = rows_after_gap(400);
@@ -298,7 +298,7 @@ TEST_F(Printer, AClockSetAnywhereByAStateCountsAsNoTimeOrTheLongestGap) {
     EXPECT_LE(p.rows.size(), 311u);
     EXPECT_EQ(p.rows.size() > 1, c.rows_written) << p.rows.size();
     std::filesystem::remove(printout_path(1));
-    sdl_zxprinter_init();
+    zxprinter_init();
   }
 }
 
@@ -307,7 +307,7 @@ TEST_F(Printer, ARunThatPrintsNothingLeavesNoFileAndKeepsTheNumber) {
   at(3LL * 65000);
   zxpclose();  // stops the motor at the end of the frame, at dot -44
   EXPECT_EQ(printouts(), 0);
-  sdl_zxprinter_init();
+  zxprinter_init();
   print_row(START, 0, 8);
   zxpclose();
   EXPECT_TRUE(printout_exists(1));
@@ -328,7 +328,7 @@ TEST_F(Printer, NumberingFollowsTheHighestPrintout) {
   std::FILE *old = std::fopen(printout_path(7).c_str(), "wb");
   ASSERT_NE(old, nullptr);
   std::fclose(old);
-  sdl_zxprinter_init();
+  zxprinter_init();
   print_row(START, 0, 8);
   zxpclose();
   EXPECT_TRUE(printout_exists(8));

@@ -46,20 +46,20 @@ class SoundOutput : public vemix_test::SoundFixture {
  protected:
   void SetUp() override {
     SoundFixture::SetUp();
-    saved_rom_ = sdl_zx81rom;
+    saved_rom_ = zx81rom;
     ASSERT_TRUE(scratch_.ok());
   }
   void TearDown() override {
-    sdl_zx81rom = saved_rom_;
+    zx81rom = saved_rom_;
     headless_disable();
     SoundFixture::TearDown();
   }
 
   // The named program image (assembled at build time) as the ZX81's ROM.
   void stand_in_rom(const std::vector<unsigned char> &image) {
-    std::memset(sdl_zx81rom.data, 0, sizeof sdl_zx81rom.data);
-    std::memcpy(sdl_zx81rom.data, image.data(), std::min(image.size(), sizeof sdl_zx81rom.data));
-    sdl_zx81rom.state = 1;
+    std::memset(zx81rom.data, 0, sizeof zx81rom.data);
+    std::memcpy(zx81rom.data, image.data(), std::min(image.size(), sizeof zx81rom.data));
+    zx81rom.state = 1;
   }
 
   // Records frames of the machine with the given sound device.
@@ -72,7 +72,7 @@ class SoundOutput : public vemix_test::SoundFixture {
   }
 
   vemix_test::ScratchDir scratch_;
-  sdl_zx81rom_t saved_rom_;
+  zx81rom_t saved_rom_;
 };
 
 TEST_F(SoundOutput, AnAyToneSoundsAtTheBoardsClockOverSixteenTimesItsPeriod) {
@@ -169,7 +169,7 @@ TEST_F(SoundOutput, AZx81ProgramPlaysItsTuneOnEachBoard) {
                 {"ZON X-81, OUTD on 0xDF and 0x1F", "outd_tune.p", DEVICE_ZONX, ZONX_CLOCK}};
   for (const auto &board : boards) {
     SCOPED_TRACE(board.name);
-    ASSERT_EQ(sdl_com_line_set_filename(vemix_test::sound_program(board.program).c_str()), 0);
+    ASSERT_EQ(com_line_set_filename(vemix_test::sound_program(board.program).c_str()), 0);
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
     sdl_emulator.autoload = 1;
     std::vector<unsigned char> bytes = record(board.device, 0, 100);

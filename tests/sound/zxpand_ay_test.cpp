@@ -18,15 +18,15 @@ class ZxpandAy : public vemix_test::SoundFixture {
  protected:
   void SetUp() override {
     SoundFixture::SetUp();
-    saved_rom_ = sdl_zx81rom;
+    saved_rom_ = zx81rom;
     // The interface needs a ZX81 ROM; one of NOPs is enough to build it.
-    std::memset(sdl_zx81rom.data, 0, sizeof sdl_zx81rom.data);
-    sdl_zx81rom.state = 1;
+    std::memset(zx81rom.data, 0, sizeof zx81rom.data);
+    zx81rom.state = 1;
   }
   void TearDown() override {
     zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
     zxpand_ports = 0;
-    sdl_zx81rom = saved_rom_;
+    zx81rom = saved_rom_;
     SoundFixture::TearDown();
   }
 
@@ -35,7 +35,7 @@ class ZxpandAy : public vemix_test::SoundFixture {
     out(0x00, 0x0F, value);
   }
 
-  sdl_zx81rom_t saved_rom_;
+  zx81rom_t saved_rom_;
 };
 
 TEST_F(ZxpandAy, ItsChipOnPortsCFAnd0FSoundsWithNoSoundDeviceChosen) {

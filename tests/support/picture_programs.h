@@ -55,7 +55,7 @@ inline int picture_program_start(const char *name, const std::vector<unsigned ch
 inline bool display_driver_load(const char *name, int frames) {
   const std::string path = std::string(VEMIX_MACHINE_PROGRAMS_DIR) + "/" + name;
   std::ifstream in(path, std::ios::binary);
-  if (!in || sdl_com_line_set_filename(path.c_str()) != 0) return false;
+  if (!in || com_line_set_filename(path.c_str()) != 0) return false;
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
   sdl_emulator.autoload = 1;
   headless_run_frames(frames);

@@ -32,7 +32,7 @@
 #define VEMIX_INSTALL_ZX81_ROM()                                                            \
   do {                                                                                      \
     VEMIX_REQUIRE_ROM("zx81.rom");                                                          \
-    ASSERT_EQ(vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, sizeof sdl_zx81rom.data), \
-              sizeof sdl_zx81rom.data);                                                     \
-    sdl_zx81rom.state = 1;                                                                  \
+    ASSERT_EQ(vemix_test::read_rom("zx81.rom", zx81rom.data, sizeof zx81rom.data), \
+              sizeof zx81rom.data);                                                     \
+    zx81rom.state = 1;                                                                  \
   } while (0)

@@ -33,7 +33,7 @@ inline void machine_start_state(void) {
   zxpand_ports = 0;
 }
 
-// The front end: every record at its start-up default (sdl_init_defaults,
+// The front end: every record at its start-up default (front_end_defaults,
 // which also clears the state the pacing and event functions keep between
 // calls and disarms the key repeat), headless mode off with no callbacks, no
 // component but the emulator shown, no request pending, nothing held in the
@@ -41,14 +41,14 @@ inline void machine_start_state(void) {
 inline void front_end_start_state(void) {
   headless_enable();  // puts every headless field to its neutral value
   headless_disable();
-  sdl_init_defaults();
+  front_end_defaults();
   for (runtime_options_t &page : runtime_options) page.state = 0;
   interrupted = 0;
   keyboard_buffer_reset(1, 0, 0);
   for (ctrl_remap_t &remap : ctrl_remaps) remap = FREE_REMAP;
   input.device = input.id = input.state = input.mod_id = -1;
   // The table as start-up builds it for these settings.
-  sdl_hotspots_init();
+  hotspots_init();
 }
 
 inline void start_state(void) {

@@ -42,7 +42,7 @@ class HotspotsFixture : public VideoFixture {
   void set_scale(int s, int model_zx80 = 0) {
     zx80 = model_zx80;
     set_mode(320 * s, 240 * s);
-    sdl_hotspots_init();
+    hotspots_init();
   }
 };
 

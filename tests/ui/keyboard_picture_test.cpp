@@ -128,7 +128,7 @@ TEST_P(KeyboardPicture, EveryKeyRectangleShowsItsOwnLegendAndNoNeighbours) {
   video.scale = tc.scale;
   video.flags = 0;
   ASSERT_EQ(0, sdl_video_setmode());
-  sdl_hotspots_init();
+  hotspots_init();
   ASSERT_NE(vkeyb.scaled, nullptr);
 
   const int s = tc.scale;

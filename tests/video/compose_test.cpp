@@ -57,7 +57,7 @@ const Layer LAYERS[] = {
     {"options_page", [](int on) { runtime_options[1].state = on; }},
     {"file_selector", [](int on) { load_file_dialog.state = on; }},
     {"save_state_dialog", [](int on) { save_state_dialog.state = on; }},
-    {"missing_rom", [](int on) { sdl_zx80rom.state = sdl_zx81rom.state = !on; }},
+    {"missing_rom", [](int on) { zx80rom.state = zx81rom.state = !on; }},
     {"dialog",
      [](int on) {
        dialog.title = "Test";
@@ -188,7 +188,7 @@ TEST_P(Compose, ChangedRowsGiveTheScreenOfAWholeRedraw) {
     apply(STEPS[k]);
     // Settings changes reach the executive first, so both compositions of
     // the frame start with the same redraw request.
-    sdl_component_executive();
+    component_executive();
     const int redraw = video.redraw;
     std::vector<Uint8> before = screen_bytes();
     std::vector<Uint8> old_bitmap(scrnbmp_old, scrnbmp_old + SCRNBMP_SIZE);

@@ -73,7 +73,7 @@ std::vector<std::string> screen_lines(void) {
     return r + g + b < 384;
   };
   auto lines = screen_text::decode(ink, screen->w, screen->h, video.scale,
-                                   sdl_zx81rom.data + screen_text::ZX81_CHARSET_ADDRESS);
+                                   zx81rom.data + screen_text::ZX81_CHARSET_ADDRESS);
   SDL_UnlockSurface(screen);
   return lines;
 }
@@ -90,8 +90,8 @@ class EndToEnd : public VideoFixture, public ::testing::WithParamInterface<int> 
 
 TEST_P(EndToEnd, TypedSumIsAnsweredOnTheComposedScreen) {
   VEMIX_REQUIRE_ROM("zx81.rom");
-  ASSERT_EQ(ZX81_ROM_SIZE, (int)vemix_test::read_rom("zx81.rom", sdl_zx81rom.data, ZX81_ROM_SIZE));
-  sdl_zx81rom.state = 1;
+  ASSERT_EQ(ZX81_ROM_SIZE, (int)vemix_test::read_rom("zx81.rom", zx81rom.data, ZX81_ROM_SIZE));
+  zx81rom.state = 1;
   zx80 = 0;
   sdl_emulator.model = &zx80;
   sdl_emulator.ramsize = 16;

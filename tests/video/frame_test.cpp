@@ -227,8 +227,8 @@ TEST_F(VideoFixture, MissingRomOfTheModelIsShownOnEveryFrame) {
     zx80 = model;
     sdl_emulator.model = &zx80;
     for (int missing : {1, 0}) {
-      (model ? sdl_zx80rom.state : sdl_zx81rom.state) = !missing;
-      (model ? sdl_zx81rom.state : sdl_zx80rom.state) = missing;
+      (model ? zx80rom.state : zx81rom.state) = !missing;
+      (model ? zx81rom.state : zx80rom.state) = missing;
       for (int frame = 0; frame < 3; frame++) {
         sdl_video_update();
         // The box's title bar crosses the middle column above the picture's
@@ -239,7 +239,7 @@ TEST_F(VideoFixture, MissingRomOfTheModelIsShownOnEveryFrame) {
       }
     }
   }
-  sdl_zx80rom.state = sdl_zx81rom.state = 1;
+  zx80rom.state = zx81rom.state = 1;
   zx80 = 0;
 }
 

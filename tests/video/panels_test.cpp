@@ -139,8 +139,8 @@ TEST_F(PageViewTest, ScheduledResetShowsTheWarningAcrossLine21) {
 
 TEST_F(PageViewTest, GuiPageShowsVolumeRepeatAndColourChannels) {
   sdl_sound.volume = 128;
-  sdl_key_repeat.delay = 80;
-  sdl_key_repeat.interval = 520;
+  key_repeat.delay = 80;
+  key_repeat.interval = 520;
   colours.emu_fg = 0x123456;
   colours.emu_bg = 0xa0b0c0;
   compose(2);
@@ -366,7 +366,7 @@ void show_exit_question(void) {
 }
 
 TEST_F(PanelScreenshot, ExitQuestionShowsTheQuestionMarkAndYesNo) {
-  sdl_hotspots_init();
+  hotspots_init();
   show_exit_question();
   // 60 + 8 x 10 for "vemixrc.4?" is the widest: the box is 148 x 64.
   ASSERT_EQ(86, dialog.x);
@@ -396,7 +396,7 @@ class DialogScreenshot : public PanelScreenshot, public ::testing::WithParamInte
 
 TEST_P(DialogScreenshot, MatchesTheGoldenImage) {
   const DialogShot &shot = GetParam();
-  sdl_hotspots_init();
+  hotspots_init();
   dialog = dialog_t{};
   dialog.title = "Title";
   for (int n = 0; n < 3; n++) dialog.lines[n] = shot.lines[n];
@@ -435,7 +435,7 @@ class FileSelectorScreenshot : public PanelScreenshot {
 };
 
 TEST_F(FileSelectorScreenshot, ListFromTheTopRowWithScrollBar) {
-  sdl_hotspots_init();
+  hotspots_init();
   list_entries(25);
   load_file_dialog.top_row = 10;
   load_file_dialog.selected_row = 12;

@@ -94,7 +94,7 @@ class VideoFixture : public ::testing::Test {
     start_state();
     // As though both ROM images had been read: the picture is not covered
     // by the message of a missing one.
-    sdl_zx80rom.state = sdl_zx81rom.state = 1;
+    zx80rom.state = zx81rom.state = 1;
     notification_show("", "", 0);  // nothing left over from earlier tests
   }
 

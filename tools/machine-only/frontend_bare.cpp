@@ -11,8 +11,8 @@ sdl_emulator_t sdl_emulator = {1, 0, 0, 0, nullptr, 200, 0, &zx80, 16, 0, 0, 1, 
 int interrupted;
 int refresh_screen = 1;
 
-sdl_zx80rom_t sdl_zx80rom;
-sdl_zx81rom_t sdl_zx81rom;
+zx80rom_t zx80rom;
+zx81rom_t zx81rom;
 
 int sound_ay, sound_ay_type, sound_quicksilva;
 int ay_reg;
@@ -25,8 +25,8 @@ int printer_inout(int is_out, int) { return is_out ? 0 : 0xFF; }
 void zxp_reset(void) {}
 
 // No files: every load and save fails as an unreadable file would.
-int sdl_load_file(int, int) { return 1; }
-int sdl_save_file(int, int) { return 1; }
+int load_file(int, int) { return 1; }
+int save_file(int, int) { return 1; }
 
 static int frames_left;
 static int frames_done;

@@ -119,13 +119,13 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s: Cannot read from %s\n", "main", argv[1]);
     return 1;
   }
-  size_t got = std::fread(sdl_zx81rom.data, 1, ZX81_ROM_SIZE, fp);
+  size_t got = std::fread(zx81rom.data, 1, ZX81_ROM_SIZE, fp);
   std::fclose(fp);
   if (got != (size_t)ZX81_ROM_SIZE) {
     std::fprintf(stderr, "%s: %s is not a ZX81 ROM of %d bytes\n", "main", argv[1], ZX81_ROM_SIZE);
     return 1;
   }
-  sdl_zx81rom.state = 1;
+  zx81rom.state = 1;
   zx80 = 0;
   sdl_emulator.ramsize = RAM_KIB;
 
