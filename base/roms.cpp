@@ -50,6 +50,11 @@ int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
 
 }  // namespace
 
+const unsigned char *zxrom_of_model(int is_zx80) {
+  if (is_zx80) return zx80rom.state ? zx80rom.data : nullptr;
+  return zx81rom.state ? zx81rom.data : nullptr;
+}
+
 const char *zxrom_missing(void) {
   if (zx80 ? zx80rom.state : zx81rom.state) return nullptr;
   const char *path = zxrom_path(zx80 ? "zx80.rom" : "zx81.rom");

@@ -2,7 +2,24 @@
 // directory into the records the machine copies into memory.
 #pragma once
 
-#include "machine/rom_images.h"  // zx80rom, zx81rom
+#include "machine/common.h"  // ZX80_ROM_SIZE, ZX81_ROM_SIZE
+
+// The ROM records of the two machines: state is 1 once the image has been
+// read; a ROM never read stays all zero.
+struct zx80rom_t {
+  int state;
+  unsigned char data[ZX80_ROM_SIZE];
+};
+struct zx81rom_t {
+  int state;
+  unsigned char data[ZX81_ROM_SIZE];
+};
+extern zx80rom_t zx80rom;
+extern zx81rom_t zx81rom;
+
+// The model's image as the machine is built with it: null while it has not
+// been read.
+const unsigned char *zxrom_of_model(int is_zx80);
 // Reads the ROM images not yet read from the data directory. 0 success, 1 failure.
 int zxroms_init(void);
 

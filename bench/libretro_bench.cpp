@@ -12,10 +12,12 @@
 #include <string>
 
 #include "engine/headless.h"
-#include "machine/frontend.h"
+#include "engine/run_loop.h"
+#include "machine/machine.h"
 #include "libretro/core_frontend.h"
 #include "program_start.h"
 #include "support/rom_files.h"
+#include "base/front_end.h"
 
 namespace {
 
@@ -51,17 +53,14 @@ void BM_CoreRunAtCursor(benchmark::State &state) {
 
 void BM_ProgramFrameAtCursor(benchmark::State &state) {
   if (!vemix_bench::start_program(state, 1)) return;
-  sdl_emulator.frameskip = 0;
+  emulator.frameskip = 0;
   headless_enable();
   headless.draw = 1;
   headless.poll_input = 1;
   headless_run_frames(BOOT_FRAMES);
-  // A run of one frame ends at the frame's end, before the frame step;
-  // do_interrupt then makes it as the machine's loop does.
-  for (auto _ : state) {
-    headless_continue_frames(1);
-    do_interrupt();
-  }
+  // One frame of the run loop: the machine's frame, its end and the frame
+  // step.
+  for (auto _ : state) run_loop_frame();
   state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   headless_disable();
   vemix_bench::stop_program();

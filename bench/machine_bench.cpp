@@ -41,10 +41,10 @@ bool read_rom(benchmark::State &state, int is_zx80) {
 
 void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
   if (!read_rom(state, is_zx80)) return;
-  zx80 = is_zx80;
-  sdl_emulator.ramsize = ramsize;
-  sdl_emulator.state = 1;
-  sdl_emulator.paused = 0;
+  emulator_set_model(is_zx80);
+  machine_settings.ramsize = ramsize;
+  emulator.state = 1;
+  emulator.paused = 0;
   headless_enable();
   headless_run_frames(BOOT_FRAMES);
   run_frames(state);
@@ -52,11 +52,11 @@ void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
 
 void hires_picture(benchmark::State &state, int wrx) {
   if (!read_rom(state, 0)) return;
-  zx80 = 0;
-  sdl_emulator.ramsize = 16;
-  sdl_emulator.wrx = wrx;
-  sdl_emulator.state = 1;
-  sdl_emulator.paused = 0;
+  emulator_set_model(0);
+  machine_settings.ramsize = 16;
+  machine_settings.wrx = wrx;
+  emulator.state = 1;
+  emulator.paused = 0;
   headless_enable();
   if (!vemix_test::display_driver_load("wrx.p", BOOT_FRAMES)) {
     state.SkipWithError("wrx.p missing from the build tree");

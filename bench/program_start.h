@@ -80,8 +80,7 @@ inline bool start_program(benchmark::State &state, int scale) {
     return false;
   }
   zx81rom.state = 1;
-  zx80 = 0;
-  sdl_emulator.model = &zx80;
+  emulator_set_model(0);
   video.flags = 0;
   video.xres = 320 * scale;
   video.yres = 240 * scale;

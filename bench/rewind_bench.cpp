@@ -24,10 +24,10 @@ bool booted_machine(benchmark::State &state) {
     return false;
   }
   zx81rom.state = 1;
-  zx80 = 0;
-  sdl_emulator.ramsize = 16;
-  sdl_emulator.state = 1;
-  sdl_emulator.paused = 0;
+  emulator_set_model(0);
+  machine_settings.ramsize = 16;
+  emulator.state = 1;
+  emulator.paused = 0;
   headless_enable();
   headless_run_frames(BOOT_FRAMES);
   return true;

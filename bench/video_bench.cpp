@@ -83,7 +83,7 @@ void BM_ProgramCpuPerEmulatedSecond(benchmark::State &state) {
     cpu = process_cpu_seconds() - start;
   }
   headless_disable();
-  state.counters["cpu_percent"] = 100.0 * cpu / (frames * sdl_emulator.speed / 1000.0);
+  state.counters["cpu_percent"] = 100.0 * cpu / (frames * emulator.speed / 1000.0);
   stop_program();
 }
 
@@ -124,7 +124,7 @@ void BM_PacingCpuPerEmulatedSecond(benchmark::State &state) {
     for (int f = 0; f < frames; f++) pace(nullptr);
     cpu = process_cpu_seconds() - start;
   }
-  state.counters["cpu_percent"] = 100.0 * cpu / (frames * sdl_emulator.speed / 1000.0);
+  state.counters["cpu_percent"] = 100.0 * cpu / (frames * emulator.speed / 1000.0);
   stop_program();
 }
 
@@ -227,15 +227,15 @@ void BM_ComposeFrame(benchmark::State &state) {
   const int scale = (int)state.range(0);
   const int rows = (int)state.range(1);
   if (!start_program(state, scale)) return;
-  sdl_emulator.state = 1;
+  emulator.state = 1;
   constexpr int FIRST_LINE = 51;  // the window's first line in the bitmap
   for (int k = 0; k < SCRNBMP_SIZE; k++) scrnbmp[k] = (unsigned char)(k * 37);
   refresh_screen = 1;
-  update_scrn();
+  screen_update();
   for (auto _ : state) {
     // Spread the changed rows over the picture; each changes one byte.
     for (int k = 0; k < rows; k++) scrnbmp[(FIRST_LINE + k * PICTURE_HEIGHT / rows) * SCRNBMP_LINE_BYTES + 1 + k % 40] ^= 0xff;
-    update_scrn();
+    screen_update();
   }
   state.counters["frames"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
   stop_program();
@@ -245,14 +245,14 @@ void BM_OptionPageFrame(benchmark::State &state) {
   const int scale = (int)state.range(0);
   const int page = (int)state.range(1);
   if (!start_program(state, scale)) return;
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   runtime_options[page].state = 1;
   runopts_transit(RUNOPTS_OPEN);
-  update_scrn();
-  for (auto _ : state) update_scrn();
+  screen_update();
+  for (auto _ : state) screen_update();
   state.counters["frames"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
   runtime_options[page].state = 0;
-  sdl_emulator.state = 1;
+  emulator.state = 1;
   stop_program();
 }
 

@@ -59,7 +59,7 @@ void setup_machine() {
   std::memset(mem, 0, MEM_SIZE);
   mem_map_flat();
   std::memcpy(mem + 0x4000, mix_program, sizeof mix_program);
-  sdl_emulator.autoload = 0;
+  emulator.autoload = 0;
   vsync = hsyncgen = nmigen = 0;
   interrupted = 0;
   mainloop_start();

@@ -12,7 +12,7 @@
 #include "files/program_files.h"
 #include "files/save_states.h"
 #include "input/sdl_input.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/zxpand.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
@@ -46,15 +46,15 @@ struct executive_memory_t {
 static executive_memory_t executive_seen;
 
 void executive_defaults(void) {
-  executive_seen = {0, ctrl_remapper.state, vkeyb.autohide, vkeyb.toggle_shift, sdl_emulator.invert,
-                    vkeyb.alpha,  emulator_model(), sdl_emulator.ramsize, sdl_emulator.lowram, sdl_sound.device,
+  executive_seen = {0, ctrl_remapper.state, vkeyb.autohide, vkeyb.toggle_shift, emulator.invert,
+                    vkeyb.alpha,  emulator_model(), machine_settings.ramsize, machine_settings.lowram, sdl_sound.device,
                     sdl_sound.stereo, zxpand_settings};
 }
 
 // Screen updates in about 520 ms: the period of the selection's blink while
 // the remapper is armed (13 at 20 ms a frame, every second frame drawn).
 static int remapper_blink_period(void) {
-  return 520 / sdl_emulator.speed / (sdl_emulator.frameskip + 1);
+  return 520 / emulator.speed / (emulator.frameskip + 1);
 }
 
 static void executive_remapper_blink(void) {
@@ -69,12 +69,12 @@ static void executive_remapper_blink(void) {
 // The control bar shows the autohide, shift and invert settings.
 static void executive_control_bar(void) {
   if (vkeyb.autohide == executive_seen.autohide && vkeyb.toggle_shift == executive_seen.toggle_shift &&
-      sdl_emulator.invert == executive_seen.invert)
+      emulator.invert == executive_seen.invert)
     return;
   int shift_changed = vkeyb.toggle_shift != executive_seen.toggle_shift;
   executive_seen.autohide = vkeyb.autohide;
   executive_seen.toggle_shift = vkeyb.toggle_shift;
-  executive_seen.invert = sdl_emulator.invert;
+  executive_seen.invert = emulator.invert;
   if (shift_changed) hotspots_vkeyb_shift_init();
   control_bar_init();
   video.redraw = 1;
@@ -100,9 +100,9 @@ static int executive_machine(void) {
   }
 
   // RAM at 8-16 KiB changes the memory map as the size does.
-  if (sdl_emulator.ramsize != executive_seen.ramsize || sdl_emulator.lowram != executive_seen.lowram) {
-    executive_seen.ramsize = sdl_emulator.ramsize;
-    executive_seen.lowram = sdl_emulator.lowram;
+  if (machine_settings.ramsize != executive_seen.ramsize || machine_settings.lowram != executive_seen.lowram) {
+    executive_seen.ramsize = machine_settings.ramsize;
+    executive_seen.lowram = machine_settings.lowram;
     reset = 1;
   }
 
@@ -134,7 +134,7 @@ static int shown(int word) { return word != 0; }
 // first shown one.
 static int components_shown(void) {
   int page = runtime_options_which();
-  return (shown(sdl_emulator.state) ? COMP_EMU : 0) | (shown(load_selector_state) ? COMP_LOAD : 0) |
+  return (shown(emulator.state) ? COMP_EMU : 0) | (shown(load_selector_state) ? COMP_LOAD : 0) |
          (shown(vkeyb.state) ? COMP_VKEYB : 0) | (page < RUNTIME_OPTIONS_PAGES ? COMP_RUNOPTS0 << page : 0) |
          (shown(load_file_dialog.state) ? COMP_LDFILE : 0) | (shown(save_state_dialog.state) ? COMP_SSTATE : 0) |
          (shown(dialog.state) ? COMP_DIALOG : 0);
@@ -153,9 +153,9 @@ static void components_clean_up(void) {
 static void executive_components(void) {
   int changed = 0;
 
-  if (shown(sdl_emulator.state) != seen_shown(COMP_EMU)) {
+  if (shown(emulator.state) != seen_shown(COMP_EMU)) {
     changed = 1;
-    if (!sdl_emulator.state) load_selector_state = 0;
+    if (!emulator.state) load_selector_state = 0;
   }
   if (shown(load_selector_state) != seen_shown(COMP_LOAD)) {
     changed = 1;

@@ -12,6 +12,6 @@ int main(int argc, char **argv) {
   // -h: the usage was asked for and shown, nothing to run.
   if (result == COM_LINE_USAGE_SHOWN) return 0;
   if (result) return result;
-  sdl_run_cycle();
+  run_loop();
   return 0;
 }

@@ -97,18 +97,18 @@ int scan_integer(const char *value, int *out, int base) {
 // ---------------------------------------------------------------------------
 // General settings
 
-int *model_field() { return sdl_emulator.model ? sdl_emulator.model : &zx80; }
+int *model_field() { return &machine_settings.model; }
 int *show_input_id_field() { return &show_input_id; }
 int *dead_zone_field() { return &joystick_dead_zone; }
 int *delay_field() { return &key_repeat.delay; }
 int *interval_field() { return &key_repeat.interval; }
-int *speed_field() { return &sdl_emulator.speed; }
-int *frameskip_field() { return &sdl_emulator.frameskip; }
-int *ramsize_field() { return &sdl_emulator.ramsize; }
-int *invert_field() { return &sdl_emulator.invert; }
-int *wrx_field() { return &sdl_emulator.wrx; }
-int *chr128_field() { return &sdl_emulator.chr128; }
-int *lowram_field() { return &sdl_emulator.lowram; }
+int *speed_field() { return &emulator.speed; }
+int *frameskip_field() { return &emulator.frameskip; }
+int *ramsize_field() { return &machine_settings.ramsize; }
+int *invert_field() { return &emulator.invert; }
+int *wrx_field() { return &machine_settings.wrx; }
+int *chr128_field() { return &machine_settings.chr128; }
+int *lowram_field() { return &machine_settings.lowram; }
 int *zxpand_field() { return &zxpand_settings.fitted; }
 int *zxpand_ram_field() { return &zxpand_settings.ram_high; }
 int *zxpand_autoload_field() { return &zxpand_settings.menu_autoload; }

@@ -4,7 +4,7 @@
 #include <sched.h>
 #include <time.h>
 
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 
@@ -41,7 +41,7 @@ void pacing_wait(void) {
   }
   int64_t now = monotonic_us();
   if (last_deadline == 0) last_deadline = now;
-  last_deadline = pacing_next_deadline(last_deadline, now, pacing_period_us(sdl_emulator.speed, ring_fill));
+  last_deadline = pacing_next_deadline(last_deadline, now, pacing_period_us(emulator.speed, ring_fill));
   int64_t left = last_deadline - now;
   if (left >= 1000) SDL_Delay((Uint32)(left / 1000));
   sched_yield();

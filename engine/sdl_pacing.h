@@ -1,5 +1,5 @@
 // Frame pacing in the main thread, without a timer thread: each frame has a
-// deadline, the previous deadline plus the frame period (sdl_emulator.speed
+// deadline, the previous deadline plus the frame period (emulator.speed
 // milliseconds), and the end of a frame sleeps until it. While sound plays,
 // the audio ring's fill stretches or shortens the period a little, so the
 // emulated frame rate follows the audio device's own clock.

@@ -38,26 +38,7 @@
 #include "video/sdl_video.h"
 
 #include "engine/version.h"
-
-// The front end's start-up values; front_end_defaults puts them back.
-static constexpr sdl_emulator_t SDL_EMULATOR_DEFAULT = {
-    1,      // state: the emulator is shown
-    0,      // paused
-    0, 0,   // xoffset, yoffset: set with the video mode
-    0,      // timer_id: no timer; frames are paced in the main thread
-    20,     // speed: ms per frame
-    1,      // frameskip
-    &zx80,  // model
-    16,     // ramsize (KiB)
-    0,      // invert
-    0,      // autoload
-    1,      // wrx: like a machine with static RAM
-    0,      // chr128
-    0,      // lowram
-};
-
-sdl_emulator_t sdl_emulator = SDL_EMULATOR_DEFAULT;
-com_line_t com_line = COM_LINE_DEFAULT;
+#include "ui/requests.h"
 
 /* ------------------------------------------------------------------------ */
 /* Defaults and SDL                                                          */
@@ -93,8 +74,11 @@ static void file_selector_defaults(void) {
 }
 
 void front_end_defaults(void) {
-  sdl_emulator = SDL_EMULATOR_DEFAULT;
+  emulator = EMULATOR_DEFAULT;
+  machine_settings = MACHINE_SETTINGS_DEFAULT;
   com_line = COM_LINE_DEFAULT;
+  refresh_screen = 1;
+  requests_init_defaults();
   load_selector_state = 0;
   timeshift = TIMESHIFT_DEFAULT;
   run_loop_defaults();
@@ -266,7 +250,7 @@ int com_line_set_filename(const char *name) {
 void com_line_queue_load(void) {
   if (!com_line.filename[0]) return;
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-  sdl_emulator.autoload = 1;
+  emulator.autoload = 1;
 }
 
 /* ------------------------------------------------------------------------ */

@@ -1,7 +1,7 @@
 // Start-up and exit (its file's opening comment says what it holds).
 #pragma once
 
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "ui/components.h"
 #include "ui/requests.h"
 

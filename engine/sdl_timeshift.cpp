@@ -5,17 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/run_loop.h"
-#include "engine/sdl_start_up.h"
 #include "engine/sdl_pacing.h"
 #include "files/rewind.h"
 #include "ui/components.h"
 #include "ui/hotspots.h"
 #include "ui/keys.h"
 #include "ui/remap.h"
-#include "ui/requests.h"
-#include "machine/emulator.h"
-#include "machine/frontend.h"
+#include "base/front_end.h"
 #include "base/notification.h"
 #include "sound/sound.h"
 
@@ -54,21 +50,14 @@ void turbo_changed(void) {
   }
 }
 
-void rewind_hold(void) {
-  timeshift.rewinding = 1;
-  int steps = 0;
-  for (int frame = 0; timeshift_held(TIMESHIFT_REWIND); frame++) {
-    if (frame % REWIND_STEP_FRAMES == 0 && rewind_pop() == 0) steps++;
-    char text[16];
-    std::snprintf(text, sizeof text, "-%d s", steps);
-    notification_show("Rewind", text, NOTIFY_MS);
-    frame_pause();
-    do_interrupt();
-    if (interrupted == INTERRUPT_EXIT || interrupted == INTERRUPT_RESET) break;
-  }
-  timeshift.rewinding = 0;
-  timeshift.frames = 0;
-  release_keys();
+// One frame of a rewind held: every REWIND_STEP_FRAMES frames, from the
+// frame it began, the machine goes one snapshot back, and the notice says
+// how far it has gone.
+void rewind_step(void) {
+  if (timeshift.rewind_frame % REWIND_STEP_FRAMES == 0 && rewind_pop() == 0) timeshift.rewind_steps++;
+  char text[16];
+  std::snprintf(text, sizeof text, "-%d s", timeshift.rewind_steps);
+  notification_show("Rewind", text, NOTIFY_MS);
 }
 
 }  // namespace
@@ -80,8 +69,25 @@ int timeshift_keys_held(timeshift_control control) {
   return select && keys[CONTROL_KEYS[control]];
 }
 
-void timeshift_frame(void) {
-  if (!timeshift.enabled || timeshift.rewinding) return;
+void timeshift_rewind_end(void) {
+  if (!timeshift.rewinding) return;
+  timeshift.rewinding = 0;
+  timeshift.frames = 0;
+  release_keys();
+}
+
+void timeshift_frame(int machine_stands) {
+  if (!timeshift.enabled) return;
+  if (timeshift.rewinding) {
+    // Let go of, the machine runs on from the snapshot shown.
+    if (!timeshift_held(TIMESHIFT_REWIND)) {
+      timeshift_rewind_end();
+      return;
+    }
+    timeshift.rewind_frame++;
+    rewind_step();
+    return;
+  }
   const int turbo = timeshift_held(TIMESHIFT_TURBO) ? 1 : 0;
   if (turbo != timeshift.turbo) {
     timeshift.turbo = turbo;
@@ -89,12 +95,16 @@ void timeshift_frame(void) {
   }
   if (timeshift.turbo) notification_show("Turbo", "on", NOTIFY_MS);
   if (get_active_component() == COMP_EMU && timeshift_held(TIMESHIFT_REWIND)) {
-    rewind_hold();
+    timeshift.rewinding = 1;
+    timeshift.rewind_frame = 0;
+    timeshift.rewind_steps = 0;
+    rewind_step();
     return;
   }
-  // A paused or otherwise held machine stands still: its snapshots would be
-  // copies of one moment, pushing the seconds before it out of the ring.
-  if (emulator_held) return;
+  // A machine that stands (paused, a dialog shown) takes no snapshots: they
+  // would be copies of one moment, pushing the seconds before it out of the
+  // ring.
+  if (machine_stands) return;
   if (++timeshift.frames >= REWIND_FRAMES_PER_SNAPSHOT) {
     timeshift.frames = 0;
     rewind_push();

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "machine/common.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 
 namespace {
@@ -36,7 +36,7 @@ int peek16(int address) { return mem_peek(address) | mem_peek(address + 1) << 8;
 // The end of the RAM that lies from 0x4000 without a gap: the RAM size, or
 // 16 KiB of a larger one.
 int ram_end(void) {
-  const int kib = sdl_emulator.ramsize < 1 ? 1 : sdl_emulator.ramsize < 16 ? sdl_emulator.ramsize : 16;
+  const int kib = machine_settings.ramsize < 1 ? 1 : machine_settings.ramsize < 16 ? machine_settings.ramsize : 16;
   return 0x4000 + kib * 1024;
 }
 

@@ -18,7 +18,7 @@
 #include "files/p81.h"
 #include "files/tape.h"
 #include "machine/common.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 
 #include <cerrno>
@@ -64,7 +64,7 @@ constexpr int RAM_START = 0x4000;
 
 // RAM size in KiB clamped to what a program file may fill (1 ... 48).
 int loadable_kib() {
-  int kib = sdl_emulator.ramsize;
+  int kib = machine_settings.ramsize;
   if (kib < 1) return 1;
   return kib > 48 ? 48 : kib;
 }
@@ -179,7 +179,7 @@ int add_default_extension(char *name, const program_layout &layout) {
 // LOAD has just completed, so that a program loaded straight after a reset
 // continues as if loaded from tape.
 void set_start_state(int kib) {
-  int ramsize = sdl_emulator.ramsize;
+  int ramsize = machine_settings.ramsize;
   sp = static_cast<unsigned short>(ramsize < 16 ? 0x4000 + kib * 1024 - 4 : 0x7FFC);
   iff1 = iff2 = 0;
   im = 2;

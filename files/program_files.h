@@ -2,7 +2,18 @@
 // load method, the savers, and the names in the machines' character sets.
 #pragma once
 
-#include "machine/loadsave_methods.h"  // LOAD_VIA_*, SAVE_VIA_*
+#include "machine/machine.h"  // the traps' LOAD_VIA_ROM_* and SAVE_VIA_ROM_*
+
+// The load methods beside the traps' two: the second argument of load_file,
+// and the pending method kept in load_file_dialog.method.
+constexpr int LOAD_VIA_NONE = 0;          // nothing pending
+constexpr int LOAD_VIA_PENDING = 1;       // argument only: use (and clear) the stored method
+constexpr int LOAD_VIA_COMMAND_LINE = 2;  // com_line.filename
+constexpr int LOAD_VIA_SELECTOR = 3;      // the selector's entry, after a reset
+constexpr int LOAD_VIA_ROM_CHOSEN = 6;    // the selector chose a file while method 5 waits
+constexpr int LOAD_VIA_STATE_SLOT = 7;    // argument only: a save-state slot
+// Save methods beside the traps' two: the second argument of save_file.
+constexpr int SAVE_VIA_STATE_SLOT = 3;    // a save-state slot
 
 // The emulated model: 1 for the ZX80, 0 for the ZX81, anything else unknown.
 int loadsave_current_model(void);

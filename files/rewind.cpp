@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "files/save_states.h"
-#include "machine/refresh.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "base/dirs.h"
 #include "base/notification.h"
 #include "machine/common.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "machine/zxpand.h"
 
@@ -142,13 +142,13 @@ constexpr int VSYNC_PASSES_MAX = 1 << 30;
 // Values the machine uses to index its tables are brought into range, so a
 // crafted state cannot lead it outside an array; the pulse counters, which
 // the machine counts up and down, are kept far from overflowing. The
-// request code is kept only when it asks for nothing beyond the frame's end
-// (a stored reset or exit would act on the user's machine).
+// loop's stop word is kept only when it asks for nothing beyond the
+// frame's end.
 void keep_in_range(void) {
   ulacharline &= 7;
   if (ixoriy > 2) ixoriy = 0;
   if (new_ixoriy > 2) new_ixoriy = 0;
-  if (interrupted != INTERRUPT_NONE && interrupted != INTERRUPT_FRAME) interrupted = INTERRUPT_NONE;
+  if (interrupted != 0 && interrupted != Z80_STOP_FRAME) interrupted = 0;
   vsync_toggle = std::clamp(vsync_toggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
   vsync_lasttoggle = std::clamp(vsync_lasttoggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
   vsynclen = std::clamp(vsynclen, 0, VSYNC_PASSES_MAX);

@@ -31,13 +31,15 @@
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 #include "ui/hotspots.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "video/sdl_images.h"
 #include "video/sdl_video.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
 
 namespace {
 
@@ -106,32 +108,20 @@ enum shown_first {
   SHOW_COUNT
 };
 
-// Frames a burst of events may take, nested holds (pause, the save-state
-// dialog, the exit question) included: the budget ends them as an exit
-// request would.
+// Frames a burst of events may take.
 constexpr int FRAMES_PER_BURST = 12;
 constexpr int MAX_RECORDS = 96;
 constexpr int RECORD_BYTES = 6;
 constexpr int QUEUE_BURST = 24;
 
-// The machine as the run cycle rebuilds it after a reset, loading the
-// program the selector chose.
-void rebuild_machine(void) {
-  z80_reset();
-  common_reset();
-  initmem();
-  mainloop_start();
-}
-
+// Frames of the run loop; an exit ends nothing here, the next burst goes
+// on (a reset builds the new machine, loading the program the selector
+// chose).
 void run_frames(int frames) {
   for (int n = 0; n < frames; n++) {
-    headless.frames_left = FRAMES_PER_BURST;
-    interrupted = 0;
-    frame_pause();
-    do_interrupt();
-    if (interrupted == 3) rebuild_machine();
+    run_loop_frame();
+    emulator_request = REQUEST_NONE;
   }
-  interrupted = 0;
 }
 
 int queued(void) {
@@ -151,16 +141,12 @@ void start_front_end(const screen_mode &mode, int options) {
   Uint8 *keys = SDL_GetKeyState(nullptr);
   std::memset(keys, 0, SDLK_LAST);
 
-  zx80 = options & OPT_ZX80 ? 1 : 0;
-  z80_reset();
-  common_reset();
   front_end_defaults();
+  emulator_set_model(options & OPT_ZX80 ? 1 : 0);
   headless_enable();
   headless.draw = 1;
   headless.poll_input = 1;
-  interrupted = 0;
-  sdl_emulator.model = &zx80;
-  sdl_emulator.frameskip = options & OPT_FRAMESKIP ? 0 : 1;
+  emulator.frameskip = options & OPT_FRAMESKIP ? 0 : 1;
   zx80rom.state = zx81rom.state = 1;
   video.xres = mode.xres;
   video.yres = mode.yres;
@@ -179,15 +165,14 @@ void start_front_end(const screen_mode &mode, int options) {
     if (sdl_video_setmode() != 0) std::abort();
   } else {
     // What a run before may have changed on the images in place.
-    if (model_pictured != zx80 && vkeyb_init() != 0) std::abort();
+    if (model_pictured != emulator_model() && vkeyb_init() != 0) std::abort();
     if (control_bar_init() != 0 || vkeyb_alpha_apply() != 0) std::abort();
   }
   keyboard_buffer_reset(1, 0, 0);
   ctrl_remaps_install_defaults(options & OPT_HANDHELD ? 1 : 0);
   joystick = options & OPT_JOYSTICK ? reinterpret_cast<SDL_Joystick *>(joystick_stand_in) : nullptr;
   hotspots_init();
-  initmem();
-  mainloop_start();
+  run_loop_start(RUN_EDGE_HEADLESS);
 }
 
 void show(int component) {
@@ -216,15 +201,12 @@ void show(int component) {
       save_state_dialog_slots_populate();
       break;
     case SHOW_EXIT_QUESTION:
-      // The question waits for its answer; the frame budget ends the wait
-      // with the question still shown.
+      // The question waits for its answer, the machine standing.
       rcfile.rewrite = 1;
-      headless.frames_left = 1;
       emulator_exit();
-      interrupted = 0;
       break;
     case SHOW_PAUSED:
-      sdl_emulator.paused = 1;
+      emulator.paused = 1;
       break;
     default:
       break;
@@ -360,7 +342,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     run_until_queue_empty();
     run_frames(2);
-    model_pictured = zx80;
+    model_pictured = emulator_model();
   }
   joystick = nullptr;
   return 0;

@@ -12,10 +12,13 @@
 #include <string>
 
 #include "engine/sdl_start_up.h"
+#include "engine/run_loop.h"
 #include "files/program_files.h"
 #include "files/file_list.h"
 #include "machine/common.h"
 #include "ui/traps.h"
+#include "base/front_end.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -59,10 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   };
   static const config configs[] = {{0, 1}, {0, 3}, {0, 16}, {0, 56}, {1, 1}, {1, 4}, {1, 16}, {1, 48}, {0, 0}, {1, 99}};
   for (const config &cfg : configs) {
-    zx80 = cfg.is_zx80;
-    sdl_emulator.model = &zx80;
-    sdl_emulator.ramsize = cfg.ramsize;
-    initmem();
+    emulator_set_model(cfg.is_zx80);
+    machine_settings.ramsize = cfg.ramsize;
+    machine_build(run_loop_machine_config());
 
     // The same bytes as a file of named programs, which may be refused.
     if (!cfg.is_zx80) {

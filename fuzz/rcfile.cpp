@@ -41,8 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!fp) std::abort();
   std::fwrite(data, 1, size, fp);
   std::fclose(fp);
-
-  sdl_emulator.model = &zx80;
   for (ctrl_remap_t &entry : ctrl_remaps) entry = {-1, -1, -1, -1, -1, -1, -1};
   rcfile.rewrite = 0;
   if (rcfile_read() == 0) {

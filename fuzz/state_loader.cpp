@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/headless.h"
+#include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
 #include "files/program_files.h"
 #include "files/file_list.h"
@@ -20,6 +21,8 @@
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "ui/traps.h"
+#include "base/front_end.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -52,8 +55,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   std::atexit(remove_work_dir);
   std::filesystem::create_directories("local/savsta");
   if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  z80_load_trap = no_file;
-  z80_save_trap = no_file;
+  machine_host.load = no_file;
+  machine_host.save = no_file;
   headless_enable();
   return 0;
 }
@@ -70,10 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (int n = 0; n < MEM_SIZE; n++) state[n] = rest ? data[FIELD_BYTES + n % rest] : 0;
 
   for (const config &cfg : configs) {
-    zx80 = cfg.is_zx80;
-    sdl_emulator.model = &zx80;
-    sdl_emulator.ramsize = cfg.ramsize;
-    initmem();
+    emulator_set_model(cfg.is_zx80);
+    machine_settings.ramsize = cfg.ramsize;
+    machine_build(run_loop_machine_config());
     std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "fuzz.p");
     if (save_state_dialog_slots_populate() != 0) std::abort();
     write_slot(data, size);

@@ -17,8 +17,8 @@
 #include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "machine/common.h"
-#include "machine/emulator.h"
-#include "machine/rom_images.h"
+#include "base/front_end.h"
+#include "base/roms.h"
 #include "machine/z80.h"
 #include "machine/zxpand.h"
 
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   std::memset(zx81rom.data, 0, sizeof zx81rom.data);
   zx81rom.state = 1;
   zx80 = 0;
-  sdl_emulator.ramsize = 16;
+  machine_settings.ramsize = 16;
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", card.c_str());
   // The selector's folder, whose listing a saved program refreshes.
   std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", root.c_str());

@@ -1,9 +1,11 @@
 // The keyboard matrix of the machine, built from the host's key buffer at
 // every frame end: which SDL key sits on which half-row bit.
+#include "input/keymatrix.h"
+
+#include "base/front_end.h"
 #include "input/sdl_input.h"
 #include "input/zxpand_joystick.h"
-#include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -28,17 +30,19 @@ constexpr matrix_key_t KEY_MATRIX[] = {
 
 static_assert(SDLK_LAST <= KEYBOARD_BUFFER_SIZE, "key buffer indexed by SDL key symbols");
 
-void check_events(void) {
+void key_matrix_update(void) {
   keyboard_update();
   // While the emulator is hidden or paused the matrix keeps its state, so
   // keys pressed or released meanwhile are not seen by the machine.
-  if (!sdl_emulator.state || sdl_emulator.paused) return;
+  if (!emulator.state || emulator.paused) return;
 
   unsigned char held[8] = {0};
   for (const matrix_key_t &key : KEY_MATRIX) {
     if (keyboard_buffer[key.sdl_key]) held[key.row] |= 1 << key.bit;
   }
-  for (int row = 0; row < 8; row++) keyports[row] = (held[row] ^ 0x1F) | 0xE0;
+  unsigned char half_rows[8];
+  for (int row = 0; row < 8; row++) half_rows[row] = static_cast<unsigned char>((held[row] ^ 0x1F) | 0xE0);
+  machine_set_keys(half_rows);
   zxpand_joystick_update();
 }
 

@@ -11,7 +11,7 @@
 #include "input/sdl_cursor.h"
 #include "input/sdl_input.h"
 #include "input/volume.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "sound/sdl_sound.h"
 #include "ui/components.h"
 #include "ui/config.h"
@@ -160,7 +160,7 @@ void (*close_active_component(void))(void) {
     toggle_vkeyb_state();
     return toggle_vkeyb_state;
   }
-  if (active == COMP_EMU && sdl_emulator.paused) toggle_emulator_paused(0);
+  if (active == COMP_EMU && emulator.paused) toggle_emulator_paused(0);
   return nullptr;
 }
 
@@ -217,7 +217,7 @@ void manage_all_input(void) {
       toggle_sstate_state(1);
       break;
     case SDLK_F8:
-      sdl_emulator.invert = !sdl_emulator.invert;
+      emulator.invert = !emulator.invert;
       refresh_screen = 1;
       rcfile.rewrite = 1;
       break;

@@ -7,7 +7,7 @@
 
 #include "input/sdl_input.h"
 #include "input/sdl_remap.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "ui/components.h"
 #include "ui/hotspots.h"
 #include "ui/remap.h"

@@ -12,8 +12,7 @@
 #include "base/strings.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_input.h"
-#include "machine/emulator.h"
-#include "machine/refresh.h"
+#include "base/front_end.h"
 #include "ui/components.h"
 #include "ui/hotspots.h"
 #include "ui/requests.h"
@@ -106,7 +105,7 @@ void confirm(void) {
       // machine keeps the program it holds.
       if (selected_program_refused() == 0) {
         fd.method = LOAD_VIA_SELECTOR;
-        sdl_emulator.autoload = 1;
+        emulator.autoload = 1;
         emulator_reset();
       }
     } else if (fd.method == LOAD_VIA_ROM_UNNAMED) {
@@ -215,7 +214,7 @@ void manage_sstate_input(void) {
     }
     if (load_file(slot, LOAD_VIA_STATE_SLOT) != 0) return;
     refresh_screen = 1;
-    if (sdl_emulator.paused) toggle_emulator_paused(1);
+    if (emulator.paused) toggle_emulator_paused(1);
   } else if (save_file(slot, SAVE_VIA_STATE_SLOT) != 0) {
     return;
   }

@@ -10,7 +10,7 @@
 #include "input/sdl_file_dialogs.h"
 #include "input/sdl_remap.h"
 #include "input/sdl_runopts.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "ui/components.h"
 #include "ui/hotspots.h"
 #include "ui/remap.h"
@@ -41,7 +41,7 @@ static int record_from_hotspot = 0;
 // A duration in milliseconds as a number of processing passes, which happen
 // every second frame; never fewer than two.
 static int repeat_passes(int milliseconds) {
-  int frame_ms = sdl_emulator.speed > 0 ? sdl_emulator.speed : 20;
+  int frame_ms = emulator.speed > 0 ? emulator.speed : 20;
   int passes = milliseconds / frame_ms / 2;
   return passes < 2 ? 2 : passes;
 }

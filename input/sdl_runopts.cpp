@@ -8,7 +8,7 @@
 #include "input/sdl_cursor.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "sound/sdl_sound.h"
 #include "ui/components.h"
 #include "ui/display.h"
@@ -106,10 +106,10 @@ void hardware_page(int key) {
       runopts_emulator_ramsize = ram_step_up(runopts_emulator_ramsize);
       break;
     case SDLK_LEFTBRACKET:
-      if (sdl_emulator.frameskip > 0) sdl_emulator.frameskip--;
+      if (emulator.frameskip > 0) emulator.frameskip--;
       break;
     case SDLK_RIGHTBRACKET:
-      if (sdl_emulator.frameskip < FRAMESKIP_MAX) sdl_emulator.frameskip++;
+      if (emulator.frameskip < FRAMESKIP_MAX) emulator.frameskip++;
       break;
     case SDLK_w:
       runopts_emulator_wrx = !runopts_emulator_wrx;

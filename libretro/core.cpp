@@ -28,7 +28,7 @@
 #include "ui/hotspots.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 #include "printer/zxprinter.h"
 #include "video/sdl_images.h"
@@ -46,7 +46,6 @@ constexpr int SCREEN_HEIGHT = 240;
 
 char system_dir[PATH_BUFFER_SIZE];
 bool machine_running;       // a game (or no game) is loaded and the machine built
-bool machine_built_once;    // the run cycle's end-of-run steps are due before a rebuild
 char content_path[PATH_BUFFER_SIZE];
 uint32_t xrgb_frame[SCREEN_WIDTH * SCREEN_HEIGHT];
 // One frame's sound: 8-bit unsigned bytes from the ring, then stereo pairs.
@@ -84,58 +83,11 @@ int rom_from_system_dir(const char *name, int *state, unsigned char *data, int s
   return 0;
 }
 
-// The end of one run and the start of the next, as the program's run cycle
-// makes them; the pending program load (if any) happens in mainloop_start.
-// The timing and the ports start afresh for a new game too: the last game
-// may have left them anywhere.
-// The sound and the printer of the machine that ran.
-void close_devices(void) {
-  if (sound_enabled) {
-    sound_end();
-    sound_reset();
-  }
-  zxpclose();
-}
-
-void machine_build(void) {
-  if (machine_built_once) close_devices();
-  z80_reset();
-  common_reset();
-  machine_built_once = true;
-  interrupted = INTERRUPT_NONE;
-  zxprinter_init();
-  initmem();
-  if (sound) {
-    // The frontend plays the samples: no audio device of SDL's is opened.
-    sixteenbit = 0;
-    sound_start();
-  }
-  mainloop_start();
-}
-
-// The frame's end for a headless run: frame_pause ends mainloop_run after
-// one frame, and any wait of the front end (a LOAD with no name, the exit
-// question) ends after one frame too instead of holding the frontend.
-void one_frame_budget(void) {
-  headless.active = 1;
-  headless.draw = 0;
-  headless.poll_input = 1;
-  headless.frames_left = 1;
-}
-
+// One frame of the run loop. The frontend decides when the program ends:
+// an exit asked on the screen is dropped.
 void run_one_frame(void) {
-  if (interrupted == INTERRUPT_RESET) machine_build();
-  one_frame_budget();
-  interrupted = INTERRUPT_NONE;
-  mainloop_run();
-  if (interrupted == INTERRUPT_RESET) machine_build();
-  // The picture and the frame's input, as do_interrupt has them.
-  one_frame_budget();
-  interrupted = INTERRUPT_NONE;
-  update_scrn();
-  check_events();
-  if (interrupted == INTERRUPT_RESET) machine_build();
-  interrupted = INTERRUPT_NONE;
+  run_loop_frame();
+  if (emulator_request == REQUEST_EXIT) emulator_request = REQUEST_NONE;
 }
 
 void present_picture(void) {
@@ -173,7 +125,7 @@ void present_sound(void) {
     sdl_sound_callback(nullptr, frame_bytes, bytes);
   } else {
     // Silence needs no conversion.
-    int pairs = sound_freq * sdl_emulator.speed / 1000;
+    int pairs = sound_freq * emulator.speed / 1000;
     std::memset(frame_samples, 0, static_cast<size_t>(pairs) * 2 * sizeof frame_samples[0]);
     core_host.audio_batch(frame_samples, static_cast<size_t>(pairs));
     return;
@@ -307,7 +259,7 @@ void file_selector_shows(const char *content) {
 void options_changed(void) {
   if (core_options_apply()) emulator_reset();
   int model = core_options_model();
-  if (!content_path[0] && model >= 0 && model != zx80 && !model_rom_missing(model)) zx80 = model;
+  if (!content_path[0] && model >= 0 && model != emulator_model() && !model_rom_missing(model)) emulator_set_model(model);
 }
 
 void queue_content(void) {
@@ -335,9 +287,8 @@ void front_end_stop(void) {
 
 // The machine's run ended: its sound and printer closed, the front end stopped.
 void machine_stop(void) {
-  close_devices();
+  run_loop_stop();
   machine_running = false;
-  machine_built_once = false;
   headless_disable();
   front_end_stop();
 }
@@ -392,7 +343,7 @@ RETRO_API void retro_get_system_av_info(struct retro_system_av_info *info) {
   info->geometry.base_height = info->geometry.max_height = SCREEN_HEIGHT;
   info->geometry.aspect_ratio = 4.0f / 3.0f;
   // One emulated frame is one pacing period of the program.
-  info->timing.fps = 1000.0 / sdl_emulator.speed;
+  info->timing.fps = 1000.0 / emulator.speed;
   info->timing.sample_rate = sound_freq;
 }
 
@@ -403,7 +354,8 @@ RETRO_API void retro_reset(void) {
   guarded([] {
     load_file_dialog.last_loaded[0] = '\0';
     queue_content();
-    machine_build();
+    run_loop_stop();
+    run_loop_start(RUN_EDGE_LIBRETRO);
     // The machine runs without the program when its file has gone meanwhile.
     content_loaded();
     return true;
@@ -450,7 +402,7 @@ bool load_game(const struct retro_game_info *game) {
     return false;
   }
 
-  zx80 = model;
+  emulator_set_model(model);
   core_options_apply();
   file_selector_shows(content_path);
   queue_content();
@@ -458,8 +410,11 @@ bool load_game(const struct retro_game_info *game) {
   core_input_announce();
   // The first executive call takes the settings, as at the program's start.
   component_executive();
-  machine_built_once = false;
-  machine_build();
+  // A headless run that polls SDL's queue, into which the pad's and the
+  // keyboard's changes go, and draws every frame itself.
+  headless_enable();
+  headless.poll_input = 1;
+  run_loop_start(RUN_EDGE_LIBRETRO);
   if (!content_loaded()) {
     machine_stop();
     return false;

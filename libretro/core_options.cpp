@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "core_host.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/common.h"
 #include "machine/zxpand.h"
 #include "files/zxpand_card.h"
@@ -55,7 +55,7 @@ void set_rebuilding(T &setting, T value) {
 void apply_model(const char *value) { model_asked = std::strcmp(value, "ZX80") == 0; }
 void apply_ram(const char *value) {
   int kib = std::atoi(value);
-  if (ram_size_listed(kib)) set_rebuilding(sdl_emulator.ramsize, kib);
+  if (ram_size_listed(kib)) set_rebuilding(machine_settings.ramsize, kib);
 }
 void apply_device(const char *value) {
   static const char *const DEVICES[] = {"none", "quicksilva", "zonx", "tv"};
@@ -64,9 +64,9 @@ void apply_device(const char *value) {
 }
 bool enabled(const char *value) { return std::strcmp(value, "enabled") == 0; }
 // The boards the machine reads as it runs, and the low RAM its map is built with.
-void apply_wrx(const char *value) { sdl_emulator.wrx = enabled(value); }
-void apply_chr128(const char *value) { sdl_emulator.chr128 = enabled(value); }
-void apply_lowram(const char *value) { set_rebuilding(sdl_emulator.lowram, enabled(value) ? 1 : 0); }
+void apply_wrx(const char *value) { machine_settings.wrx = enabled(value); }
+void apply_chr128(const char *value) { machine_settings.chr128 = enabled(value); }
+void apply_lowram(const char *value) { set_rebuilding(machine_settings.lowram, enabled(value) ? 1 : 0); }
 void apply_zxpand(const char *value) { set_rebuilding(zxpand_settings.fitted, enabled(value) ? 1 : 0); }
 void apply_zxpand_ram(const char *value) {
   set_rebuilding(zxpand_settings.ram_high, std::strcmp(value, "16-48") == 0 ? 1 : 0);
@@ -183,7 +183,7 @@ void fill_lists(void) {
     ram.values[n] = {ram_values[n], nullptr};
     n++;
   }
-  std::snprintf(ram_default, sizeof ram_default, "%d", sdl_emulator.ramsize);
+  std::snprintf(ram_default, sizeof ram_default, "%d", machine_settings.ramsize);
   option_t &ramtop = option("vemix_zxpand_ramtop");
   for (int kib = ZXPAND_RAMTOP_MIN_KIB, k = 0; kib <= ZXPAND_RAMTOP_MAX_KIB; kib++, k++) {
     std::snprintf(ramtop_values[k], sizeof ramtop_values[k], "%d", kib);

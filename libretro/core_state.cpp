@@ -4,10 +4,10 @@
 
 #include "core_host.h"
 #include "core_state.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "files/save_states.h"
 #include "machine/common.h"
-#include "machine/rom_images.h"
+#include "base/roms.h"
 #include "machine/zxpand.h"
 
 namespace {
@@ -28,7 +28,7 @@ constexpr int ZXPAND_RAM_END = 0xA000;
 // The RAM the machine has at its size, up to the end of the address space.
 int ram_bytes(void) {
   if (zxpand_on()) return ZXPAND_RAM_END - RAM_START;
-  int bytes = sdl_emulator.ramsize * 1024;
+  int bytes = machine_settings.ramsize * 1024;
   return bytes > MEM_SIZE - RAM_START ? MEM_SIZE - RAM_START : bytes;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 #include "machine/zxpand.h"
 
@@ -16,6 +16,11 @@ int zx80;
 unsigned char keyports[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 int vsync, hsyncgen, nmigen;
+
+machine_host_t machine_host = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+machine_config_t machine_config = {{MACHINE_ZX81, 16, 1, 0, 0}, MACHINE_AY_NONE, nullptr, 0};
+int ay_board = MACHINE_AY_NONE;
+int ay_reg;
 
 // ---------------------------------------------------------------------------
 // Address space
@@ -54,12 +59,14 @@ static int effective_ramsize(int n) {
 
 void initmem(void) {
   const int rom_size = zx80 ? ZX80_ROM_SIZE : ZX81_ROM_SIZE;
-  std::memcpy(mem, zx80 ? zx80rom.data : zx81rom.data, rom_size);
+  const unsigned char *rom = machine_config.rom;
+  if (rom) std::memcpy(mem, rom, rom_size);
+  else std::memset(mem, 0, rom_size);
   std::memset(mem + rom_size, 0, MEM_SIZE - rom_size);
 
-  const int n = effective_ramsize(sdl_emulator.ramsize);
+  const int n = effective_ramsize(machine_config.settings.ramsize);
   const int rom_blocks = rom_size / PAGE_SIZE;
-  const bool low_ram = n >= 56 || (sdl_emulator.lowram && (n == 16 || n == 32));
+  const bool low_ram = n >= 56 || (machine_config.settings.lowram && (n == 16 || n == 32));
   for (int p = 0; p < PAGE_COUNT; p++) {
     const int rom_block = p % rom_blocks;
     if (p < 8) {
@@ -88,9 +95,9 @@ void initmem(void) {
 
   // Without the model's ROM image the zeroed memory would run into the
   // trap bytes and call the saver and loader for nothing: no patches then.
-  const int rom_read = zx80 ? zx80rom.state : zx81rom.state;
   for (const rom_patch_t &patch : ROM_PATCHES) {
-    if (rom_read && patch.is_zx80 == (zx80 ? 1 : 0)) std::memcpy(mem + patch.address, patch.bytes, patch.length);
+    if (machine_config.rom_read && patch.is_zx80 == (zx80 ? 1 : 0))
+      std::memcpy(mem + patch.address, patch.bytes, patch.length);
   }
   zxpand_build();
 }
@@ -124,23 +131,30 @@ void z80_reset(void) {
 
 void common_reset(void) {
   std::memset(keyports, 0xFF, sizeof keyports);
-  refresh_screen = 1;
   vsync = 0;
   hsyncgen = 0;
   nmigen = 0;
-  zxp_reset();
 }
 
 // ---------------------------------------------------------------------------
 // Ports
 
-static int zonx_selected(void) { return sound_ay && sound_ay_type == 2; }
+static int zonx_selected(void) { return ay_board == MACHINE_AY_ZONX; }
 
-int (*tape_ear_level)(void) = nullptr;
+// No printer: the port reads as nothing connected.
+constexpr int NO_PRINTER = 0xFF;
+
+static void beeper(int on) {
+  if (machine_host.beeper) machine_host.beeper(on);
+}
+
+static void ay_write(int value) {
+  if (machine_host.ay_write) machine_host.ay_write(ay_reg, value);
+}
 
 int in(int high, int low) {
   if (zxpand_ports && (low & 0xEF) == 0x07) return zxpand_in(high, low);
-  if (!(low & 0x04)) return printer_inout(0, 0);
+  if (!(low & 0x04)) return machine_host.printer ? machine_host.printer(0, 0) : NO_PRINTER;
   if (low & 0x01) return 0xFF;
 
   // The keyboard port. Reading it with the NMI generator off starts the
@@ -149,14 +163,14 @@ int in(int high, int low) {
     hsyncgen = 0;
     if (!vsync) vsync_raise();
     vsync = 1;
-    sound_beeper(1);
+    beeper(1);
   }
   int data = 0xFF;
   for (int row = 0; row < 8; row++) {
     if (!(high & (1 << row))) data &= keyports[row];
   }
   data ^= 0x80;  // no signal at the EAR input
-  if (tape_ear_level && tape_ear_level()) data |= 0x80;
+  if (machine_host.ear && machine_host.ear()) data |= 0x80;
   return data;
 }
 
@@ -167,10 +181,10 @@ static void out_full_byte(int low, int value) {
       if (vsync) vsync_lower();
       hsyncgen = 1;
       vsync = 0;
-      sound_beeper(0);
+      beeper(0);
       break;
     case 0x0F:
-      if (zonx_selected()) sound_ay_write(ay_reg, value);
+      if (zonx_selected()) ay_write(value);
       break;
     case 0xDF:
       if (zonx_selected()) ay_reg = value & 0x0F;
@@ -195,7 +209,7 @@ int out(int high, int low, int value) {
     out_full_byte(low & 0x80 ? 0xDF : 0x0F, value);
     return 0;
   }
-  if (!(low & 0x04)) return printer_inout(1, value);
+  if (!(low & 0x04)) return machine_host.printer ? machine_host.printer(1, value) : 0;
   if (!(low & 0x02)) {
     nmigen = 0;
   } else if (!(low & 0x01)) {

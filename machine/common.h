@@ -32,9 +32,18 @@ extern unsigned char keyports[8];
 // Video signals driven by the ports.
 extern int vsync, hsyncgen, nmigen;
 
-// Builds the address space for zx80 and sdl_emulator's RAM settings: RAM
-// at 8-16 KiB (pages 8-15) at 56 KiB, and with lowram at 16 or 32 KiB, where
-// 0xC000-0xFFFF still mirrors 0x4000-0x7FFF.
+// The AY board built in (MACHINE_AY_*), and its selected register: the
+// register-select write of the board sets it, a data write goes to it.
+extern int ay_board;
+extern int ay_reg;
+
+// The ROM images' sizes.
+constexpr int ZX80_ROM_SIZE = 4096;
+constexpr int ZX81_ROM_SIZE = 8192;
+
+// Builds the address space for zx80 and machine_config: the ROM image (or
+// zeros without one), RAM at 8-16 KiB (pages 8-15) at 56 KiB, and with
+// lowram at 16 or 32 KiB, where 0xC000-0xFFFF still mirrors 0x4000-0x7FFF.
 void initmem(void);
 constexpr int LOW_RAM_FIRST_PAGE = 8;
 // 1 when the map built by initmem has RAM at 8-16 KiB.

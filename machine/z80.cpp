@@ -46,10 +46,11 @@ static const bool partable_ready = [] {
 }();
 
 void z80_quicksilva_store(unsigned short address, unsigned char value) {
-  if (address == 0x7FFE)
-    sound_ay_write(ay_reg, value);
-  else
+  if (address == 0x7FFE) {
+    if (machine_host.ay_write) machine_host.ay_write(ay_reg, value);
+  } else {
     ay_reg = value & 0x0F;
+  }
 }
 
 void storefunc(unsigned short address, unsigned char value) {

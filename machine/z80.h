@@ -85,11 +85,14 @@ extern unsigned char scrnbmp_new[SCRNBMP_SIZE];
 extern unsigned char scrnbmp[SCRNBMP_SIZE];
 extern unsigned char scrnbmp_old[SCRNBMP_SIZE];
 
-// Runs the machine until interrupted becomes 3 or 4.
-void mainloop(void);
+// The loop's stop request: nonzero ends mainloop_run after the pass that
+// set it. A save state keeps the word; machine_run_frame clears it.
+extern int interrupted;
+constexpr int Z80_STOP_FRAME = 1;  // the frame ended
+constexpr int Z80_STOP_TRAP = 2;   // the LOAD trap waits for the host's answer
 
-// mainloop is mainloop_start followed by mainloop_run. A headless run can
-// call mainloop_run again after it returned, to continue the same machine.
+// The start of a run (every register 0, the line clock at its start), and
+// the loop, until a stop is requested (machine/machine.h runs them).
 void mainloop_start(void);
 void mainloop_run(void);
 

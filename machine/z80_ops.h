@@ -5,7 +5,7 @@
 #pragma once
 
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 
 #define Z80_INLINE static inline __attribute__((always_inline))

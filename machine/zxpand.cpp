@@ -7,8 +7,7 @@
 #include <string>
 
 #include "machine/common.h"
-#include "machine/emulator.h"
-#include "machine/rom_images.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 #include "machine/zxpand_io.h"
 #include "machine/zxpand_names.h"
@@ -568,7 +567,7 @@ void zxpand_build(void) {
   zx.listing = 0;
   zx.booted = 0;
   std::memset(zx.buffer, 0, sizeof zx.buffer);
-  zxpand_ports = zxpand_settings.fitted && !zx80 && zx81rom.state;
+  zxpand_ports = zxpand_settings.fitted && !zx80 && machine_config.rom_read;
   if (!zxpand_ports) return;
   zx.ram_high = zxpand_settings.ram_high != 0;
   zxpand_map_ram();

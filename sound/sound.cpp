@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/state_fields.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "machine/zxpand.h"
 #include "sound/sdl_sound.h"
@@ -157,7 +157,7 @@ void sound_start(void) {
   if (!sound_stereo) sound_stereo_acb = 0;
   sound_enabled = 1;
   release_frame_buffer();
-  sound_framesiz = sound_freq / (1000 / sdl_emulator.speed);
+  sound_framesiz = sound_freq / (1000 / emulator.speed);
   int bytes = sound_framesiz * channels();
   if (!sixteenbit || bytes * 2 <= BUF16_SIZE) sound_buf = static_cast<unsigned char *>(std::malloc((size_t)bytes));
   if (!sound_buf) {

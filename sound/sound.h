@@ -17,7 +17,6 @@ extern int sound_enabled;  // sound output runs in this machine run
 extern int sound_freq;     // samples per second
 extern int sixteenbit;     // the device was opened with 16-bit samples
 extern int sound_framesiz; // samples per emulated frame
-extern int ay_reg;         // AY register selected by the last register-select write
 
 constexpr int SOUND_FREQ_DEFAULT = 32000;
 constexpr int SOUND_AY_QUICKSILVA = 1;

@@ -9,10 +9,10 @@
 
 #include "base/state_fields.h"
 #include "machine/z80.h"
+#include "machine/common.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
 
-int ay_reg;
 unsigned char ay_tone_levels[SOUND_AY_REGISTERS];
 unsigned char sound_ay_registers[SOUND_AY_REGISTERS];
 

@@ -19,7 +19,9 @@
 #include "files/basic_text.h"
 #include "base/roms.h"
 #include "engine/headless.h"
+#include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
+#include "files/file_list.h"
 #include "files/program_files.h"
 #include "base/strings.h"
 #include "files/tape.h"
@@ -350,21 +352,17 @@ void print_screen(const options_t &opt) {
   }
 }
 
-// The result of the load queued by --load, taken from the loader as the
-// machine starts: -1 until then.
-int queued_load_result = -1;
+// The result of the load queued by --load, as the machine was built: 0 when
+// the file was loaded (the loader remembers it), 1 when not.
+int queued_load_result = 1;
 
 // The program as it stood right after the load: the bytes SAVE sends.
 std::vector<unsigned char> loaded_program;
 
-int load_and_note(int parameter, int method) {
-  const int result = load_file(parameter, method);
-  if (method == LOAD_VIA_PENDING && queued_load_result < 0) {
-    queued_load_result = result;
-    const int e_line = mem_peek(TAPE_E_LINE_ADDRESS) | (mem_peek(TAPE_E_LINE_ADDRESS + 1) << 8);
-    for (int at = TAPE_DATA_START; result == 0 && at < e_line; at++) loaded_program.push_back(mem_peek(at));
-  }
-  return result;
+void note_load(void) {
+  queued_load_result = std::strcmp(load_file_dialog.last_loaded, com_line.filename) == 0 ? 0 : 1;
+  const int e_line = mem_peek(TAPE_E_LINE_ADDRESS) | (mem_peek(TAPE_E_LINE_ADDRESS + 1) << 8);
+  for (int at = TAPE_DATA_START; queued_load_result == 0 && at < e_line; at++) loaded_program.push_back(mem_peek(at));
 }
 
 // Prints what --tape-info shows. 0, or 1 when the file is no tape.
@@ -406,7 +404,6 @@ bool queue_load(const std::string &file) {
     return false;
   }
   com_line_queue_load();
-  z80_load_trap = load_and_note;
   return true;
 }
 
@@ -446,9 +443,9 @@ int convert_listing(options_t &opt) {
     return 1;
   }
   if (!read_roms(opt.rom_dir, opt.is_zx80)) return 1;
-  zx80 = opt.is_zx80;
-  sdl_emulator.model = &zx80;
-  sdl_emulator.ramsize = opt.ramsize;
+  run_loop_defaults();
+  emulator_set_model(opt.is_zx80);
+  machine_settings.ramsize = opt.ramsize;
   headless_enable();
   headless_run_frames(BOOT_FRAMES);
   std::vector<unsigned char> program, file;
@@ -521,11 +518,11 @@ int run(int argc, char **argv) {
   typing.gap = opt.gap;
   if (!read_roms(opt.rom_dir, opt.is_zx80)) return 1;
 
-  zx80 = opt.is_zx80;
-  sdl_emulator.model = &zx80;
-  sdl_emulator.ramsize = opt.ramsize;
-  for (auto [given, field] : {std::pair{opt.wrx, &sdl_emulator.wrx}, std::pair{opt.chr128, &sdl_emulator.chr128},
-                              std::pair{opt.lowram, &sdl_emulator.lowram}})
+  run_loop_defaults();
+  emulator_set_model(opt.is_zx80);
+  machine_settings.ramsize = opt.ramsize;
+  for (auto [given, field] : {std::pair{opt.wrx, &machine_settings.wrx}, std::pair{opt.chr128, &machine_settings.chr128},
+                              std::pair{opt.lowram, &machine_settings.lowram}})
     if (given >= 0) *field = given;
   zxpand_settings = opt.zxpand;
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", opt.zxpand_dir.c_str());
@@ -533,8 +530,8 @@ int run(int argc, char **argv) {
   // The handheld's controls: the ZXpand+'s joystick reads the keys its D-pad
   // and A type (7, 6, 5, 8 and 0), which --keys types.
   ctrl_remaps_install_defaults(1);
-  sdl_emulator.state = 1;
-  sdl_emulator.paused = 0;
+  emulator.state = 1;
+  emulator.paused = 0;
   if (!opt.load.empty() && !queue_load(opt.load)) return 1;
 
   long frames = opt.frames;
@@ -547,7 +544,10 @@ int run(int argc, char **argv) {
   headless_enable();
   if (debugger_start(opt.debug)) return 1;
   const auto begin = std::chrono::steady_clock::now();
-  headless_run_frames(static_cast<int>(frames), typing_per_frame, &typing);
+  // The machine built, with the file of --load in it.
+  headless_run_frames(0);
+  if (!opt.load.empty()) note_load();
+  headless_continue_frames(static_cast<int>(frames), typing_per_frame, &typing);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   if (debugger_finish()) return 1;
   if (debugger_break_hit()) debug_print_registers(stdout);

@@ -44,6 +44,6 @@ int main(int argc, char **argv) {
   toggle_vkeyb_state();
   if (const char *press_ms = std::getenv("VEMIX_VKEYB_PRESS_MS"))
     SDL_CreateThread(press_b_later, reinterpret_cast<void *>(static_cast<std::intptr_t>(std::atol(press_ms))));
-  sdl_run_cycle();
+  run_loop();
   return 0;
 }

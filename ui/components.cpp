@@ -2,7 +2,7 @@
 
 #include "files/file_list.h"
 #include "files/save_states.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "ui/dialog.h"
 #include "ui/runopts.h"
 #include "ui/vkeyb.h"
@@ -23,6 +23,6 @@ int get_active_component(void) {
   if (load_file_dialog.state) return COMP_LDFILE;
   if (vkeyb.state) return COMP_VKEYB;
   if (load_selector_state) return COMP_LOAD;
-  if (sdl_emulator.state) return COMP_EMU;
+  if (emulator.state) return COMP_EMU;
   return 0;
 }

@@ -9,7 +9,7 @@
 
 #include "files/file_list.h"
 #include "files/save_states.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "ui/display.h"
 #include "ui/runopts.h"
 #include "ui/vkeyb.h"
@@ -197,7 +197,7 @@ static void layout_emu(void) {
 // The load selector exists only under the ZX81's picture.
 static void layout_load(int s) {
   if (model_is_zx80()) return;
-  placer at = {sdl_emulator.xoffset, sdl_emulator.yoffset, s};
+  placer at = {emulator.xoffset, emulator.yoffset, s};
   static constexpr base_rect buttons[] = {
       {HS_LOAD_Q, 36, 176, 40, 16}, {HS_LOAD_A, 76, 176, 40, 16}, {HS_LOAD_ENTER, 116, 176, 88, 16}};
   for (const base_rect &b : buttons) {

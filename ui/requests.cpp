@@ -2,35 +2,21 @@
 
 #include <SDL/SDL.h>
 
+#include "base/front_end.h"
 #include "files/file_list.h"
-#include "machine/emulator.h"
-#include "machine/frontend.h"
 #include "ui/components.h"
 #include "ui/config.h"
 #include "ui/dialog.h"
 #include "ui/runopts.h"
-#include "ui/toggles.h"
 
-int emulator_held = 0;
+int emulator_request = REQUEST_NONE;
 
-int emulator_hold(int *watched) {
-  const int entry_value = *watched;
-  emulator_held++;
-  int ended_by_exit;
-  for (;;) {
-    frame_pause();
-    do_interrupt();
-    if (*watched != entry_value) {
-      ended_by_exit = interrupted == INTERRUPT_EXIT;
-      break;
-    }
-    if (interrupted == INTERRUPT_EXIT) {
-      ended_by_exit = 1;
-      break;
-    }
-  }
-  emulator_held--;
-  return ended_by_exit;
+// The exit question was asked and its answer is awaited.
+static int exit_asked;
+
+void requests_init_defaults(void) {
+  emulator_request = REQUEST_NONE;
+  exit_asked = 0;
 }
 
 // Shared by the reset key and the executive's rebuild after a change of
@@ -38,14 +24,22 @@ int emulator_hold(int *watched) {
 // machine being thrown away.
 void emulator_reset(void) {
   load_file_dialog.last_loaded[0] = '\0';
-  if (sdl_emulator.paused) toggle_emulator_paused(1);
-  interrupted = INTERRUPT_RESET;
+  emulator.paused = 0;
+  emulator_request = REQUEST_RESET;
 }
 
-// Asks whether to write the changed configuration; keeps the front end
-// going meanwhile. No clears the rewrite flag, so the exit handler writes
-// nothing. Returns 1 when a quit request ended the wait instead.
-static int exit_question(void) {
+// Unsaved edits on the option pages are put back before the exit handler
+// writes the configuration.
+static void request_exit(void) {
+  if (runtime_options_which() < RUNTIME_OPTIONS_PAGES) runopts_transit(RUNOPTS_LEAVE);
+  emulator_request = REQUEST_EXIT;
+}
+
+void emulator_exit(void) {
+  if (!rcfile.rewrite) {
+    request_exit();
+    return;
+  }
   dialog.title = "Exit";
   dialog.lines[0] = "Write to";
   dialog.lines[1] = "vemixrc.4?";
@@ -53,19 +47,17 @@ static int exit_question(void) {
   dialog.flags = DIALOG_EXIT_FLAGS;
   dialog.retval = -1;
   dialog.state = 1;
-  while (dialog.state == 1 && interrupted != INTERRUPT_EXIT) {
-    frame_pause();
-    do_interrupt();
-  }
-  if (dialog.state) return 1;
-  if (dialog.retval == SDLK_n) rcfile.rewrite = 0;
-  return 0;
+  exit_asked = 1;
 }
 
-void emulator_exit(void) {
-  int quit_while_asking = rcfile.rewrite ? exit_question() : 0;
-  // Unsaved edits on the option pages are put back before the exit handler
-  // writes the configuration.
-  if (!quit_while_asking && runtime_options_which() < RUNTIME_OPTIONS_PAGES) runopts_transit(RUNOPTS_LEAVE);
-  interrupted = INTERRUPT_EXIT;
+int exit_question_shown(void) { return exit_asked && dialog.state == 1; }
+
+// A quit request that comes while the question is shown (a signal) ends the
+// program with the flag as it is, so the configuration is written.
+void exit_question_serve(void) {
+  if (!exit_asked || dialog.state == 1) return;
+  exit_asked = 0;
+  // No clears the rewrite flag, so the exit handler writes nothing.
+  if (dialog.retval == SDLK_n) rcfile.rewrite = 0;
+  request_exit();
 }

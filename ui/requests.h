@@ -1,15 +1,28 @@
-// The requests of the front end to the machine loop: hold the emulator
-// while a component is shown, reset it, exit. Their waits repeat
-// frame_pause and do_interrupt, as the machine does at every frame end.
+// The requests of the front end to the run loop: a new machine, the exit,
+// and the exit question. The handlers only write these words; the run loop
+// (engine/run_loop.cpp) acts on them between frames, so no handler runs
+// the machine or frames of its own.
 #pragma once
 
-// Keeps the front end going without running the machine until the int at
-// watched changes or an exit is requested; 1 when an exit ended the wait.
-int emulator_hold(int *watched);
-// Holds in progress (they nest): the machine stands still while it is above 0.
-extern int emulator_held;
-// Forgets the program loaded, unpauses, and asks the machine for a reset.
+// The request code to the run loop.
+enum emulator_request_t : int {
+  REQUEST_NONE = 0,
+  REQUEST_RESET = 3,  // build a new machine from the settings
+  REQUEST_EXIT = 4,   // stop for good
+};
+extern int emulator_request;
+
+// Forgets the program loaded, unpauses, and asks for a new machine.
 void emulator_reset(void);
-// Asks whether to write the changed configuration, then asks the machine
-// to stop for good.
+// Asks for the exit. With a changed configuration the exit question comes
+// first: whether to write it, answered at a later frame.
 void emulator_exit(void);
+
+// 1 while the exit question waits for its answer (the machine stands).
+int exit_question_shown(void);
+// After each frame step: once the exit question has its answer, takes it
+// (No: the configuration is not written) and asks for the exit.
+void exit_question_serve(void);
+
+// No request, no question.
+void requests_init_defaults(void);

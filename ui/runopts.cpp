@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/notification.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "sound/sdl_sound.h"
 #include "ui/components.h"
 #include "ui/config.h"
@@ -168,14 +168,14 @@ void commit_joystick_captures(void) {
 
 void open_options(void) {
   runopts_emulator_model = emulator_model();
-  runopts_emulator_ramsize = sdl_emulator.ramsize;
-  runopts_emulator_wrx = sdl_emulator.wrx;
-  runopts_emulator_chr128 = sdl_emulator.chr128;
-  runopts_emulator_lowram = sdl_emulator.lowram;
+  runopts_emulator_ramsize = machine_settings.ramsize;
+  runopts_emulator_wrx = machine_settings.wrx;
+  runopts_emulator_chr128 = machine_settings.chr128;
+  runopts_emulator_lowram = machine_settings.lowram;
   zxpand_options_open();
   runopts_sound_device = sdl_sound.device;
   runopts_sound_stereo = sdl_sound.stereo;
-  saved.frameskip = sdl_emulator.frameskip;
+  saved.frameskip = emulator.frameskip;
   saved.delay = key_repeat.delay;
   saved.interval = key_repeat.interval;
   saved.emu_fg = colours.emu_fg;
@@ -188,10 +188,10 @@ void save_options(void) {
   notification_show("Options", "Changes saved", CHANGES_SAVED_MS);
   rcfile.rewrite = 1;
   if (emulator_model() != runopts_emulator_model) emulator_set_model(runopts_emulator_model);
-  if (sdl_emulator.ramsize != runopts_emulator_ramsize) sdl_emulator.ramsize = runopts_emulator_ramsize;
-  sdl_emulator.wrx = runopts_emulator_wrx;
-  sdl_emulator.chr128 = runopts_emulator_chr128;
-  sdl_emulator.lowram = runopts_emulator_lowram;
+  if (machine_settings.ramsize != runopts_emulator_ramsize) machine_settings.ramsize = runopts_emulator_ramsize;
+  machine_settings.wrx = runopts_emulator_wrx;
+  machine_settings.chr128 = runopts_emulator_chr128;
+  machine_settings.lowram = runopts_emulator_lowram;
   zxpand_options_save();
   if (sdl_sound.device != runopts_sound_device) sdl_sound.device = runopts_sound_device;
   if (sdl_sound.stereo != runopts_sound_stereo) sdl_sound.stereo = runopts_sound_stereo;
@@ -203,7 +203,7 @@ void save_options(void) {
 
 void leave_options(void) {
   if (saved.last_state != RUNOPTS_SAVE) {
-    sdl_emulator.frameskip = saved.frameskip;
+    emulator.frameskip = saved.frameskip;
     key_repeat.delay = saved.delay;
     key_repeat.interval = saved.interval;
     colours.emu_fg = saved.emu_fg;
@@ -250,8 +250,8 @@ const char *runopts_lowram_note(void) {
 
 int runopts_is_a_reset_scheduled(void) {
   if (runopts_emulator_model != emulator_model()) return 1;
-  if (runopts_emulator_ramsize != sdl_emulator.ramsize) return 1;
-  if (runopts_emulator_lowram != sdl_emulator.lowram) return 1;
+  if (runopts_emulator_ramsize != machine_settings.ramsize) return 1;
+  if (runopts_emulator_lowram != machine_settings.lowram) return 1;
   if (zxpand_options_reset_scheduled()) return 1;
   if (runopts_sound_device != sdl_sound.device) return 1;
   return runopts_sound_stereo != sdl_sound.stereo && sound_device_is_ay(sdl_sound.device);

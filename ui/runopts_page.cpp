@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "sound/sdl_sound.h"
 #include "ui/display.h"
 #include "ui/keys.h"
@@ -176,7 +176,7 @@ void hardware_field(field_t *f, int field) {
       std::snprintf(f->text, sizeof f->text, "%2i", runopts_emulator_ramsize);
       break;
     case 5:
-      std::snprintf(f->text, sizeof f->text, "%1i", sdl_emulator.frameskip);
+      std::snprintf(f->text, sizeof f->text, "%1i", emulator.frameskip);
       break;
     case 6:
     case 7:

@@ -7,10 +7,9 @@
 #include "base/notification.h"
 #include "files/file_list.h"
 #include "files/save_states.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "ui/components.h"
 #include "ui/hotspots.h"
-#include "ui/requests.h"
 #include "ui/runopts.h"
 #include "ui/vkeyb.h"
 
@@ -43,23 +42,18 @@ void toggle_vkeyb_state(void) {
   vkeyb.state = !vkeyb.state;
 }
 
+// The machine stands while paused; the run loop keeps input and drawing
+// going (the paused box is shown) until a later press clears the flag.
 void toggle_emulator_paused(int force) {
   if (!force && !allowed(EMULATOR_SIDE)) return;
-  if (sdl_emulator.paused) {
-    sdl_emulator.paused = 0;
-  } else {
-    // The hold keeps input and drawing going (the paused box is shown while
-    // paused) until a later press clears the flag or an exit is requested.
-    sdl_emulator.paused = 1;
-    emulator_hold(&sdl_emulator.paused);
-  }
+  emulator.paused = !emulator.paused;
 }
 
 void toggle_ldfile_state(void) {
   if (!allowed(EMULATOR_SIDE | COMP_LDFILE)) return;
   if (load_file_dialog.state) {
     load_file_dialog.state = 0;
-    sdl_emulator.state = 1;
+    emulator.state = 1;
     vkeyb.state = last_vkeyb_state;
   } else {
     // The selector always opens with Load selected.
@@ -70,7 +64,7 @@ void toggle_ldfile_state(void) {
     load_file_dialog_dirlist_refresh();
     load_file_dialog.state = 1;
     last_vkeyb_state = vkeyb.state;
-    sdl_emulator.state = 0;
+    emulator.state = 0;
   }
 }
 
@@ -89,8 +83,8 @@ void toggle_sstate_state(int load) {
   last_vkeyb_state = vkeyb.state;
   save_state_dialog.mode = load;
   save_state_dialog.state = 1;
+  // The machine stands while the dialog is shown.
   save_state_dialog_slots_populate();
-  emulator_hold(&save_state_dialog.state);
 }
 
 void toggle_runopts_state(void) {
@@ -98,10 +92,10 @@ void toggle_runopts_state(void) {
   if (runtime_options_which() == RUNTIME_OPTIONS_PAGES) {
     runtime_options[last_runopts_page()].state = 1;
     last_vkeyb_state = vkeyb.state;
-    sdl_emulator.state = 0;
+    emulator.state = 0;
     runopts_transit(RUNOPTS_OPEN);
   } else {
-    sdl_emulator.state = 1;
+    emulator.state = 1;
     vkeyb.state = last_vkeyb_state;
     for (runtime_options_t &options : runtime_options) options.state = 0;
     runopts_transit(RUNOPTS_LEAVE);

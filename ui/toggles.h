@@ -13,13 +13,13 @@ void controls_init_defaults(void);
 // ignored silently otherwise.
 // Shows or hides the virtual keyboard (emulator, virtual keyboard, bar).
 void toggle_vkeyb_state(void);
-// Unpauses, or pauses and holds the emulator until unpaused; without force
+// Unpauses, or pauses (the machine stands until unpaused); without force
 // only from the emulator, the virtual keyboard or the control bar.
 void toggle_emulator_paused(int force);
 // Opens the file selector with Load selected, or closes it.
 void toggle_ldfile_state(void);
-// Opens the save-state dialog in save (0) or load (1) mode and holds the
-// emulator while it is shown, or closes it; without a program loaded or
+// Opens the save-state dialog in save (0) or load (1) mode (the machine
+// stands while it is shown), or closes it; without a program loaded or
 // saved yet it only says "LOAD/SAVE first".
 void toggle_sstate_state(int load);
 // Opens the runtime-options page last shown, or closes the pages.

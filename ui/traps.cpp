@@ -1,20 +1,10 @@
 #include "ui/traps.h"
 
-#include "files/rewind.h"
-#include "files/program_files.h"
 #include "files/file_list.h"
+#include "files/program_files.h"
+#include "files/rewind.h"
 #include "files/save_states.h"
-#include "ui/requests.h"
 #include "ui/toggles.h"
-
-int ldfile_wait_for_choice(void) {
-  load_file_dialog.method = LOAD_VIA_ROM_UNNAMED;
-  // The user may have the selector open already; it is then used as it is.
-  if (!load_file_dialog.state) toggle_ldfile_state();
-  if (!load_file_dialog.state) return 1;
-  emulator_hold(&load_file_dialog.state);
-  return load_file_dialog.method == LOAD_VIA_ROM_CHOSEN ? 0 : 1;
-}
 
 int load_file(int parameter, int method) {
   if (method == LOAD_VIA_PENDING) {
@@ -26,13 +16,7 @@ int load_file(int parameter, int method) {
     // A state load leaves the pending method as it was.
     result = save_state_read(parameter);
   } else {
-    // Without a name the selector is shown and the machine stands still
-    // until it closes (for a model whose program files are known).
-    const int model = loadsave_current_model();
-    const int known_model = model == 0 || model == 1;
-    result = method == LOAD_VIA_ROM_UNNAMED && known_model && ldfile_wait_for_choice() != 0
-                 ? 1
-                 : program_file_load(parameter, method);
+    result = program_file_load(parameter, method);
     load_file_dialog.method = LOAD_VIA_NONE;
   }
   // The rewind's snapshots are of the machine before the load.
@@ -47,3 +31,25 @@ int save_file(int parameter, int method) {
   notify_failed("Save");
   return 1;
 }
+
+int trap_load(int parameter, int method) {
+  load_file_dialog_t &fd = load_file_dialog;
+  const int model = loadsave_current_model();
+  const int known_model = model == 0 || model == 1;
+  if (method != LOAD_VIA_ROM_UNNAMED || !known_model) return load_file(parameter, method);
+  // Asked again once the selector has closed: the choice, or none.
+  if (fd.method == LOAD_VIA_ROM_CHOSEN) return load_file(parameter, method);
+  if (fd.method == LOAD_VIA_ROM_UNNAMED && !fd.state) {
+    fd.method = LOAD_VIA_NONE;
+    return 1;
+  }
+  // Asked first: the selector is shown (the user may have it open already;
+  // it is then used as it is) and the machine waits for the choice.
+  fd.method = LOAD_VIA_ROM_UNNAMED;
+  if (!fd.state) toggle_ldfile_state();
+  if (fd.state) return MACHINE_LOAD_WAITS;
+  fd.method = LOAD_VIA_NONE;
+  return 1;
+}
+
+int trap_save(int parameter, int method) { return save_file(parameter, method); }

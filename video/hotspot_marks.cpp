@@ -7,7 +7,7 @@
 
 #include <SDL/SDL.h>
 
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "ui/display.h"
 #include "ui/hotspots.h"
 #include "ui/remap.h"

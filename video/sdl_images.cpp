@@ -9,7 +9,7 @@
 #include "base/dirs.h"
 #include "base/paths.h"
 #include "base/regular_file.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
 
@@ -180,7 +180,7 @@ int control_bar_init(void) {
       {86, vkeyb.toggle_shift ? 5 : 4},
       {103, 8},
       {120, 9},
-      {137, sdl_emulator.invert ? 7 : 6},
+      {137, emulator.invert ? 7 : 6},
       {171, 10},
       {188, 11},
       {205, 12},
@@ -196,7 +196,7 @@ int control_bar_init(void) {
   }
 
   int x = (video.xres - 256 * s) / 2;
-  int y = sdl_emulator.yoffset - 19 * s;
+  int y = emulator.yoffset - 19 * s;
   control_bar.xoffset = x > 0 ? x : 0;
   control_bar.yoffset = y > 0 ? y : 0;
   return 0;

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "video/sdl_text.h"
 
@@ -86,7 +86,7 @@ static constexpr byte_expansion_t make_byte_expansion() {
 static constexpr byte_expansion_t BYTE_EXPANSION = make_byte_expansion();
 
 void picture_buffer_update(void) {
-  const unsigned char invert = sdl_emulator.invert ? 0xff : 0x00;
+  const unsigned char invert = emulator.invert ? 0xff : 0x00;
   for (int r = 0; r < PICTURE_HEIGHT; r++) {
     int line = (PICTURE_WINDOW_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE;
     if (!refresh_screen && memcmp(scrnbmp + line, scrnbmp_old + line, PICTURE_BYTES) == 0) continue;
@@ -198,9 +198,9 @@ static picture_layout_t current_layout(void) {
   at.pitch = scr->pitch;
   at.bytes = bytes_per_pixel_of(scr);
   at.scale = video.scale;
-  at.yoffset = sdl_emulator.yoffset;
+  at.yoffset = emulator.yoffset;
   int is_zx80 = model_is_zx80();
-  at.columns = video_picture_columns(video.xres, at.scale, sdl_emulator.xoffset, is_zx80);
+  at.columns = video_picture_columns(video.xres, at.scale, emulator.xoffset, is_zx80);
   // Stay inside the surface actually obtained, whatever the record says.
   if (at.columns.screen_x < 0) at.columns.screen_x = 0;
   int room = (scr->w - at.columns.screen_x) / at.scale;

@@ -10,7 +10,7 @@
 #include "files/file_list.h"
 #include "files/save_states.h"
 #include "base/paths.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "ui/components.h"
 #include "ui/dialog.h"
@@ -27,7 +27,6 @@
 #include "video/sdl_window.h"
 
 unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
-int refresh_screen = 1;
 video_origins_t video_origins;
 frame_colours_t frame_colours;
 
@@ -51,8 +50,8 @@ void video_blit_or_exit(const char *who, SDL_Surface *src, SDL_Rect *srcrect, SD
 
 static void compute_origins(void) {
   int s = video.scale;
-  sdl_emulator.xoffset = 256 * s < video.xres ? (video.xres - 320 * s) / 2 : -32 * s;
-  sdl_emulator.yoffset = (video.yres - 200 * s) / 2;
+  emulator.xoffset = 256 * s < video.xres ? (video.xres - 320 * s) / 2 : -32 * s;
+  emulator.yoffset = (video.yres - 200 * s) / 2;
 
   int px = (video.xres - 256 * s) / 2;
   int py = (video.yres - 192 * s) / 2;
@@ -102,7 +101,7 @@ int sdl_video_setmode(void) {
 
 void video_derive_frame_colours(void) {
   Uint32 fg = (Uint32)colours.emu_fg, bg = (Uint32)colours.emu_bg;
-  if (sdl_emulator.invert) {
+  if (emulator.invert) {
     Uint32 t = fg;
     fg = bg;
     bg = t;
@@ -204,7 +203,7 @@ static void draw_input_id(void) {
 // video_compose draws over the picture is named here: while one is shown,
 // and in the frame after it went, the whole picture is drawn again under it.
 static int layers_over_picture(void) {
-  return !sdl_emulator.state || sdl_emulator.paused || zxrom_missing() || save_state_dialog.state ||
+  return !emulator.state || emulator.paused || zxrom_missing() || save_state_dialog.state ||
          load_file_dialog.state || vkeyb.state || dialog.state || get_active_component() != COMP_EMU ||
          notification_pending() || (show_input_id && current_input_id != -1);
 }
@@ -230,7 +229,7 @@ static keyboard_look_t keyboard_look_drawn, keyboard_look_now;
 static int keyboard_look_valid;
 
 static int keyboard_only_layer(void) {
-  return sdl_emulator.state && !sdl_emulator.paused && !zxrom_missing() && vkeyb.state &&
+  return emulator.state && !emulator.paused && !zxrom_missing() && vkeyb.state &&
          get_active_component() == COMP_VKEYB && !load_file_dialog.state && !save_state_dialog.state &&
          !notification_pending() && !(show_input_id && current_input_id != -1);
 }
@@ -286,9 +285,9 @@ void video_compose(void) {
   }
   SDL_Rect changed[PICTURE_HEIGHT];
   int changed_count = 0;
-  if (sdl_emulator.state) {
+  if (emulator.state) {
     changed_count = picture_draw(whole, changed);
-    if (sdl_emulator.paused) draw_paused_box();
+    if (emulator.paused) draw_paused_box();
     if (const char *rom = zxrom_missing()) draw_missing_rom(rom);
   }
   sdl_save_state_dialog_render();

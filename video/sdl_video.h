@@ -3,7 +3,7 @@
 
 #include <SDL/SDL.h>
 
-#include "machine/refresh.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "ui/display.h"  // video, colours
 

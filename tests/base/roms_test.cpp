@@ -119,7 +119,7 @@ TEST_F(RomsTest, MissingImageOfTheCurrentModelIsNamedWithItsPlace) {
   };
   const int saved_zx80 = zx80;
   for (const auto &c : cases) {
-    zx80 = c.is_zx80;
+    vemix_test::set_model(c.is_zx80);
     zx80rom.state = c.state80;
     zx81rom.state = c.state81;
     const char *missing = zxrom_missing();
@@ -130,7 +130,7 @@ TEST_F(RomsTest, MissingImageOfTheCurrentModelIsNamedWithItsPlace) {
       EXPECT_EQ(missing, nullptr);
     }
   }
-  zx80 = saved_zx80;
+  vemix_test::set_model(saved_zx80);
 }
 
 }  // namespace

@@ -49,13 +49,13 @@ void expect_untouched_video() {
 
 void expect_no_program() {
   EXPECT_STREQ(com_line.filename, "");
-  EXPECT_EQ(sdl_emulator.autoload, 0);
+  EXPECT_EQ(emulator.autoload, 0);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
 }
 
 void expect_program(const std::string &name) {
   EXPECT_EQ(std::string(com_line.filename), name);
-  EXPECT_EQ(sdl_emulator.autoload, 1);
+  EXPECT_EQ(emulator.autoload, 1);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_COMMAND_LINE);
 }
 
@@ -66,8 +66,8 @@ const std::vector<ComLineCase> &cases() {
          expect_untouched_video();
          expect_no_program();
          EXPECT_EQ(com_line.fullscreen, -1);
-         EXPECT_EQ(*sdl_emulator.model, 0);
-         EXPECT_EQ(sdl_emulator.ramsize, 16);
+         EXPECT_EQ(machine_settings.model, 0);
+         EXPECT_EQ(machine_settings.ramsize, 16);
        }},
       {"SmallerScaleWins", {"-800x480"}, 0, "", false,
        [] {

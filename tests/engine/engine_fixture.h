@@ -15,6 +15,7 @@
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
 #include "support/start_state.h"
+#include "ui/requests.h"
 
 namespace vemix_test {
 
@@ -51,7 +52,7 @@ class EngineFixture : public ::testing::Test {
   void SetUp() override { start_state(); }
   void TearDown() override {
     headless_disable();
-    interrupted = 0;
+    emulator_request = 0;
   }
 };
 

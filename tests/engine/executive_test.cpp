@@ -20,6 +20,8 @@
 #include "ui/runopts.h"
 #include "video/sdl_images.h"
 #include "video/sdl_video.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
 
 namespace {
 
@@ -29,18 +31,18 @@ class ExecutiveTest : public vemix_test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    zx80 = 0;
+    vemix_test::set_model(0);
     component_executive();
-    interrupted = 0;
+    emulator_request = 0;
     std::strcpy(load_file_dialog.last_loaded, "/tmp/game.p");
   }
   void TearDown() override {
-    zx80 = 0;
+    vemix_test::set_model(0);
     front_end_defaults();
     component_executive();
     EngineFixture::TearDown();
   }
-  bool reset_requested() const { return interrupted == 3; }
+  bool reset_requested() const { return emulator_request == 3; }
 };
 
 struct SoundCase {
@@ -66,7 +68,7 @@ TEST_P(SoundDeviceTest, DeviceSetsTheSoundGlobalsAndResets) {
   // Start from a device other than the one under test.
   sdl_sound.device = tc.device == DEVICE_VSYNC ? DEVICE_ZONX : DEVICE_VSYNC;
   component_executive();
-  interrupted = 0;
+  emulator_request = 0;
 
   sdl_sound.device = tc.device;
   sdl_sound.stereo = tc.stereo;
@@ -99,14 +101,14 @@ TEST_F(ExecutiveTest, StereoAloneResetsOnlyWithAnAyBoard) {
     sdl_sound.device = row.device;
     sdl_sound.stereo = 0;
     component_executive();
-    interrupted = 0;
+    emulator_request = 0;
     sdl_sound.stereo = 1;
     component_executive();
     EXPECT_EQ(reset_requested(), row.resets) << "device " << row.device;
     if (row.resets) {
       EXPECT_EQ(sound_stereo, 1);
     }
-    interrupted = 0;
+    emulator_request = 0;
     // Nothing changed since: no further reset.
     component_executive();
     EXPECT_FALSE(reset_requested()) << "device " << row.device;
@@ -118,10 +120,10 @@ TEST_F(ExecutiveTest, ModelAndRamSizeChangesReset) {
     const char *what;
     void (*change)();
   } const table[] = {
-      {"model", [] { *sdl_emulator.model = 1; }},
-      {"model back", [] { *sdl_emulator.model = 0; }},
-      {"ramsize", [] { sdl_emulator.ramsize = 1; }},
-      {"ramsize back", [] { sdl_emulator.ramsize = 16; }},
+      {"model", [] { machine_settings.model = 1; }},
+      {"model back", [] { machine_settings.model = 0; }},
+      {"ramsize", [] { machine_settings.ramsize = 1; }},
+      {"ramsize back", [] { machine_settings.ramsize = 16; }},
   };
   for (const auto &row : table) {
     std::strcpy(load_file_dialog.last_loaded, "/tmp/game.p");
@@ -129,38 +131,38 @@ TEST_F(ExecutiveTest, ModelAndRamSizeChangesReset) {
     component_executive();
     EXPECT_TRUE(reset_requested()) << row.what;
     EXPECT_STREQ(load_file_dialog.last_loaded, "") << row.what;
-    interrupted = 0;
+    emulator_request = 0;
   }
   component_executive();
   EXPECT_FALSE(reset_requested());
 }
 
 TEST_F(ExecutiveTest, RamSizeChangeWhilePausedUnpauses) {
-  sdl_emulator.paused = 1;
-  sdl_emulator.ramsize = 48;
+  emulator.paused = 1;
+  machine_settings.ramsize = 48;
   component_executive();
-  EXPECT_EQ(sdl_emulator.paused, 0);
+  EXPECT_EQ(emulator.paused, 0);
   EXPECT_TRUE(reset_requested());
   EXPECT_STREQ(load_file_dialog.last_loaded, "") << "the program belongs to the old machine";
 }
 
 TEST_F(ExecutiveTest, NothingChangedNothingHappens) {
   component_executive();
-  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(emulator_request, 0);
   EXPECT_STREQ(load_file_dialog.last_loaded, "/tmp/game.p");
 }
 
 TEST_F(ExecutiveTest, ResetRequestWhilePausedUnpausesFirst) {
-  sdl_emulator.paused = 1;
+  emulator.paused = 1;
   emulator_reset();
-  EXPECT_EQ(sdl_emulator.paused, 0);
-  EXPECT_EQ(interrupted, 3);
+  EXPECT_EQ(emulator.paused, 0);
+  EXPECT_EQ(emulator_request, 3);
   EXPECT_STREQ(load_file_dialog.last_loaded, "");
 }
 
 TEST_F(ExecutiveTest, ExitRequest) {
   emulator_exit();
-  EXPECT_EQ(interrupted, 4);
+  EXPECT_EQ(emulator_request, 4);
 }
 
 // Shown components as the executive sees them from one call to the next.
@@ -190,12 +192,12 @@ TEST_F(ComponentChangeTest, FileSelectorHidesTheKeyboardRedrawsAndClearsKeys) {
   EXPECT_EQ(vkeyb.state, 0);
   EXPECT_EQ(video.redraw, 1);
   EXPECT_EQ(keyboard_buffer[SDLK_a], 0);
-  EXPECT_EQ(interrupted, 0) << "showing a component never resets the machine";
+  EXPECT_EQ(emulator_request, 0) << "showing a component never resets the machine";
 }
 
 TEST_F(ComponentChangeTest, NextOptionsPageKeepsTheHeldPageKey) {
   runtime_options[0].state = 1;
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   settle();
   keyboard_buffer[SDLK_PAGEDOWN] = 1;
   keyboard_buffer[SDLK_a] = 1;
@@ -210,7 +212,7 @@ TEST_F(ComponentChangeTest, OpeningOptionsFromTheEmulatorClearsEveryKey) {
   settle();
   keyboard_buffer[SDLK_PAGEDOWN] = 1;
   runtime_options[0].state = 1;
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   component_executive();
   EXPECT_EQ(keyboard_buffer[SDLK_PAGEDOWN], 0);
 }
@@ -245,7 +247,7 @@ TEST_F(ComponentChangeTest, EveryChangeOfTheShownComponentsRedrawsOnce) {
       SCOPED_TRACE(std::string(row.what) + (shown ? " opened" : " closed"));
       settle();
       *row.shown = shown;
-      if (row.hides_emulator) sdl_emulator.state = !shown;
+      if (row.hides_emulator) emulator.state = !shown;
       component_executive();
       EXPECT_EQ(video.redraw, 1);
       video.redraw = 0;
@@ -274,7 +276,7 @@ TEST_F(ComponentChangeTest, ControlBarSettingChangeRedrawsOnce) {
   } const table[] = {
       {"autohide", &vkeyb.autohide},
       {"toggle_shift", &vkeyb.toggle_shift},
-      {"invert", &sdl_emulator.invert},
+      {"invert", &emulator.invert},
   };
   for (const auto &row : table) {
     settle();
@@ -284,7 +286,7 @@ TEST_F(ComponentChangeTest, ControlBarSettingChangeRedrawsOnce) {
     video.redraw = 0;
     component_executive();
     EXPECT_EQ(video.redraw, 0) << row.what << " unchanged since";
-    EXPECT_EQ(interrupted, 0) << row.what << " never resets the machine";
+    EXPECT_EQ(emulator_request, 0) << row.what << " never resets the machine";
     *row.field = 0;
   }
   settle();
@@ -313,13 +315,13 @@ TEST_F(ComponentChangeTest, ShownSetDecidesTheLiveHotspots) {
   EXPECT_TRUE(hotspots[HS_VKEYB_J].flags & HS_LIVE);
   EXPECT_TRUE(hotspots[HS_CTB_EXIT].flags & HS_LIVE) << "the control bar comes with the keyboard";
   load_file_dialog.state = 1;
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   component_executive();
   EXPECT_FALSE(hotspots[HS_VKEYB_J].flags & HS_LIVE);
   EXPECT_TRUE(hotspots[HS_LDFILE_LOAD].flags & HS_LIVE);
   EXPECT_TRUE(hotspots[HS_EMU_EMU].flags & HS_LIVE);
   load_file_dialog.state = 0;
-  sdl_emulator.state = 1;
+  emulator.state = 1;
 }
 
 TEST_F(ComponentChangeTest, DialogIsLaidOutWhenItOpensAndRedrawsBothWays) {
@@ -364,7 +366,7 @@ TEST_F(ExecutiveTest, ModelChangeLaysTheKeysOutForTheOtherKeyboard) {
   auto key_row_top = [] { return (hotspots[HS_VKEYB_1].hit_y - vkeyb.yoffset) / video.scale; };
   hotspots_resize(COMP_VKEYB);
   EXPECT_EQ(key_row_top(), 9);
-  *sdl_emulator.model = 1;
+  machine_settings.model = 1;
   component_executive();
   EXPECT_EQ(key_row_top(), 33);
 }
@@ -377,8 +379,8 @@ TEST_F(ExecutiveTest, RemapperBlinkCountdown) {
   } const table[] = {{20, 1, 13}, {20, 0, 26}, {10, 1, 26}, {40, 3, 3}};
   for (const auto &row : table) {
     SCOPED_TRACE(row.speed * 100 + row.frameskip);
-    sdl_emulator.speed = row.speed;
-    sdl_emulator.frameskip = row.frameskip;
+    emulator.speed = row.speed;
+    emulator.frameskip = row.frameskip;
     ctrl_remapper.state = 1;
     component_executive();
     EXPECT_EQ(ctrl_remapper.blink_reload, row.period);
@@ -393,7 +395,7 @@ TEST_F(ExecutiveTest, RemapperBlinkCountdown) {
     component_executive();
     EXPECT_EQ(ctrl_remapper.blink_countdown, stopped);
   }
-  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(emulator_request, 0);
 }
 
 class ActiveComponentTest : public vemix_test::EngineFixture {
@@ -411,7 +413,7 @@ class ActiveComponentTest : public vemix_test::EngineFixture {
 
 TEST_F(ActiveComponentTest, Precedence) {
   EXPECT_EQ(get_active_component(), COMP_EMU);
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   EXPECT_EQ(get_active_component(), 0);
   load_selector_state = 1;
   EXPECT_EQ(get_active_component(), COMP_LOAD);
@@ -439,45 +441,5 @@ TEST_F(ActiveComponentTest, SaveStateDialogBeforeTheFileSelector) {
 }
 
 TEST_F(ActiveComponentTest, NoPageShown) { EXPECT_EQ(runtime_options_which(), 4); }
-
-// emulator_hold keeps frames going until the watched word changes.
-class HoldTest : public vemix_test::EngineFixture {
- protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    headless_enable();
-  }
-};
-
-// The hold keeps running frames until the watched word changes (0) or an
-// exit is requested (1); an exit wins when both happen in the same frame.
-TEST_F(HoldTest, ReturnsOnAChangeOrAnExit) {
-  struct {
-    const char *what;
-    int change_at, exit_at;  // frame of the event, 0 for never
-    int result, frames_held;
-  } const cases[] = {
-      {"word changes at frame 5", 5, 0, 0, 5},
-      {"exit at frame 3", 0, 3, 1, 3},
-      {"both at frame 1", 1, 1, 1, 1},
-  };
-  static int watched_word, held, change_at, exit_at;
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    watched_word = 7;
-    held = 0;
-    change_at = c.change_at;
-    exit_at = c.exit_at;
-    interrupted = 0;
-    headless.per_frame = [](void *) {
-      held++;
-      if (held == change_at) watched_word = 8;
-      if (held == exit_at) emulator_exit();
-    };
-    EXPECT_EQ(emulator_hold(&watched_word), c.result);
-    EXPECT_EQ(held, c.frames_held);
-    EXPECT_EQ(watched_word, c.change_at ? 8 : 7);
-  }
-}
 
 }  // namespace

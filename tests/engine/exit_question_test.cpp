@@ -15,6 +15,8 @@
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "video/video_fixture.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
 
 namespace {
 
@@ -22,26 +24,29 @@ struct ExitCase {
   const char *name;
   int rewrite_before;
   std::vector<int> keys;  // each pressed and released in turn while the question is shown
-  int frames;             // frames until the headless run gives up (a quit request)
+  int quit_at;            // frame at which a quit request comes (a signal), 0 for none
   bool asked;
   int rewrite_after;
 };
 
 const ExitCase EXIT_CASES[] = {
-    {"UnchangedQuitsWithoutAsking", 0, {}, 100, false, 0},
-    {"NoByKey", 1, {SDLK_n}, 100, true, 0},
-    {"YesByKey", 1, {SDLK_y}, 100, true, 1},
-    {"OtherKeysDoNotAnswer", 1, {SDLK_a, SDLK_SPACE, SDLK_n}, 100, true, 0},
-    {"NoByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_RETURN}, 100, true, 0},
-    {"YesByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_LEFT, SDLK_RETURN}, 100, true, 1},
+    {"UnchangedQuitsWithoutAsking", 0, {}, 0, false, 0},
+    {"NoByKey", 1, {SDLK_n}, 0, true, 0},
+    {"YesByKey", 1, {SDLK_y}, 0, true, 1},
+    {"OtherKeysDoNotAnswer", 1, {SDLK_a, SDLK_SPACE, SDLK_n}, 0, true, 0},
+    {"NoByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_RETURN}, 0, true, 0},
+    {"YesByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_LEFT, SDLK_RETURN}, 0, true, 1},
     {"QuitWhileAskingKeepsTheFlag", 1, {}, 12, true, 1},
 };
+// Frames after which a run that nothing ends gives up.
+constexpr int RUN_FRAMES = 100;
 
 // What the frames of the question saw.
 struct ExitRun {
   const ExitCase *tc;
   int frame = 0;
   bool dialog_drawn = false;
+  bool machine_stood = false;
 };
 
 void push_key(int sym, bool down) {
@@ -59,6 +64,8 @@ void push_key(int sym, bool down) {
 void per_frame(void *ctx) {
   ExitRun *run = static_cast<ExitRun *>(ctx);
   int frame = run->frame++;
+  if (run->tc->quit_at && frame == run->tc->quit_at) emulator_request = REQUEST_EXIT;
+  if (exit_question_shown()) run->machine_stood = run_loop_wait() == RUN_WAIT_EXIT_QUESTION;
   if (dialog.state == 1 && frame >= 2) {
     SDL_Surface *screen = video.screen;
     Uint32 pixel = get_pixel(screen, dialog.x + 1, dialog.y + 1);
@@ -83,7 +90,7 @@ class ExitQuestionFixture : public vemix_test::VideoFixture {
     drain();
     headless_disable();
     dialog = dialog_t{};
-    interrupted = 0;
+    emulator_request = 0;
     rcfile.rewrite = 0;
     VideoFixture::TearDown();
   }
@@ -92,17 +99,16 @@ class ExitQuestionFixture : public vemix_test::VideoFixture {
     while (SDL_PollEvent(&e)) {
     }
   }
-  // F10 through the event path, as a user presses it.
-  static void press_exit(ExitRun *run) {
+  // F10 through the event path, as a user presses it, then the run loop's
+  // frames; 1 when an exit request ended them.
+  static int press_exit(ExitRun *run) {
     headless_enable();
     headless.draw = 1;
     headless.poll_input = 1;
-    headless.frames_left = run->tc->frames;
-    headless.per_frame = per_frame;
-    headless.ctx = run;
+    headless_run_frames(0);
     keyboard_update();  // its first call ever empties the queue
     push_key(SDLK_F10, true);
-    for (int call = 0; call < 2 && interrupted != 4; call++) keyboard_update();
+    return headless_continue_frames(RUN_FRAMES, per_frame, run);
   }
 };
 
@@ -112,9 +118,9 @@ TEST_P(ExitQuestionTest, AnswerDecidesWhetherTheConfigurationIsWritten) {
   const ExitCase &tc = GetParam();
   rcfile.rewrite = tc.rewrite_before;
   ExitRun run{&tc};
-  press_exit(&run);
-  EXPECT_EQ(4, interrupted) << "the exit is requested in every case";
+  EXPECT_EQ(press_exit(&run), 1) << "the exit is requested in every case";
   EXPECT_EQ(tc.asked, run.dialog_drawn);
+  EXPECT_EQ(tc.asked, run.machine_stood) << "the machine stands while the question is asked";
   EXPECT_EQ(tc.rewrite_after, rcfile.rewrite);
   if (tc.asked) {
     EXPECT_STREQ("Exit", dialog.title);
@@ -130,16 +136,16 @@ INSTANTIATE_TEST_SUITE_P(Exit, ExitQuestionTest, ::testing::ValuesIn(EXIT_CASES)
 // Leaving from an open page puts its unsaved live edits back before the
 // configuration is written.
 TEST_F(ExitQuestionFixture, UnsavedPageEditsAreNotWritten) {
-  static const ExitCase yes = {"", 1, {SDLK_y}, 100, true, 1};
+  static const ExitCase yes = {"", 1, {SDLK_y}, 0, true, 1};
   runtime_options[0].state = 1;
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   runopts_transit(RUNOPTS_OPEN);
-  sdl_emulator.frameskip = 6;
+  emulator.frameskip = 6;
   rcfile.rewrite = 1;
   ExitRun run{&yes};
-  press_exit(&run);
+  EXPECT_EQ(press_exit(&run), 1);
   EXPECT_EQ(1, rcfile.rewrite);
-  EXPECT_EQ(1, sdl_emulator.frameskip);
+  EXPECT_EQ(1, emulator.frameskip);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
 #include "machine/z80.h"
+#include "ui/requests.h"
 
 namespace {
 
@@ -33,12 +34,12 @@ TEST_F(HeadlessRunTest, RunsTheBudgetAndContinues) {
   headless_run_frames(5, count_frame, &seen);
   EXPECT_EQ(frame_count, 5);
   EXPECT_EQ(seen, 5);
-  EXPECT_EQ(interrupted, 0) << "a finished run leaves no request behind";
+  EXPECT_EQ(emulator_request, 0) << "a finished run leaves no request behind";
   unsigned int pc_after = pc;
 
   headless_continue_frames(3, count_frame, nullptr);
   EXPECT_EQ(frame_count, 8);
-  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(emulator_request, 0);
   EXPECT_NE(pc, pc_after) << "the machine went on running";
 }
 
@@ -66,7 +67,7 @@ TEST_F(HeadlessRunTest, RequestsDuringARun) {
     });
     EXPECT_EQ(frame_count, c.frames_run);
     EXPECT_EQ(frames, c.machine_frames);
-    EXPECT_EQ(interrupted, 0);
+    EXPECT_EQ(emulator_request, 0);
   }
 }
 
@@ -85,7 +86,6 @@ TEST_F(CleanUpTest, WritesTheConfigurationOnlyWhenRewriteIsSet) {
     testing::internal::GetCapturedStdout();
     struct stat st;
     EXPECT_EQ(stat(RCFILE_PATH, &st) == 0, rewrite == 1) << "rewrite " << rewrite;
-    EXPECT_EQ(sdl_emulator.timer_id, nullptr);
   }
 }
 

@@ -2,13 +2,18 @@
 
 #include <cstdint>
 
+#include <SDL/SDL.h>
+
 #include "engine/engine_fixture.h"
 #include "engine/headless.h"
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
 #include "engine/sdl_pacing.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "sound/sdl_sound.h"
+#include "base/front_end.h"
+#include "machine/common.h"
+#include "ui/requests.h"
 
 namespace {
 
@@ -69,13 +74,15 @@ TEST(PacingDeadline, TheRingsFillSteersThePeriodByAtMostOnePercent) {
 int pictures;
 void count_picture(void *) { pictures++; }
 
-// Picture updates that do_interrupt makes over the given number of frames,
-// counted from the start-up state.
+// Picture updates that the run loop's frame steps make over the given
+// number of frames, counted from the start-up state. A headless run of n
+// frames makes n - 1 frame steps: it ends at its last frame's end.
 int pictures_over(int frameskip, int frames) {
   front_end_defaults();
-  sdl_emulator.frameskip = frameskip;
+  emulator.frameskip = frameskip;
+  headless_run_frames(0);
   pictures = 0;
-  for (int n = 0; n < frames; n++) do_interrupt();
+  headless_continue_frames(frames + 1);
   return pictures;
 }
 
@@ -98,39 +105,46 @@ TEST_F(FrameSkipTest, OnePictureEverySkipPlusOneFrames) {
   }
 }
 
-TEST_F(FrameSkipTest, ConsumesOnlyTheFrameRequest) {
-  struct {
-    int before, after;
-  } const table[] = {{1, 0}, {0, 0}, {3, 3}, {4, 4}};
-  for (const auto &row : table) {
-    interrupted = row.before;
-    do_interrupt();
-    EXPECT_EQ(interrupted, row.after) << "interrupted was " << row.before;
+// The hooks of a headless run: the frames counted, and a request made at
+// one of them.
+struct run_record_t {
+  int frames;
+  int request_at;
+  int request;
+};
+run_record_t record;
+void record_frame(void *) {
+  if (++record.frames == record.request_at) {
+    emulator_request = record.request;
+    mem[0x4500] = 0xAA;  // in the machine that was running then
   }
 }
 
-TEST_F(FrameSkipTest, HeadlessFramePauseDoesNotWaitAndEndsTheRun) {
-  static int calls;
-  calls = 0;
-  headless.per_frame = [](void *) { calls++; };
-  headless.frames_left = 3;
-  // Headless frames end at once, without waiting for a deadline.
-  frame_pause();
-  EXPECT_EQ(interrupted, 1);
-  interrupted = 0;
-  frame_pause();
-  EXPECT_EQ(interrupted, 1);
-  frame_pause();
-  EXPECT_EQ(interrupted, 4);
-  EXPECT_EQ(calls, 3);
-  EXPECT_EQ(headless.frames_left, 0);
+TEST_F(FrameSkipTest, HeadlessFramesDoNotWaitAndTheBudgetEndsTheRun) {
+  record = {0, 0, 0};
+  headless_run_frames(0);
+  const std::uint64_t before = SDL_GetTicks();
+  headless_continue_frames(3, record_frame);
+  EXPECT_EQ(record.frames, 3);
+  EXPECT_EQ(headless.frames_left, -1);
+  EXPECT_LT(SDL_GetTicks() - before, 3u * 20u) << "three frames at real time would take 60 ms";
 }
 
-TEST_F(FrameSkipTest, FramePauseKeepsAResetOrExitRequest) {
-  for (int pending : {3, 4}) {
-    interrupted = pending;
-    frame_pause();
-    EXPECT_EQ(interrupted, pending);
+// A reset asked at a frame's end builds a new machine before the next
+// frame, and the run goes on with the frames left; an exit ends the run
+// there.
+TEST_F(FrameSkipTest, ARequestIsServedBeforeTheNextFrame) {
+  const struct {
+    int request, frames_run, marker_left, exited;
+  } cases[] = {{REQUEST_RESET, 6, 0x00, 0}, {REQUEST_EXIT, 2, 0xAA, 1}};
+  for (const auto &c : cases) {
+    record = {0, 2, c.request};
+    headless_run_frames(0);
+    mem[0x4500] = 0;
+    EXPECT_EQ(headless_continue_frames(6, record_frame), c.exited) << c.request;
+    EXPECT_EQ(record.frames, c.frames_run) << c.request;
+    EXPECT_EQ(mem[0x4500], c.marker_left) << c.request;
+    EXPECT_EQ(emulator_request, REQUEST_NONE) << c.request;
   }
 }
 

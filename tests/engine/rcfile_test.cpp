@@ -28,6 +28,7 @@
 #include "ui/remap.h"
 #include "video/sdl_images.h"
 #include "video/sdl_video.h"
+#include "base/front_end.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ TEST_F(RcfileTest, WrittenFileHasTheExactLayout) {
   ctrl_remaps[3] = {COMP_EMU | COMP_VKEYB, 1, DEVICE_KEYBOARD, SDLK_RETURN, DEVICE_KEYBOARD, SDLK_a,
                     SDLK_LSHIFT};
   ctrl_remaps[9] = {COMP_ALL, 0, DEVICE_JOYSTICK, 7, DEVICE_CURSOR, CURSOR_HIT, -1};
-  sdl_emulator.speed = 30;
-  zx80 = 1;
+  emulator.speed = 30;
+  vemix_test::set_model(1);
   sdl_sound.device = DEVICE_VSYNC;
   colours.emu_fg = 0x00000a;
 
@@ -197,8 +198,8 @@ TEST_F(RcfileTest, WrittenFileHasTheExactLayout) {
 }
 
 TEST_F(RcfileTest, UnknownEnumerationValuesAreWrittenEmpty) {
-  sdl_emulator.speed = 25;
-  zx80 = 7;
+  emulator.speed = 25;
+  vemix_test::set_model(7);
   sdl_sound.device = 9;
   for (ctrl_remap_t &entry : ctrl_remaps) entry = FREE_ENTRY;
   ctrl_remaps[0] = {COMP_EMU, 0, 5, 13, -1, 13, -1};
@@ -215,14 +216,14 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   joystick_dead_zone = 40;
   key_repeat.delay = 80;
   key_repeat.interval = 520;
-  sdl_emulator.speed = 40;
-  sdl_emulator.frameskip = 9;
-  zx80 = 1;
-  sdl_emulator.ramsize = 56;
-  sdl_emulator.invert = 1;
-  sdl_emulator.wrx = 0;
-  sdl_emulator.chr128 = 1;
-  sdl_emulator.lowram = 1;
+  emulator.speed = 40;
+  emulator.frameskip = 9;
+  vemix_test::set_model(1);
+  machine_settings.ramsize = 56;
+  emulator.invert = 1;
+  machine_settings.wrx = 0;
+  machine_settings.chr128 = 1;
+  machine_settings.lowram = 1;
   zxpand_settings = {1, 1, 1, 20};
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", "/cards/one card");
   sdl_sound.volume = 0;
@@ -245,7 +246,8 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   // Used entries with free ones between them: the file keeps them in order.
   const int slots[] = {0, 2, 3, 11, 40, 63};
   for (int n = 0; n < 6; n++) ctrl_remaps[slots[n]] = used[n];
-  const sdl_emulator_t emulator_written = sdl_emulator;
+  const emulator_t emulator_written = emulator;
+  const machine_settings_t settings_written = machine_settings;
   const key_repeat_t repeat_written = key_repeat;
   const sdl_sound_t sound_written = sdl_sound;
   const vkeyb_t vkeyb_written = vkeyb;
@@ -261,14 +263,14 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   EXPECT_EQ(joystick_dead_zone, 40);
   EXPECT_EQ(key_repeat.delay, repeat_written.delay);
   EXPECT_EQ(key_repeat.interval, repeat_written.interval);
-  EXPECT_EQ(sdl_emulator.speed, emulator_written.speed);
-  EXPECT_EQ(sdl_emulator.frameskip, emulator_written.frameskip);
-  EXPECT_EQ(zx80, 1);
-  EXPECT_EQ(sdl_emulator.ramsize, emulator_written.ramsize);
-  EXPECT_EQ(sdl_emulator.invert, emulator_written.invert);
-  EXPECT_EQ(sdl_emulator.wrx, 0);
-  EXPECT_EQ(sdl_emulator.chr128, 1);
-  EXPECT_EQ(sdl_emulator.lowram, 1);
+  EXPECT_EQ(emulator.speed, emulator_written.speed);
+  EXPECT_EQ(emulator.frameskip, emulator_written.frameskip);
+  EXPECT_EQ(machine_settings.model, 1);
+  EXPECT_EQ(machine_settings.ramsize, settings_written.ramsize);
+  EXPECT_EQ(emulator.invert, emulator_written.invert);
+  EXPECT_EQ(machine_settings.wrx, 0);
+  EXPECT_EQ(machine_settings.chr128, 1);
+  EXPECT_EQ(machine_settings.lowram, 1);
   EXPECT_EQ(zxpand_settings.fitted, 1);
   EXPECT_EQ(zxpand_settings.ram_high, 1);
   EXPECT_EQ(zxpand_settings.menu_autoload, 1);
@@ -303,32 +305,32 @@ const std::string RAMSIZE_INVALID_TEXT =
 const char *const RAMSIZE_INVALID = RAMSIZE_INVALID_TEXT.c_str();
 
 const SettingCase SETTING_CASES[] = {
-    {"emulator.ramsize=8", &sdl_emulator.ramsize, 16, 16, RAMSIZE_INVALID},
-    {"emulator.ramsize=0x10", &sdl_emulator.ramsize, 4, 16, ""},
-    {"emulator.ramsize=060", &sdl_emulator.ramsize, 4, 48, ""},
-    {"emulator.ramsize=-2", &sdl_emulator.ramsize, 4, 4, RAMSIZE_INVALID},
-    {"emulator.ramsize=32abc", &sdl_emulator.ramsize, 4, 32, ""},
-    {"emulator.ramsize=abc", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsize=", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsize=99999999999999999999", &sdl_emulator.ramsize, 4, 4, ""},
+    {"emulator.ramsize=8", &machine_settings.ramsize, 16, 16, RAMSIZE_INVALID},
+    {"emulator.ramsize=0x10", &machine_settings.ramsize, 4, 16, ""},
+    {"emulator.ramsize=060", &machine_settings.ramsize, 4, 48, ""},
+    {"emulator.ramsize=-2", &machine_settings.ramsize, 4, 4, RAMSIZE_INVALID},
+    {"emulator.ramsize=32abc", &machine_settings.ramsize, 4, 32, ""},
+    {"emulator.ramsize=abc", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsize=", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsize=99999999999999999999", &machine_settings.ramsize, 4, 4, ""},
     // Past int's range a number is not given: wrapped, these would read as
     // 1, 16, 32 and 48.
-    {"emulator.ramsize=4294967297", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsize=-4294967280", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsize=0x100000020", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsize=2147483648", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsize=-2147483649", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsize=18446744073709551664", &sdl_emulator.ramsize, 4, 4, ""},
+    {"emulator.ramsize=4294967297", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsize=-4294967280", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsize=0x100000020", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsize=2147483648", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsize=-2147483649", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsize=18446744073709551664", &machine_settings.ramsize, 4, 4, ""},
     {"sound.volume=4294967306", &sdl_sound.volume, 30, 30, ""},
     {"sound.volume=2147483647", &sdl_sound.volume, 30, 30,
      "sdl_rcfile_read: sound.volume within rcfile is invalid: try 0 to 128\n"},
     {"colour.emu_bg=1000000ff", &colours.emu_bg, 0xF0F0E8, 0xF0F0E8, ""},
-    {"emulator.ramsize=2\r", &sdl_emulator.ramsize, 4, 2, ""},
-    {"emulator.ramsize=2\r\r", &sdl_emulator.ramsize, 4, 2, ""},
-    {"#emulator.ramsize=2", &sdl_emulator.ramsize, 4, 4, ""},
-    {" emulator.ramsize=2", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsize =2", &sdl_emulator.ramsize, 4, 4, ""},
-    {"emulator.ramsizes=2", &sdl_emulator.ramsize, 4, 4, ""},
+    {"emulator.ramsize=2\r", &machine_settings.ramsize, 4, 2, ""},
+    {"emulator.ramsize=2\r\r", &machine_settings.ramsize, 4, 2, ""},
+    {"#emulator.ramsize=2", &machine_settings.ramsize, 4, 4, ""},
+    {" emulator.ramsize=2", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsize =2", &machine_settings.ramsize, 4, 4, ""},
+    {"emulator.ramsizes=2", &machine_settings.ramsize, 4, 4, ""},
     {"sound.volume=-1", &sdl_sound.volume, 30, 30, ""},
     {"sound.volume=128", &sdl_sound.volume, 30, 128, ""},
     {"sound.volume=129", &sdl_sound.volume, 30, 30,
@@ -342,8 +344,8 @@ const SettingCase SETTING_CASES[] = {
     {"key_repeat.delay=520", &key_repeat.delay, 320, 520, ""},
     {"key_repeat.interval=521", &key_repeat.interval, 120, 120,
      "sdl_rcfile_read: key_repeat.interval within rcfile is invalid: try 80 to 520\n"},
-    {"emulator.frameskip=0", &sdl_emulator.frameskip, 1, 0, ""},
-    {"emulator.frameskip=10", &sdl_emulator.frameskip, 1, 1,
+    {"emulator.frameskip=0", &emulator.frameskip, 1, 0, ""},
+    {"emulator.frameskip=10", &emulator.frameskip, 1, 1,
      "sdl_rcfile_read: emulator.frameskip within rcfile is invalid: try 0 to 9\n"},
     {"vkeyb.alpha=256", &vkeyb.alpha, 255, 255,
      "sdl_rcfile_read: vkeyb.alpha within rcfile is invalid: try 0 to 255\n"},
@@ -353,23 +355,23 @@ const SettingCase SETTING_CASES[] = {
     {"emulator.zxpand_ramtop=48", &zxpand_settings.ramtop_kib, 32, 48, ""},
     {"emulator.zxpand_ram=16-48K", &zxpand_settings.ram_high, 0, 1, ""},
     {"emulator.zxpand_ram=16-48", &zxpand_settings.ram_high, 0, 0, ""},
-    {"emulator.invert=true", &sdl_emulator.invert, 0, 0, ""},
-    {"emulator.invert=1", &sdl_emulator.invert, 0, 1, ""},
-    {"emulator.invert=TRUE ", &sdl_emulator.invert, 0, 0, ""},
-    {"emulator.invert=FALSE", &sdl_emulator.invert, 1, 0, ""},
-    {"emulator.invert=0", &sdl_emulator.invert, 1, 0, ""},
+    {"emulator.invert=true", &emulator.invert, 0, 0, ""},
+    {"emulator.invert=1", &emulator.invert, 0, 1, ""},
+    {"emulator.invert=TRUE ", &emulator.invert, 0, 0, ""},
+    {"emulator.invert=FALSE", &emulator.invert, 1, 0, ""},
+    {"emulator.invert=0", &emulator.invert, 1, 0, ""},
     {"show_input_id=TRUE", &show_input_id, 0, 1, ""},
     {"sound.stereo=1", &sdl_sound.stereo, 0, 1, ""},
     {"vkeyb.autohide=TRUE", &vkeyb.autohide, 0, 1, ""},
     {"vkeyb.toggle_shift=1", &vkeyb.toggle_shift, 0, 1, ""},
-    {"emulator.speed=200", &sdl_emulator.speed, 20, 10, ""},
-    {"emulator.speed=66", &sdl_emulator.speed, 20, 30, ""},
-    {"emulator.speed=50", &sdl_emulator.speed, 20, 40, ""},
-    {"emulator.speed=100", &sdl_emulator.speed, 40, 20, ""},
-    {"emulator.speed=75", &sdl_emulator.speed, 20, 20, ""},
-    {"emulator.model=MODEL_ZX80", &zx80, 0, 1, ""},
-    {"emulator.model=MODEL_ZX81", &zx80, 1, 0, ""},
-    {"emulator.model=model_zx80", &zx80, 0, 0, ""},
+    {"emulator.speed=200", &emulator.speed, 20, 10, ""},
+    {"emulator.speed=66", &emulator.speed, 20, 30, ""},
+    {"emulator.speed=50", &emulator.speed, 20, 40, ""},
+    {"emulator.speed=100", &emulator.speed, 40, 20, ""},
+    {"emulator.speed=75", &emulator.speed, 20, 20, ""},
+    {"emulator.model=MODEL_ZX80", &machine_settings.model, 0, 1, ""},
+    {"emulator.model=MODEL_ZX81", &machine_settings.model, 1, 0, ""},
+    {"emulator.model=model_zx80", &machine_settings.model, 0, 0, ""},
     {"sound.device=DEVICE_ZONX", &sdl_sound.device, DEVICE_NONE, DEVICE_ZONX, ""},
     {"sound.device=DEVICE_QUICKSILVA", &sdl_sound.device, DEVICE_NONE, DEVICE_QUICKSILVA, ""},
     {"sound.device=DEVICE_NONE", &sdl_sound.device, DEVICE_VSYNC, DEVICE_NONE, ""},
@@ -391,19 +393,20 @@ TEST_F(RcfileTest, EachSettingIsTakenOnlyInItsFormAndRange) {
   }
 }
 
-TEST_F(RcfileTest, ModelIsStoredThroughTheModelPointer) {
-  int other_model = 0;
-  sdl_emulator.model = &other_model;
+// The model is a setting of the next machine: the running one keeps its own
+// until the executive has a new one built.
+TEST_F(RcfileTest, ModelIsStoredInTheSettingsNotInTheRunningMachine) {
+  vemix_test::set_model(0);
   write_rc(HEADER + "emulator.model=MODEL_ZX80\n");
   read_rc();
-  EXPECT_EQ(other_model, 1);
+  EXPECT_EQ(machine_settings.model, 1);
   EXPECT_EQ(zx80, 0);
 }
 
 TEST_F(RcfileTest, LaterLineOfTheSameKeyWinsAndBadOneKeepsTheEarlier) {
   write_rc(HEADER + "emulator.ramsize=32\nemulator.ramsize=abc\nsound.volume=5\nsound.volume=6\n");
   EXPECT_EQ(read_rc(), "");
-  EXPECT_EQ(sdl_emulator.ramsize, 32);
+  EXPECT_EQ(machine_settings.ramsize, 32);
   EXPECT_EQ(sdl_sound.volume, 6);
 }
 
@@ -418,12 +421,12 @@ TEST_F(RcfileTest, FileWithoutTheBoardSettingsReadsAsBeforeWithTheirDefaults) {
   EXPECT_EQ(read_rc(&result), "");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(rcfile.rewrite, 0);
-  EXPECT_EQ(sdl_emulator.ramsize, 32);
-  EXPECT_EQ(sdl_emulator.invert, 1);
+  EXPECT_EQ(machine_settings.ramsize, 32);
+  EXPECT_EQ(emulator.invert, 1);
   EXPECT_EQ(sdl_sound.volume, 99);
-  EXPECT_EQ(sdl_emulator.wrx, 1);
-  EXPECT_EQ(sdl_emulator.chr128, 0);
-  EXPECT_EQ(sdl_emulator.lowram, 0);
+  EXPECT_EQ(machine_settings.wrx, 1);
+  EXPECT_EQ(machine_settings.chr128, 0);
+  EXPECT_EQ(machine_settings.lowram, 0);
 }
 
 // The first start: no file yet is no failure to report, and with no
@@ -434,7 +437,7 @@ TEST_F(RcfileTest, MissingFileKeepsDefaultsQuietlyAndAsksForNoRewrite) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(rcfile.rewrite, 0);
   EXPECT_STREQ(rcfile.filename, "local/vemixrc.4");
-  EXPECT_EQ(sdl_emulator.ramsize, 16);
+  EXPECT_EQ(machine_settings.ramsize, 16);
 }
 
 TEST_F(RcfileTest, OtherVersionIsDiscardedWholeAndRewrittenWithCurrentSettings) {
@@ -454,14 +457,14 @@ TEST_F(RcfileTest, OtherVersionIsDiscardedWholeAndRewrittenWithCurrentSettings) 
         << version;
     EXPECT_EQ(result, 1);
     EXPECT_EQ(rcfile.rewrite, 1) << version;
-    EXPECT_EQ(sdl_emulator.ramsize, 16) << version;
+    EXPECT_EQ(machine_settings.ramsize, 16) << version;
     EXPECT_EQ(sdl_sound.volume, 30) << version;
     EXPECT_EQ(colours.emu_bg, 0xF0F0E8) << version;
     EXPECT_TRUE(same_remap(ctrl_remaps[0], first_default)) << version;
   }
   // At exit the flag has the file written again, stamped with this version;
   // the discarded one is kept beside it.
-  sdl_emulator.ramsize = 48;
+  machine_settings.ramsize = 48;
   EXPECT_EQ(write_rc_file(), "");
   std::string text = read_text(RC_PATH);
   EXPECT_EQ(text.rfind(HEADER, 0), 0u);
@@ -479,7 +482,7 @@ TEST_F(RcfileTest, SecondInstanceKeepsTheFirstsBackupOfTheOldFile) {
   ASSERT_EQ(rcfile.backup, 1);
   ASSERT_EQ(std::rename(RC_PATH, "local/vemixrc.4.bak"), 0);  // the first instance's exit
   write_rc(HEADER + "emulator.ramsize=8\n");
-  sdl_emulator.ramsize = 48;
+  machine_settings.ramsize = 48;
   EXPECT_EQ(write_rc_file(), "");
   EXPECT_EQ(read_text("local/vemixrc.4.bak"), old_file);
   EXPECT_NE(read_text(RC_PATH).find("\nemulator.ramsize=48\n"), std::string::npos);
@@ -520,7 +523,7 @@ TEST_F(RcfileTest, WhatTheReaderFoundDecidesWhatIsWrittenAndKept) {
     const bool was_there = lstat(RC_PATH, &before) == 0;
     EXPECT_EQ(read_rc(), c.message);
     rcfile.rewrite = 1;  // a setting changed
-    sdl_emulator.ramsize = 48;
+    machine_settings.ramsize = 48;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(rcfile_write(), c.written ? 0 : 1);
     ::testing::internal::GetCapturedStdout();
@@ -581,7 +584,7 @@ TEST_F(RcfileTest, VersionIsReadAsOneWord) {
   // after a blank do not matter.
   write_rc("\nversion= " VEMIX_VERSION " old\nemulator.ramsize=32\n");
   EXPECT_EQ(read_rc(), "");
-  EXPECT_EQ(sdl_emulator.ramsize, 32);
+  EXPECT_EQ(machine_settings.ramsize, 32);
 }
 
 // ---------------------------------------------------------------------------
@@ -775,8 +778,8 @@ TEST_F(RcfileTest, OverlongLinesAreIgnoredWholeAndTheNextLineIsStillRead) {
     set_startup_settings();
     write_rc(HEADER + c.text);
     EXPECT_EQ(read_rc(), "") << c.text;
-    EXPECT_EQ(sdl_emulator.ramsize, c.ramsize) << c.text;
-    EXPECT_EQ(sdl_emulator.frameskip, c.frameskip) << c.text;
+    EXPECT_EQ(machine_settings.ramsize, c.ramsize) << c.text;
+    EXPECT_EQ(emulator.frameskip, c.frameskip) << c.text;
   }
 }
 
@@ -790,7 +793,7 @@ TEST_F(RcfileTest, OverlongLineCountsAsOneLineInMessages) {
 TEST_F(RcfileTest, NulBytesEndTheLineTheyAreIn) {
   write_rc(HEADER + std::string("emulator.ramsize=32\0junk\nsound.volume=7\n", 40));
   EXPECT_EQ(read_rc(), "");
-  EXPECT_EQ(sdl_emulator.ramsize, 32);
+  EXPECT_EQ(machine_settings.ramsize, 32);
   EXPECT_EQ(sdl_sound.volume, 7);
 }
 

@@ -16,9 +16,11 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/run_loop.h"
+#include "ui/requests.h"
+#include "engine/headless.h"
 #include "engine/sdl_start_up.h"
 #include "files/file_list.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "engine/rcfile.h"
 
 namespace {
@@ -64,9 +66,12 @@ TEST(StartUp, HangUpAndFileSizeLimitLeaveTheProgramInCharge) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!scratch.ok() || sdl_init() != 0) _exit(2);
         raise(SIGHUP);
-        frame_pause();
-        if (interrupted != INTERRUPT_EXIT) _exit(3);
-        interrupted = INTERRUPT_NONE;
+        // A frame of the window's loop (a headless run only builds the
+        // machine) ends at its end with the exit request.
+        headless_run_frames(0);
+        headless_disable();
+        if (run_loop_frame() != 1 || emulator_request != REQUEST_EXIT) _exit(3);
+        emulator_request = REQUEST_NONE;
         rlimit limit;
         limit.rlim_cur = limit.rlim_max = 16;
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(4);

@@ -18,9 +18,9 @@
 #include "files/file_list.h"
 #include "files/save_states.h"
 #include "input/sdl_input.h"
-#include "machine/emulator.h"
-#include "machine/frontend.h"
-#include "machine/rom_images.h"
+#include "base/front_end.h"
+#include "machine/machine.h"
+#include "base/roms.h"
 #include "machine/z80.h"
 #include "sound/sound.h"
 #include "ui/hotspots.h"
@@ -28,6 +28,8 @@
 #include "support/rom_files.h"
 #include "support/roms.h"
 #include "support/start_state.h"
+#include "ui/requests.h"
+#include "ui/traps.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ void count_picture(void *) { script.pictures++; }
 
 int scripted_held(timeshift_control control) {
   const int at = script.frame;
-  if (at == script.unpause_at) sdl_emulator.paused = 0;
+  if (at == script.unpause_at) emulator.paused = 0;
   if (control == TIMESHIFT_TURBO) return at >= script.turbo_from && at < script.turbo_to;
   const bool held = at >= script.rewind_from && at < script.rewind_to;
   if (held && at == script.rewind_from && script.want_picture.empty()) {
@@ -75,12 +77,13 @@ class Timeshift : public ::testing::Test {
     vemix_test::start_state();
     saved_rom_ = zx81rom;
     VEMIX_INSTALL_ZX81_ROM();
-    sdl_emulator.state = 1;
-    sdl_emulator.paused = 0;
+    emulator.state = 1;
+    emulator.paused = 0;
     script = script_t{0, -1, -1, -1, -1, false, {}, {}, {}, {}, 0};
     timeshift.enabled = 1;
     timeshift_held = scripted_held;
     headless_enable();
+    headless_run_frames(0);
   }
   void TearDown() override {
     headless_disable();
@@ -90,14 +93,14 @@ class Timeshift : public ::testing::Test {
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     rewind_clear();
     zx81rom = saved_rom_;
-    interrupted = INTERRUPT_NONE;
+    emulator_request = REQUEST_NONE;
   }
 
   // A fresh machine with the program loaded as from the command line.
   void run_program(const char *name, int frames) {
     std::snprintf(com_line.filename, sizeof com_line.filename, "%s", (PROGRAMS + name).c_str());
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-    sdl_emulator.autoload = 1;
+    emulator.autoload = 1;
     headless_run_frames(frames, next_frame);
   }
 
@@ -123,17 +126,17 @@ TEST_F(Timeshift, RewindShowsAndRestoresTheSnapshotThreeSecondsBack) {
   EXPECT_LT(rewind_memory(), 4u << 20);
 }
 
-// The frame loop's front-end work alone, frame after frame.
+// Frames of the run loop, one after the other.
 void frames_of_front_end(int count) {
   for (int n = 0; n < count; n++) {
-    do_interrupt();
+    run_loop_frame();
     script.frame++;
   }
 }
 
 TEST_F(Timeshift, TurboShowsEveryEighthPictureMutedAndLetsGoOfKeys) {
   headless.per_picture = count_picture;
-  sdl_emulator.frameskip = 0;
+  emulator.frameskip = 0;
   script.turbo_from = 0;
   script.turbo_to = 10 * TURBO_PICTURE_EVERY;
   frames_of_front_end(10 * TURBO_PICTURE_EVERY);
@@ -152,7 +155,6 @@ TEST_F(Timeshift, TurboShowsEveryEighthPictureMutedAndLetsGoOfKeys) {
 // control, while the keys typed meanwhile are let go.
 TEST_F(Timeshift, AShiftLatchedOnTheVirtualKeyboardOutlastsTheControls) {
   frames_of_front_end(3 * REWIND_FRAMES_PER_SNAPSHOT);
-  headless.per_frame = next_frame;  // the rewind's own frames count
   hotspot_t &shift = hotspots[HS_VKEYB_SHIFT];
   const hotspot_t saved = shift;
   shift.key_id = SDLK_LSHIFT;
@@ -168,19 +170,18 @@ TEST_F(Timeshift, AShiftLatchedOnTheVirtualKeyboardOutlastsTheControls) {
     EXPECT_EQ(keyboard_buffer[SDLK_q], 0);
     EXPECT_EQ(keyboard_buffer[SDLK_LSHIFT], 1);
   }
-  headless.per_frame = nullptr;
   shift = saved;
 }
 
 TEST_F(Timeshift, APauseTakesNoSnapshots) {
   frames_of_front_end(2 * REWIND_FRAMES_PER_SNAPSHOT);
   ASSERT_EQ(rewind_count(), 2);
-  // Paused for five seconds: the hold's frames are counted by frame_pause.
-  headless.per_frame = next_frame;
+  // Paused for five seconds: the machine stands while the frames go on.
   script.unpause_at = script.frame + 5 * REWIND_FRAMES_PER_SNAPSHOT;
   toggle_emulator_paused(1);
-  headless.per_frame = nullptr;
-  ASSERT_GE(script.frame, script.unpause_at);
+  ASSERT_EQ(run_loop_wait(), RUN_WAIT_PAUSE);
+  frames_of_front_end(5 * REWIND_FRAMES_PER_SNAPSHOT + 1);
+  ASSERT_EQ(emulator.paused, 0);
   EXPECT_EQ(rewind_count(), 2);
   // Running on, the seconds are counted again.
   frames_of_front_end(REWIND_FRAMES_PER_SNAPSHOT);

@@ -13,8 +13,9 @@
 #include "files/basic_machine.h"
 #include "files/basic_text.h"
 #include "machine/common.h"
-#include "machine/emulator.h"
-#include "machine/rom_images.h"
+#include "base/front_end.h"
+#include "support/start_state.h"
+#include "base/roms.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
 #include "support/listing.h"
@@ -47,28 +48,27 @@ class BasicText : public ::testing::Test {
     saved_zx81_ = zx81rom;
     saved_zx80_ = zx80rom;
     saved_model_ = zx80;
-    saved_ram_ = sdl_emulator.ramsize;
+    saved_ram_ = machine_settings.ramsize;
     VEMIX_REQUIRE_ROM("zx81.rom");
     VEMIX_REQUIRE_ROM("zx80.rom");
     ASSERT_EQ(vemix_test::read_rom("zx81.rom", zx81rom.data, sizeof zx81rom.data), sizeof zx81rom.data);
     ASSERT_EQ(vemix_test::read_rom("zx80.rom", zx80rom.data, sizeof zx80rom.data), sizeof zx80rom.data);
     zx81rom.state = zx80rom.state = 1;
-    sdl_emulator.autoload = 0;
+    emulator.autoload = 0;
     headless_enable();
   }
   void TearDown() override {
     headless_disable();
     zx81rom = saved_zx81_;
     zx80rom = saved_zx80_;
-    zx80 = saved_model_;
-    sdl_emulator.ramsize = saved_ram_;
+    vemix_test::set_model(saved_model_);
+    machine_settings.ramsize = saved_ram_;
   }
 
   // A started machine of the model, the program file's bytes in its memory.
   void boot(int is_zx80, const std::vector<unsigned char> &file = {}) {
-    zx80 = is_zx80;
-    sdl_emulator.model = &zx80;
-    sdl_emulator.ramsize = 16;
+    vemix_test::set_model(is_zx80);
+    machine_settings.ramsize = 16;
     headless_run_frames(BOOT_FRAMES);
     const int start = is_zx80 ? 0x4000 : 0x4009;
     for (std::size_t n = 0; n < file.size() && start + n < 0x8000; n++) mem[start + n] = file[n];

@@ -71,7 +71,8 @@ class LoadSaveFixture : public ::testing::Test {
     // Saved before anything can fail, so TearDown always restores real values.
     start_state();
     std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
-    saved_emulator_ = sdl_emulator;
+    saved_emulator_ = emulator;
+    saved_settings_ = machine_settings;
     saved_zx80_ = zx80;
 
     char templ[] = "/tmp/vemix-files-XXXXXX";
@@ -96,15 +97,16 @@ class LoadSaveFixture : public ::testing::Test {
     }
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
     std::memcpy(memptr, saved_memptr_, sizeof saved_memptr_);
-    sdl_emulator = saved_emulator_;
-    zx80 = saved_zx80_;
+    emulator = saved_emulator_;
+    machine_settings = saved_settings_;
+    vemix_test::set_model(saved_zx80_);
     std::memset(&load_file_dialog, 0, sizeof load_file_dialog);
   }
 
   void set_model(int is_zx80, int ramsize) {
-    zx80 = is_zx80;
-    sdl_emulator.model = &zx80;
-    sdl_emulator.ramsize = ramsize;
+    emulator_set_model(is_zx80);
+    vemix_test::set_model(is_zx80);
+    machine_settings.ramsize = ramsize;
   }
 
   std::string in_dir(const std::string &name) const { return dir_ + "/" + name; }
@@ -114,7 +116,8 @@ class LoadSaveFixture : public ::testing::Test {
  private:
   std::string old_cwd_;
   unsigned char *saved_memptr_[PAGE_COUNT];
-  sdl_emulator_t saved_emulator_;
+  emulator_t saved_emulator_;
+  machine_settings_t saved_settings_;
   int saved_zx80_;
 };
 

@@ -22,9 +22,8 @@ class LoadSaveNotification : public vemix_test::VideoFixture {
     std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
     for (int p = 0; p < PAGE_COUNT; p++) memptr[p] = mem + p * PAGE_SIZE;
     std::memset(mem, 0, MEM_SIZE);
-    zx80 = 0;
-    sdl_emulator.model = &zx80;
-    sdl_emulator.ramsize = 16;
+    vemix_test::set_model(0);
+    machine_settings.ramsize = 16;
     std::memset(&load_file_dialog, 0, sizeof load_file_dialog);
     std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", dir.c_str());
   }

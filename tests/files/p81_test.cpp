@@ -8,6 +8,9 @@
 #include "video/notification_box.h"
 #include "tests/files/loadsave_fixture.h"
 #include "ui/traps.h"
+#include "files/file_list.h"
+#include "files/program_files.h"
+#include "base/front_end.h"
 
 namespace vemix_test {
 namespace {

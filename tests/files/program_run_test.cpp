@@ -74,9 +74,9 @@ class RunningProgram : public vemix_test::LoadSaveFixture {
     LoadSaveFixture::SetUp();
     saved_rom_ = zx81rom;
     VEMIX_INSTALL_ZX81_ROM();
-    sdl_emulator.state = 1;
-    sdl_emulator.paused = 0;
-    sdl_emulator.autoload = 0;
+    emulator.state = 1;
+    emulator.paused = 0;
+    emulator.autoload = 0;
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     headless_enable();
   }
@@ -91,7 +91,7 @@ class RunningProgram : public vemix_test::LoadSaveFixture {
   void run_from_command_line(const std::string &path, int frames, typist *keys = nullptr) {
     std::snprintf(com_line.filename, sizeof com_line.filename, "%s", path.c_str());
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-    sdl_emulator.autoload = 1;
+    emulator.autoload = 1;
     headless_run_frames(frames, keys ? typist::per_frame : nullptr, keys);
   }
 

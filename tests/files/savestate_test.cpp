@@ -260,14 +260,14 @@ TEST_F(SaveState, ScanWithoutStateTreeFailsWithAllSlotsEmpty) {
 // memory map stays the 1 KiB one.
 TEST_F(SaveState, StateOfABiggerMachineKeepsTheSmallerMap) {
   set_model(0, 16);
-  initmem();
+  vemix_test::initmem_for_settings();
   for (int n = 0x4000; n < 0x8000; n++) mem[n] = static_cast<unsigned char>(n ^ (n >> 8));
   std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   ASSERT_EQ(save_file(1, SAVE_VIA_STATE_SLOT), 0);
 
   set_model(0, 1);
-  initmem();
+  vemix_test::initmem_for_settings();
   std::vector<unsigned char *> map(memptr, memptr + PAGE_COUNT);
   ASSERT_EQ(load_file(1, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(std::vector<unsigned char>(mem, mem + MEM_SIZE), memory);

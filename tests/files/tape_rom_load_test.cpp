@@ -16,11 +16,12 @@
 #include "input/sdl_input.h"
 #include "input/typing.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 #include "tests/files/loadsave_fixture.h"
 #include "tests/files/tape_fixture.h"
 #include "tests/support/roms.h"
+#include "ui/traps.h"
 
 namespace {
 
@@ -86,9 +87,9 @@ class RomTapeLoad : public vemix_test::LoadSaveFixture {
   void TearDown() override {
     headless_disable();
     headless.watch = nullptr;
-    tape_ear_level = nullptr;
-    z80_load_trap = load_file;
-    z80_save_trap = save_file;
+    machine_host.ear = nullptr;
+    machine_host.load = trap_load;
+    machine_host.save = trap_save;
     player = ear_player();
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     zx81rom = saved_rom_;
@@ -104,9 +105,9 @@ class RomTapeLoad : public vemix_test::LoadSaveFixture {
     player.run_end = runs.empty() ? 0 : runs[0].t_states;
     std::uint64_t length = 0;
     for (const auto &run : runs) length += run.t_states;
-    tape_ear_level = player_level;
-    z80_load_trap = no_trap;
-    z80_save_trap = no_trap;
+    machine_host.ear = player_level;
+    machine_host.load = no_trap;
+    machine_host.save = no_trap;
     traps_called = 0;
 
     headless_run_frames(0);

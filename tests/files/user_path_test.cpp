@@ -126,9 +126,8 @@ class UserPath : public vemix_test::VideoFixture {
   // The machine of the model, with the selector on progs/, run under the
   // director until it has done everything or the frames run out.
   void run(int is_zx80, Director &director, int max_frames) {
-    zx80 = is_zx80;
-    sdl_emulator.model = &zx80;
-    sdl_emulator.ramsize = 16;
+    vemix_test::set_model(is_zx80);
+    machine_settings.ramsize = 16;
     set_mode(320, 240);
     sdl_keyboard_init();
     ctrl_remaps_install_defaults(0);

@@ -40,7 +40,7 @@ class ControlsFixture : public InputFixture {
   }
 
   static void hide_all(void) {
-    sdl_emulator.state = 1;
+    emulator.state = 1;
     load_selector_state = 0;
     vkeyb.state = 0;
     load_file_dialog.state = 0;
@@ -54,18 +54,18 @@ class ControlsFixture : public InputFixture {
   static void show(int component) {
     hide_all();
     switch (component) {
-      case 0: sdl_emulator.state = 0; break;
+      case 0: emulator.state = 0; break;
       case COMP_EMU: break;
       case COMP_LOAD: load_selector_state = 1; break;
       case COMP_VKEYB:
       case COMP_CTB: vkeyb.state = 1; break;
-      case COMP_LDFILE: load_file_dialog.state = 1; sdl_emulator.state = 0; break;
+      case COMP_LDFILE: load_file_dialog.state = 1; emulator.state = 0; break;
       case COMP_SSTATE: save_state_dialog.state = 1; break;
       case COMP_DIALOG: dialog.state = 1; break;
       default:
         for (int page = 0; page < RUNTIME_OPTIONS_PAGES; page++)
           if (component == (COMP_RUNOPTS0 << page)) runtime_options[page].state = 1;
-        sdl_emulator.state = 0;
+        emulator.state = 0;
         break;
     }
     hotspots_update();

@@ -105,8 +105,7 @@ TEST_F(DevicePath, JoystickAndHandheldButtonsTypeASumOnTheVirtualKeyboard) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   ASSERT_EQ(ZX81_ROM_SIZE, (int)vemix_test::read_rom("zx81.rom", zx81rom.data, ZX81_ROM_SIZE));
   zx81rom.state = 1;
-  zx80 = 0;
-  sdl_emulator.model = &zx80;
+  vemix_test::set_model(0);
   set_mode(320, 240);
   sdl_keyboard_init();
   ctrl_remaps_install_defaults(1);

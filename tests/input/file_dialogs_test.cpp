@@ -13,12 +13,18 @@
 #include "input/controls_fixture.h"
 #include "input/sdl_file_dialogs.h"
 #include "machine/common.h"
-#include "machine/refresh.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "files/tape.h"
 #include "support/program_file.h"
 #include "ui/traps.h"
 #include "video/sdl_video.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
+#include "files/program_files.h"
+#include "ui/requests.h"
+#include "machine/machine.h"
+#include "engine/run_loop.h"
 
 namespace {
 
@@ -29,8 +35,7 @@ class FileSelector : public ControlsFixture {
     char templ[] = "/tmp/vemix-selector-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     root_ = templ;
-    zx80 = 0;
-    sdl_emulator.model = &zx80;
+    vemix_test::set_model(0);
   }
   void TearDown() override {
     headless_disable();
@@ -225,19 +230,19 @@ TEST_F(FileSelector, ChoosingAFileClosesTheSelectorForItsMethod) {
   make_file("game.p");
   for (const Case &c : cases) {
     open_on();
-    interrupted = 0;
-    sdl_emulator.autoload = 0;
+    emulator_request = 0;
+    emulator.autoload = 0;
     load_file_dialog.method = c.method;
     key(SDLK_DOWN);
     key(HSKEY_CONFIRM);
     EXPECT_EQ(load_file_dialog.state, 0);
-    EXPECT_EQ(sdl_emulator.state, 1);
+    EXPECT_EQ(emulator.state, 1);
     EXPECT_EQ(load_file_dialog.method, c.want_method);
-    EXPECT_EQ(sdl_emulator.autoload, c.want_autoload);
-    EXPECT_EQ(interrupted, c.want_interrupted);
+    EXPECT_EQ(emulator.autoload, c.want_autoload);
+    EXPECT_EQ(emulator_request, c.want_interrupted);
     EXPECT_EQ(selected_text(), "game.p");
   }
-  interrupted = 0;
+  emulator_request = 0;
 }
 
 // A tape or .p81 file that gives no program is refused before the reset:
@@ -249,8 +254,8 @@ TEST_F(FileSelector, ABrokenTapeIsRefusedBeforeTheReset) {
     ASSERT_TRUE(std::filesystem::create_directory(root_));
     make_file(name, 0x80);
     open_on();
-    interrupted = 0;
-    sdl_emulator.autoload = 0;
+    emulator_request = 0;
+    emulator.autoload = 0;
     load_file_dialog.method = LOAD_VIA_NONE;
     std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "/x/game.p");
     key(SDLK_DOWN);
@@ -258,8 +263,8 @@ TEST_F(FileSelector, ABrokenTapeIsRefusedBeforeTheReset) {
     testing::internal::CaptureStderr();
     key(HSKEY_CONFIRM);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(root_ + "/" + name), std::string::npos);
-    EXPECT_EQ(interrupted, 0);
-    EXPECT_EQ(sdl_emulator.autoload, 0);
+    EXPECT_EQ(emulator_request, 0);
+    EXPECT_EQ(emulator.autoload, 0);
     EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
     EXPECT_EQ(std::string(load_file_dialog.last_loaded), "/x/game.p");
     EXPECT_EQ(load_file_dialog.state, 0);
@@ -280,14 +285,14 @@ TEST_F(FileSelector, AChosenTapeIsDecodedOnceAndLoadsAfterTheReset) {
   };
   write(tape_of(0x11));
   open_on();
-  interrupted = 0;
-  sdl_emulator.autoload = 0;
+  emulator_request = REQUEST_NONE;
+  emulator.autoload = 0;
   load_file_dialog.method = LOAD_VIA_NONE;
   key(SDLK_DOWN);
   ASSERT_EQ(selected_text(), "game.tzx");
   key(HSKEY_CONFIRM);
   ASSERT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
-  ASSERT_EQ(interrupted, 3);
+  ASSERT_EQ(emulator_request, REQUEST_RESET);
   write(tape_of(0x22));
   mem[0x4009] = 0;
   EXPECT_EQ(load_file(0, LOAD_VIA_PENDING), 0);
@@ -296,8 +301,8 @@ TEST_F(FileSelector, AChosenTapeIsDecodedOnceAndLoadsAfterTheReset) {
   load_file_dialog.selected_row = 1;
   EXPECT_EQ(load_file(0, LOAD_VIA_SELECTOR), 0);
   EXPECT_EQ(mem[0x4009], 0x22);
-  interrupted = 0;
-  sdl_emulator.autoload = 0;
+  emulator_request = REQUEST_NONE;
+  emulator.autoload = 0;
 }
 
 // A program whose name starts with a parenthesis is a file all the same:
@@ -309,7 +314,7 @@ TEST_F(FileSelector, ProgramNamedInParenthesesIsLoadedNotEntered) {
     ASSERT_TRUE(std::filesystem::create_directory(root_));
     make_file(name);
     open_on();
-    interrupted = 0;
+    emulator_request = 0;
     load_file_dialog.method = LOAD_VIA_NONE;
     key(SDLK_DOWN);
     ASSERT_EQ(selected_text(), name);
@@ -318,8 +323,8 @@ TEST_F(FileSelector, ProgramNamedInParenthesesIsLoadedNotEntered) {
     EXPECT_EQ(load_file_dialog.state, 0);
     EXPECT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
   }
-  interrupted = 0;
-  sdl_emulator.autoload = 0;
+  emulator_request = 0;
+  emulator.autoload = 0;
 }
 
 TEST_F(FileSelector, DraggingTheHandleScrollsByPages) {
@@ -345,34 +350,65 @@ TEST_F(FileSelector, DraggingTheHandleScrollsByPages) {
 // ---------------------------------------------------------------------------
 // The LOAD of the emulated machine that waits for the selector.
 
+constexpr int TRAP_AT = 0x6000;
+
 class UnnamedLoad : public FileSelector {
  protected:
   void SetUp() override {
     FileSelector::SetUp();
     show(COMP_EMU);
     std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
-    for (int p = 0; p < PAGE_COUNT; p++) memptr[p] = mem + p * PAGE_SIZE;
+    std::memcpy(saved_fetch_, memptr_fetch, sizeof saved_fetch_);
+    std::memcpy(saved_memattr_, memattr, sizeof saved_memattr_);
+    mem_map_flat();
     std::memset(mem, 0, MEM_SIZE);
     headless_enable();
     headless.poll_input = 1;
-    headless.frames_left = 200;
-    headless.per_frame = [](void *ctx) { (*static_cast<UnnamedLoad *>(ctx)->user)(++static_cast<UnnamedLoad *>(ctx)->frame); };
-    headless.ctx = this;
+    // The trap with HL past the RAM (no usable name), then a loop on the
+    // spot: JR -2.
+    const unsigned char code[] = {0xED, 0xFC, 0x18, 0xFE};
+    std::memcpy(mem + TRAP_AT, code, sizeof code);
+    mainloop_start();
+    pc = TRAP_AT;
+    sp = 0x4321;
+    h = 0x80;
+    l = 0x00;
   }
   void TearDown() override {
     std::memcpy(memptr, saved_memptr_, sizeof saved_memptr_);
-    interrupted = 0;
+    std::memcpy(memptr_fetch, saved_fetch_, sizeof saved_fetch_);
+    std::memcpy(memattr, saved_memattr_, sizeof saved_memattr_);
     FileSelector::TearDown();
   }
 
-  // What the user does at each frame of the wait.
+  // The frames of the run loop, the user acting at each; what the machine
+  // did meanwhile is recorded.
+  void run_frames(int count, std::function<void(int)> *act) {
+    user = act;
+    headless_continue_frames(count, [](void *ctx) {
+      auto *self = static_cast<UnnamedLoad *>(ctx);
+      if (run_loop_wait() == RUN_WAIT_LOAD_CHOICE) {
+        self->frames_waited++;
+        if (pc != TRAP_AT) self->left_the_trap = true;
+      }
+      (*self->user)(++self->frame);
+    }, this);
+  }
+
   std::function<void(int)> *user = nullptr;
   int frame = 0;
+  int frames_waited = 0;
+  bool left_the_trap = false;
 
  private:
   unsigned char *saved_memptr_[PAGE_COUNT];
+  unsigned char *saved_fetch_[PAGE_COUNT];
+  int saved_memattr_[PAGE_COUNT];
 };
 
+// The machine stands with its program counter at the trap while the
+// selector is shown; the choice is loaded as the trap's answer, and the
+// program runs on after the trap with its registers as they were.
 TEST_F(UnnamedLoad, WaitsForTheChoiceAndLoadsItWithoutTouchingRegisters) {
   make_program("first.p", 0x11);
   make_program("second.p", 0x22);
@@ -386,38 +422,43 @@ TEST_F(UnnamedLoad, WaitsForTheChoiceAndLoadsItWithoutTouchingRegisters) {
     if (n == 12) push_key(HSKEY_CONFIRM, true);
     if (n == 14) push_key(HSKEY_CONFIRM, false);
   };
-  user = &act;
-  pc = 0x1234;
-  sp = 0x4321;
-  EXPECT_EQ(load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 0);
+  run_frames(30, &act);
+  EXPECT_GE(frames_waited, 10) << "the machine stood while the selector was shown";
+  EXPECT_FALSE(left_the_trap) << "the program counter stays at the trap while it waits";
   EXPECT_EQ(load_file_dialog.state, 0);
   EXPECT_EQ(mem[0x4009], 0x22);
-  EXPECT_EQ(pc, 0x1234);
+  EXPECT_EQ(pc, TRAP_AT + 2) << "on after the trap";
   EXPECT_EQ(sp, 0x4321);
+  EXPECT_EQ(machine_trap_waiting(), 0);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
   EXPECT_EQ(std::string(load_file_dialog.last_loaded), root_ + "/second.p");
-  EXPECT_EQ(interrupted, 0) << "no reset";
+  EXPECT_EQ(mem[TRAP_AT], 0xED) << "no reset";
 }
 
-TEST_F(UnnamedLoad, ClosedWithoutAChoiceOrEndedLoadsNothing) {
+// Closed without a choice, the LOAD loads nothing and the program runs on;
+// while nothing closes it the machine goes on waiting at the trap.
+TEST_F(UnnamedLoad, ClosedWithoutAChoiceLoadsNothingAndUntilThenWaits) {
   make_file("only.p", 0x33);
   std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", root_.c_str());
   load_file_dialog_dirlist_populate(0);
+  mem[0x4009] = 0x66;
+  std::function<void(int)> nothing = [](int) {};
+  run_frames(50, &nothing);
+  EXPECT_EQ(machine_trap_waiting(), 1);
+  EXPECT_EQ(pc, TRAP_AT);
+  EXPECT_EQ(load_file_dialog.state, 1);
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_ROM_UNNAMED);
   std::function<void(int)> escape = [](int n) {
     if (n == 4) push_key(SDLK_ESCAPE, true);
     if (n == 6) push_key(SDLK_ESCAPE, false);
   };
-  std::function<void(int)> nothing = [](int) {};
-  for (std::function<void(int)> *act : {&escape, &nothing}) {
-    user = act;
-    frame = 0;
-    headless.frames_left = 50;
-    interrupted = 0;
-    mem[0x4009] = 0x66;
-    EXPECT_EQ(load_file(0x8000, LOAD_VIA_ROM_UNNAMED), 1);
-    EXPECT_EQ(mem[0x4009], 0x66);
-    EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
-  }
+  frame = 0;
+  run_frames(20, &escape);
+  EXPECT_EQ(load_file_dialog.state, 0);
+  EXPECT_EQ(machine_trap_waiting(), 0);
+  EXPECT_EQ(pc, TRAP_AT + 2);
+  EXPECT_EQ(mem[0x4009], 0x66);
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
 }
 
 // ---------------------------------------------------------------------------
@@ -475,12 +516,12 @@ TEST_F(SaveStateDialog, LoadRestoresRefreshesUnpausesAndCloses) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   show(COMP_SSTATE);
   save_state_dialog.mode = 1;
-  sdl_emulator.paused = 1;
+  emulator.paused = 1;
   refresh_screen = 0;
   digit(SDLK_1);
   EXPECT_EQ(pc, 0x2222);
   EXPECT_EQ(refresh_screen, 1);
-  EXPECT_EQ(sdl_emulator.paused, 0);
+  EXPECT_EQ(emulator.paused, 0);
   EXPECT_EQ(save_state_dialog.state, 0);
 }
 

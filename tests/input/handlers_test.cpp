@@ -7,13 +7,17 @@
 #include "input/controls_fixture.h"
 #include "sound/sdl_sound.h"
 #include "video/sdl_video.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
 
 namespace {
 
 class Handlers : public ControlsFixture {
  protected:
   void TearDown() override {
-    sdl_emulator.paused = 0;
+    emulator.paused = 0;
     ControlsFixture::TearDown();
   }
   static void vkeyb_key(int key, int st = 1) {
@@ -116,15 +120,15 @@ TEST_F(Handlers, DialogClosesWithTheKeyOfAButton) {
 std::string outcome(void) {
   std::string what;
   auto add = [&what](const char *text) { what += what.empty() ? text : std::string(" ") + text; };
-  if (interrupted == 4) add("exit");
-  if (interrupted == 3) add("reset");
+  if (emulator_request == 4) add("exit");
+  if (emulator_request == 3) add("reset");
   if (vkeyb.state) add("vkeyb");
   if (load_file_dialog.state) add("ldfile");
   if (save_state_dialog.state) add("sstate");
   if (runtime_options_which() < RUNTIME_OPTIONS_PAGES) add("runopts");
   if (dialog.state) add("dialog");
-  if (sdl_emulator.paused) add("paused");
-  if (sdl_emulator.invert) add("inverted");
+  if (emulator.paused) add("paused");
+  if (emulator.invert) add("inverted");
   const notification_t &shown = notification_current();
   if (shown.timeout > 0) add((std::string(shown.title) + ":" + shown.text).c_str());
   return what;
@@ -134,11 +138,11 @@ class GlobalKeys : public Handlers {
  protected:
   std::string press_in(int component, int key, int paused = 0) {
     show(component);
-    interrupted = 0;
+    emulator_request = 0;
     last_vkeyb_state = 0;
     rcfile.rewrite = 0;  // no exit question
-    sdl_emulator.paused = paused;
-    sdl_emulator.invert = 0;
+    emulator.paused = paused;
+    emulator.invert = 0;
     notification_show("", "", 0);
     global_key(key);
     return outcome();
@@ -244,10 +248,10 @@ TEST_F(GlobalKeys, SelectCombinations) {
   }
   keys[SDLK_ESCAPE] = keys[SDLK_SPACE] = 1;
   EXPECT_EQ(press_in(COMP_EMU, SDLK_9) , "exit");
-  interrupted = 0;
+  emulator_request = 0;
   show(COMP_EMU);
   global_key(SDLK_9, 0);
-  EXPECT_EQ(interrupted, 0) << "a release is no combination";
+  EXPECT_EQ(emulator_request, 0) << "a release is no combination";
   keys[SDLK_ESCAPE] = keys[SDLK_SPACE] = 0;
 }
 

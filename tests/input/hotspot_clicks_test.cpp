@@ -6,8 +6,9 @@
 #include "files/file_list.h"
 #include "input/input_fixture.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "ui/hotspots.h"
+#include "input/keymatrix.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ class HotspotClicks : public InputFixture {
   // Two frame ends: the first skips the queue, the second handles one
   // keyboard change; both leave the machine's keyboard matrix up to date.
   static void frames(void) {
-    check_events();
-    check_events();
+    key_matrix_update();
+    key_matrix_update();
   }
   // Whether the machine sees a key down: its half-row bit is clear.
   static bool machine_sees(int row, int bit) { return !(keyports[row] & (1 << bit)); }

@@ -15,6 +15,7 @@
 #include "support/start_state.h"
 #include "ui/remap.h"
 #include "video/sdl_images.h"
+#include "ui/requests.h"
 
 class InputFixture : public ::testing::Test {
  protected:
@@ -30,7 +31,7 @@ class InputFixture : public ::testing::Test {
   void TearDown() override {
     for (ctrl_remap_t &remap : ctrl_remaps) remap = vemix_test::FREE_REMAP;
     drain();
-    interrupted = 0;
+    emulator_request = 0;
   }
 
   static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 0); }

@@ -21,6 +21,9 @@
 #include "files/zxpand_card.h"
 #include "video/video_fixture.h"
 #include "files/file_list.h"
+#include "base/front_end.h"
+#include "engine/run_loop.h"
+#include "ui/requests.h"
 
 namespace {
 
@@ -41,10 +44,10 @@ struct PageDrive {
   std::vector<Step> steps;
 };
 
-bool ram_32_chosen(void) { return runopts_emulator_ramsize == 32 && sdl_emulator.ramsize == 16; }
-bool ram_32_saved(void) { return sdl_emulator.ramsize == 32 && rcfile.rewrite == 1; }
-bool low_ram_chosen(void) { return runopts_emulator_lowram == 1 && sdl_emulator.lowram == 0; }
-bool ram_32_low_ram_saved(void) { return ram_32_saved() && sdl_emulator.lowram == 1; }
+bool ram_32_chosen(void) { return runopts_emulator_ramsize == 32 && machine_settings.ramsize == 16; }
+bool ram_32_saved(void) { return machine_settings.ramsize == 32 && rcfile.rewrite == 1; }
+bool low_ram_chosen(void) { return runopts_emulator_lowram == 1 && machine_settings.lowram == 0; }
+bool ram_32_low_ram_saved(void) { return ram_32_saved() && machine_settings.lowram == 1; }
 bool zxpand_chosen(void) { return runopts_zxpand.fitted == 1 && zxpand_settings.fitted == 0; }
 bool zxpand_high_chosen(void) { return runopts_zxpand.ram_high == 1 && zxpand_settings.ram_high == 0; }
 bool ramtop_33_chosen(void) { return runopts_zxpand.ramtop_kib == 33; }
@@ -142,7 +145,7 @@ class PagesByButtons : public vemix_test::VideoFixture, public ::testing::WithPa
     for (runtime_options_t &page : runtime_options) page.state = 0;
     key_map_status = 0;
     rcfile.rewrite = 0;
-    interrupted = 0;
+    emulator_request = 0;
     VideoFixture::TearDown();
   }
   static void drain(void) {
@@ -168,7 +171,7 @@ class PagesByButtons : public vemix_test::VideoFixture, public ::testing::WithPa
   static void frames(void) {
     for (int call = 0; call < 16 && queued() > 0; call++) keyboard_update();
     keyboard_update();
-    sdl_video_update();
+    screen_compose();
   }
   static void press(int button) {
     push_key(button, true);
@@ -183,7 +186,7 @@ TEST_P(PagesByButtons, EveryControlValueSaveAndPageChange) {
   const int group = COMP_RUNOPTS0 << drive.page;
   last_runopts_comp = group;
   toggle_runopts_state();
-  sdl_video_update();
+  screen_compose();
   ASSERT_EQ(drive.page, runtime_options_which());
   std::vector<int> visited = {get_selected_hotspot(group)};
   for (size_t n = 0; n < drive.steps.size(); n++) {

@@ -12,7 +12,11 @@
 #include "engine/rcfile.h"
 #include "input/controls_fixture.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
+#include "input/keymatrix.h"
+#include "engine/run_loop.h"
 
 namespace {
 
@@ -103,7 +107,7 @@ TEST_F(DefaultControls, ButtonKeysInTheEmulator) {
   // bit 4).
   push_key(SDLK_LEFT, true);
   keyboard_update();
-  check_events();
+  key_matrix_update();
   EXPECT_EQ(keyports[3] & 0x1F, 0x0F);
 }
 
@@ -146,18 +150,6 @@ TEST_F(DefaultControls, HandheldButtonsOnThePanels) {
 
 // SELECT held with B opens the load-state dialog, although B alone types a
 // ZX key in the emulator.
-struct opened_dialog {
-  int frames = 0;
-  int mode = -1;
-};
-
-// Looks at the dialog the hold keeps open, then closes it.
-void look_and_close(void *ctx) {
-  auto *seen = static_cast<opened_dialog *>(ctx);
-  if (++seen->frames < 2) return;
-  seen->mode = save_state_dialog.mode;
-  save_state_dialog.state = 0;
-}
 
 TEST_F(DefaultControls, SelectWithBOpensTheLoadStateDialog) {
   ctrl_remaps_install_defaults(1);
@@ -179,17 +171,12 @@ TEST_F(DefaultControls, SelectWithBOpensTheLoadStateDialog) {
   ASSERT_TRUE(getcwd(cwd, sizeof cwd));
   ASSERT_EQ(chdir(tmpl), 0);
   std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "%s/prog.p", tmpl);
-  headless_t saved = headless;
-  headless_enable();
-  headless.poll_input = 1;
-  headless.frames_left = 50;
-  opened_dialog seen;
-  headless.per_frame = look_and_close;
-  headless.ctx = &seen;
   physical_key(SDLK_LALT, true);
   pass();
-  headless = saved;
-  EXPECT_EQ(seen.mode, 1);
+  EXPECT_EQ(save_state_dialog.state, 1);
+  EXPECT_EQ(save_state_dialog.mode, 1);
+  EXPECT_EQ(run_loop_wait(), RUN_WAIT_SAVE_STATE) << "the machine stands while the dialog is shown";
+  save_state_dialog.state = 0;
   EXPECT_EQ(keyboard_buffer[SDLK_9], 1) << "B itself still types its ZX key";
   ASSERT_EQ(chdir(cwd), 0);
   EXPECT_EQ(std::system((std::string("rm -rf '") + tmpl + "'").c_str()), 0);

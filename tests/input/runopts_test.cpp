@@ -63,11 +63,11 @@ class RamStepTest : public RunoptsTest, public ::testing::WithParamInterface<Ram
 
 TEST_P(RamStepTest, StepsThroughTheOfferedSizesAndStopsAtTheEnds) {
   const RamCase &tc = GetParam();
-  sdl_emulator.ramsize = tc.from;
+  machine_settings.ramsize = tc.from;
   open_on(0);
   press(tc.keycode);
   EXPECT_EQ(tc.to, runopts_emulator_ramsize);
-  EXPECT_EQ(tc.from, sdl_emulator.ramsize) << "only the working copy changes before Save";
+  EXPECT_EQ(tc.from, machine_settings.ramsize) << "only the working copy changes before Save";
 }
 
 INSTANTIATE_TEST_SUITE_P(Page1, RamStepTest, ::testing::ValuesIn(RAM_CASES),
@@ -87,11 +87,11 @@ TEST_F(RunoptsTest, ModelChoicesSetTheWorkingCopy) {
 
 TEST_F(RunoptsTest, FrameSkipStaysWithinZeroToNine) {
   open_on(0);
-  sdl_emulator.frameskip = 1;
+  emulator.frameskip = 1;
   press(SDLK_LEFTBRACKET, 3);
-  EXPECT_EQ(0, sdl_emulator.frameskip);
+  EXPECT_EQ(0, emulator.frameskip);
   press(SDLK_RIGHTBRACKET, 12);
-  EXPECT_EQ(9, sdl_emulator.frameskip);
+  EXPECT_EQ(9, emulator.frameskip);
 }
 
 // What leaving puts back: the live settings as they were at opening, unless
@@ -113,14 +113,14 @@ class LeaveTest : public RunoptsTest, public ::testing::WithParamInterface<Leave
 
 TEST_P(LeaveTest, FrameSkipOnExit) {
   const LeaveCase &tc = GetParam();
-  sdl_emulator.frameskip = 1;
+  emulator.frameskip = 1;
   open_on(0);
   if (tc.save_before_edit) press(HSKEY_CONFIRM);
   press(SDLK_RIGHTBRACKET, 2);
-  EXPECT_EQ(3, sdl_emulator.frameskip) << "frame skip acts at once";
+  EXPECT_EQ(3, emulator.frameskip) << "frame skip acts at once";
   if (tc.save_after_edit) press(HSKEY_CONFIRM);
   leave();
-  EXPECT_EQ(tc.frameskip_after_leave, sdl_emulator.frameskip);
+  EXPECT_EQ(tc.frameskip_after_leave, emulator.frameskip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Page1, LeaveTest, ::testing::ValuesIn(LEAVE_CASES),
@@ -154,8 +154,8 @@ TEST_F(RunoptsTest, SaveCommitsTheWorkingCopiesAndAsksToWriteTheConfiguration) {
   press(SDLK_5);
   EXPECT_EQ(0, rcfile.rewrite);
   press(HSKEY_CONFIRM);
-  EXPECT_EQ(1, zx80);
-  EXPECT_EQ(32, sdl_emulator.ramsize);
+  EXPECT_EQ(1, machine_settings.model);
+  EXPECT_EQ(32, machine_settings.ramsize);
   EXPECT_EQ(DEVICE_ZONX, sdl_sound.device);
   EXPECT_EQ(1, sdl_sound.stereo);
   EXPECT_EQ(1, rcfile.rewrite);

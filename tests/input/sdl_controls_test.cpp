@@ -4,6 +4,8 @@
 #include "engine/headless.h"
 #include "video/sdl_video.h"
 #include "video/video_fixture.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
 
 class GlobalControls : public InputFixture {
  protected:
@@ -19,7 +21,7 @@ class GlobalControls : public InputFixture {
   }
   void TearDown() override {
     headless = saved_headless;
-    sdl_emulator.paused = 0;
+    emulator.paused = 0;
     InputFixture::TearDown();
   }
   static void press_and_release(int sym) {
@@ -47,11 +49,11 @@ TEST_F(GlobalControls, ExitAndResetKeys) {
       {"F9 is not an exit", SDLK_F9, 1, 0, 0},
   };
   for (const control_case &c : cases) {
-    interrupted = 0;
-    sdl_emulator.state = c.emulator_shown;
+    emulator_request = 0;
+    emulator.state = c.emulator_shown;
     vkeyb.state = c.vkeyb_shown;
     press_and_release(c.key);
-    EXPECT_EQ(interrupted, c.interrupted_after) << c.what;
+    EXPECT_EQ(emulator_request, c.interrupted_after) << c.what;
   }
   vkeyb.state = 0;
 }
@@ -61,76 +63,83 @@ TEST_F(GlobalControls, ReleasesAndOtherDevicesDoNothing) {
   push_key(SDLK_F12, false);
   pass();
   pass();
-  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(emulator_request, 0);
   // A joystick button numbered like F10 is not the F10 key.
   push_joy_button(SDLK_F10 & 0xFF, true);
   pass();
-  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(emulator_request, 0);
 }
 
 TEST_F(GlobalControls, RemappedControlReachesTheExitKey) {
   remap(0, DEVICE_JOYSTICK, 9, DEVICE_KEYBOARD, SDLK_F10, -1);
   push_joy_button(9, true);
   pass();
-  EXPECT_EQ(interrupted, 4);
+  EXPECT_EQ(emulator_request, 4);
 }
 
 TEST_F(GlobalControls, ResetWhilePausedUnpauses) {
-  sdl_emulator.paused = 1;
+  emulator.paused = 1;
   push_key(SDLK_F12, true);
   pass();
-  EXPECT_EQ(interrupted, 3);
-  EXPECT_EQ(sdl_emulator.paused, 0);
+  EXPECT_EQ(emulator_request, 3);
+  EXPECT_EQ(emulator.paused, 0);
 }
 
-struct hold_watch {
-  int frames = 0;
-  int frames_unpaused = 0;
+// What the frames of a pause saw: how many there were, how many the
+// machine ran.
+struct pause_watch {
+  int frames_paused = 0;
+  int machine_frames_while_paused = 0;
+  int last_machine_frames = -1;
 };
 
-static void count_held_frame(void *ctx) {
-  auto *watch = static_cast<hold_watch *>(ctx);
-  watch->frames++;
-  if (!sdl_emulator.paused) watch->frames_unpaused++;
+static void watch_pause(void *ctx) {
+  auto *watch = static_cast<pause_watch *>(ctx);
+  if (emulator.paused) {
+    watch->frames_paused++;
+    if (watch->last_machine_frames >= 0 && frames != watch->last_machine_frames) watch->machine_frames_while_paused++;
+  }
+  watch->last_machine_frames = frames;
 }
 
-TEST_F(GlobalControls, PauseHoldsUntilTheNextPauseWhileKeysStillArrive) {
-  hold_watch watch;
-  headless.per_frame = count_held_frame;
-  headless.ctx = &watch;
+// The pause is a state of the run loop: its frames go on, the machine
+// stands, and keys still arrive until the next pause.
+TEST_F(GlobalControls, PauseStandsTheMachineUntilTheNextPauseWhileKeysStillArrive) {
+  headless_run_frames(0);
   push_key(SDLK_PAUSE, true);
   push_key(SDLK_PAUSE, false);
   push_key(SDLK_a, true);
   push_key(SDLK_PAUSE, true);
   push_key(SDLK_PAUSE, false);
-  pass();
-  EXPECT_EQ(sdl_emulator.paused, 0);
-  EXPECT_NE(interrupted, 4) << "the hold ran out of frames instead of being released";
-  EXPECT_GE(watch.frames, 5) << "the press was handled without holding the emulator";
-  EXPECT_EQ(watch.frames_unpaused, 0);
+  pause_watch watch;
+  headless_continue_frames(40, watch_pause, &watch);
+  EXPECT_EQ(emulator.paused, 0);
+  EXPECT_GE(watch.frames_paused, 5) << "the pause lasted for the events that came meanwhile";
+  EXPECT_EQ(watch.machine_frames_while_paused, 0) << "the machine ran while paused";
   EXPECT_EQ(keyboard_buffer[SDLK_a], 1) << "keys typed while paused reach the key buffer";
-  EXPECT_EQ(queued(), 1) << "the second release waits for the next pass";
 }
 
+// A quit request ends the loop while it is paused.
 TEST_F(GlobalControls, ExitEndsAPause) {
+  headless_run_frames(0);
   push_key(SDLK_PAUSE, true);
   push_type(SDL_QUIT);
-  pass();
-  EXPECT_EQ(interrupted, 4);
-  EXPECT_LT(headless.frames_left, 200);
-  EXPECT_GT(headless.frames_left, 0) << "the hold ended by its frame budget, not by the exit";
+  pause_watch watch;
+  EXPECT_EQ(headless_continue_frames(200, watch_pause, &watch), 1);
+  EXPECT_GT(watch.frames_paused, 0);
+  EXPECT_LT(watch.frames_paused, 20) << "the exit ended the paused frames";
 }
 
 TEST_F(GlobalControls, PauseNeedsTheEmulatorSideUnlessForced) {
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   push_key(SDLK_PAUSE, true);
   pass();
-  EXPECT_EQ(sdl_emulator.paused, 0);
-  sdl_emulator.paused = 1;
+  EXPECT_EQ(emulator.paused, 0);
+  emulator.paused = 1;
   toggle_emulator_paused(0);
-  EXPECT_EQ(sdl_emulator.paused, 1) << "unpaused from a component that does not allow it";
+  EXPECT_EQ(emulator.paused, 1) << "unpaused from a component that does not allow it";
   toggle_emulator_paused(1);
-  EXPECT_EQ(sdl_emulator.paused, 0);
+  EXPECT_EQ(emulator.paused, 0);
 }
 
 // Setting the mode rebuilds the images, so this runs where the video tests
@@ -140,7 +149,7 @@ class FullScreenKey : public vemix_test::VideoFixture {};
 TEST_F(FullScreenKey, FlipsTheFlagAndSetsTheModeAgain) {
   set_mode(320, 240);
   Uint32 before = video.flags;
-  sdl_emulator.state = 1;
+  emulator.state = 1;
   input.device = DEVICE_KEYBOARD;
   input.id = SDLK_F11;
   input.state = 1;

@@ -1,4 +1,6 @@
 #include "input/input_fixture.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
 
 using EventCollection = InputFixture;
 
@@ -48,7 +50,7 @@ TEST_F(EventCollection, WindowCloseActsAsTheExitKey) {
   push_type(SDL_QUIT);
   pass();
   EXPECT_EQ(keyboard_buffer[SDLK_F10], 1);
-  EXPECT_EQ(interrupted, 4);
+  EXPECT_EQ(emulator_request, 4);
 }
 
 TEST_F(EventCollection, MouseWheelBecomesPseudoKeys) {
@@ -282,7 +284,7 @@ TEST_F(KeyRepeat, DelayAndIntervalCountedInPasses) {
       {10, 80, 520, 4, 26}, {30, 200, 200, 3, 3}, {0, 320, 120, 8, 3},
   };
   for (const timing_case &c : cases) {
-    sdl_emulator.speed = c.speed;
+    emulator.speed = c.speed;
     key_repeat = {c.delay, c.interval};
     SDL_Event press = key_press(SDLK_r);
     key_repeat_manager(KEY_REPEAT_RESET, nullptr, 0);

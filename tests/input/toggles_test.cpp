@@ -8,6 +8,11 @@
 
 #include "engine/headless.h"
 #include "input/controls_fixture.h"
+#include "files/file_list.h"
+#include "files/save_states.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
+#include "engine/run_loop.h"
 
 namespace {
 
@@ -19,7 +24,7 @@ class Toggles : public ControlsFixture {
     last_vkeyb_state = 0;
   }
   void TearDown() override {
-    sdl_emulator.paused = 0;
+    emulator.paused = 0;
     ControlsFixture::TearDown();
   }
 };
@@ -40,9 +45,9 @@ bool toggled(int kind) {
       toggle_vkeyb_state();
       return vkeyb.state != vkeyb_before;
     case PAUSED:
-      sdl_emulator.paused = 1;
+      emulator.paused = 1;
       toggle_emulator_paused(0);
-      return sdl_emulator.paused == 0;
+      return emulator.paused == 0;
     case LDFILE:
       toggle_ldfile_state();
       return load_file_dialog.state != ldfile_before;
@@ -77,7 +82,7 @@ TEST_F(Toggles, EachActsOnlyInTheComponentsThatAllowIt) {
     for (int kind = 0; kind < TOGGLES; kind++) {
       show(c.component);
       ASSERT_EQ(get_active_component(), c.component) << c.what;
-      sdl_emulator.paused = 0;
+      emulator.paused = 0;
       EXPECT_EQ(toggled(kind), c.acts[kind]) << TOGGLE_NAMES[kind] << " in " << c.what;
     }
   }
@@ -88,14 +93,14 @@ TEST_F(Toggles, FileSelectorOpensOnLoadAndRestoresTheKeyboardOnClose) {
   select_only(HS_LDFILE_EXIT);
   toggle_ldfile_state();
   EXPECT_EQ(load_file_dialog.state, 1);
-  EXPECT_EQ(sdl_emulator.state, 0);
+  EXPECT_EQ(emulator.state, 0);
   EXPECT_EQ(last_vkeyb_state, 1);
   EXPECT_EQ(selected_in(COMP_LDFILE), std::to_string(HS_LDFILE_LOAD));
   // The executive hides the keyboard behind the selector; closing brings it back.
   vkeyb.state = 0;
   toggle_ldfile_state();
   EXPECT_EQ(load_file_dialog.state, 0);
-  EXPECT_EQ(sdl_emulator.state, 1);
+  EXPECT_EQ(emulator.state, 1);
   EXPECT_EQ(vkeyb.state, 1);
 }
 
@@ -109,12 +114,12 @@ TEST_F(Toggles, RuntimeOptionsOpenOnTheLastPageAndCloseAll) {
     last_runopts_comp = c.last_comp;
     toggle_runopts_state();
     EXPECT_EQ(runtime_options_which(), c.page_shown) << c.last_comp;
-    EXPECT_EQ(sdl_emulator.state, 0);
+    EXPECT_EQ(emulator.state, 0);
     EXPECT_EQ(last_vkeyb_state, 1);
     vkeyb.state = 0;
     toggle_runopts_state();
     EXPECT_EQ(runtime_options_which(), RUNTIME_OPTIONS_PAGES);
-    EXPECT_EQ(sdl_emulator.state, 1);
+    EXPECT_EQ(emulator.state, 1);
     EXPECT_EQ(vkeyb.state, 1);
   }
   last_runopts_comp = COMP_RUNOPTS0;
@@ -131,14 +136,21 @@ TEST_F(Toggles, SaveStateDialogNeedsAProgram) {
   }
 }
 
+// What the frames of the dialog saw: its mode, the keyboard meanwhile, and
+// whether the machine ran.
 struct dialog_watch {
   int frames = 0;
   int mode = -1;
   int vkeyb_seen = -1;
+  int machine_frames_at_open = -1;
+  int machine_ran = 0;
 };
 
 void close_after_a_look(void *ctx) {
   auto *watch = static_cast<dialog_watch *>(ctx);
+  if (!save_state_dialog.state) return;
+  if (watch->machine_frames_at_open < 0) watch->machine_frames_at_open = frames;
+  if (frames != watch->machine_frames_at_open) watch->machine_ran = 1;
   if (++watch->frames < 3) return;
   watch->mode = save_state_dialog.mode;
   watch->vkeyb_seen = vkeyb.state;
@@ -146,7 +158,9 @@ void close_after_a_look(void *ctx) {
   toggle_sstate_state(0);
 }
 
-TEST_F(Toggles, SaveStateDialogHoldsTheEmulatorUntilItCloses) {
+// The dialog is a state of the run loop: the machine stands while it is
+// shown, the frames go on, and it closes with the keyboard as it was.
+TEST_F(Toggles, SaveStateDialogStandsTheMachineUntilItCloses) {
   // The slots belong to the program's directory below the working one.
   char tmpl[] = "/tmp/vemix-toggles-XXXXXX";
   ASSERT_TRUE(mkdtemp(tmpl));
@@ -158,18 +172,18 @@ TEST_F(Toggles, SaveStateDialogHoldsTheEmulatorUntilItCloses) {
   headless_t saved = headless;
   headless_enable();
   headless.poll_input = 1;
-  headless.frames_left = 100;
+  headless_run_frames(0);
   for (int load : {0, 1}) {
     dialog_watch watch;
-    headless.per_frame = close_after_a_look;
-    headless.ctx = &watch;
     show(COMP_VKEYB);
     toggle_sstate_state(load);
+    EXPECT_EQ(run_loop_wait(), RUN_WAIT_SAVE_STATE);
+    headless_continue_frames(5, close_after_a_look, &watch);
     EXPECT_EQ(watch.mode, load);
-    EXPECT_GE(watch.frames, 3) << "returned without holding";
+    EXPECT_GE(watch.frames, 3);
+    EXPECT_EQ(watch.machine_ran, 0) << "the machine ran while the dialog was shown";
     EXPECT_EQ(save_state_dialog.state, 0);
     EXPECT_EQ(vkeyb.state, 1) << "the keyboard comes back when the dialog closes";
-    EXPECT_NE(interrupted, 4) << "the hold ran out of frames";
   }
   headless = saved;
   ASSERT_EQ(chdir(cwd), 0);

@@ -27,6 +27,8 @@
 #include "support/allocation_failure.h"
 #include "support/roms.h"
 #include "video/video_fixture.h"
+#include "base/roms.h"
+#include "ui/requests.h"
 
 namespace {
 
@@ -290,7 +292,7 @@ TEST_F(CoreAgainstProgram, HelloShowsWhatTheProgramShows) {
   ASSERT_EQ(com_line_set_filename(hello.c_str()), 0);
   com_line_queue_load();
   component_executive();
-  interrupted = 0;
+  emulator_request = 0;
   headless_enable();
   headless.draw = 1;
   headless_run_frames(FRAMES);

@@ -9,17 +9,19 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
+#include "input/keymatrix.h"
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "input/typing.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
 #include "support/machine_snapshot.h"
 #include "support/roms.h"
 #include "support/start_state.h"
+#include "base/front_end.h"
 
 namespace {
 
@@ -38,11 +40,12 @@ class Boot : public ::testing::Test {
     vemix_test::start_state();
     saved_zx80rom_ = zx80rom;
     saved_zx81rom_ = zx81rom;
-    saved_emulator_ = sdl_emulator;
+    saved_emulator_ = emulator;
+    saved_settings_ = machine_settings;
     saved_zx80_ = zx80;
-    sdl_emulator.state = 1;
-    sdl_emulator.paused = 0;
-    sdl_emulator.autoload = 0;
+    emulator.state = 1;
+    emulator.paused = 0;
+    emulator.autoload = 0;
     headless_enable();
   }
   void TearDown() override {
@@ -50,8 +53,9 @@ class Boot : public ::testing::Test {
     headless_disable();
     zx80rom = saved_zx80rom_;
     zx81rom = saved_zx81rom_;
-    sdl_emulator = saved_emulator_;
-    zx80 = saved_zx80_;
+    emulator = saved_emulator_;
+    machine_settings = saved_settings_;
+    vemix_test::set_model(saved_zx80_);
   }
 
   // Installs the model's real ROM; false when the test has been skipped.
@@ -60,8 +64,8 @@ class Boot : public ::testing::Test {
     if (!vemix_test::rom_present(name)) return false;
     if (is_zx80) vemix_test::read_rom(name, zx80rom.data, ZX80_ROM_SIZE);
     else vemix_test::read_rom(name, zx81rom.data, ZX81_ROM_SIZE);
-    zx80 = is_zx80;
-    sdl_emulator.ramsize = ramsize;
+    vemix_test::set_model(is_zx80);
+    machine_settings.ramsize = ramsize;
     return true;
   }
 
@@ -97,7 +101,8 @@ class Boot : public ::testing::Test {
  private:
   zx80rom_t saved_zx80rom_;
   zx81rom_t saved_zx81rom_;
-  sdl_emulator_t saved_emulator_;
+  emulator_t saved_emulator_;
+  machine_settings_t saved_settings_;
   int saved_zx80_ = 0;
 };
 

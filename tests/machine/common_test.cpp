@@ -28,7 +28,7 @@ class MemoryMap : public ::testing::Test {
     vemix_test::start_state();
     saved_zx80rom_ = zx80rom;
     saved_zx81rom_ = zx81rom;
-    saved_ramsize_ = sdl_emulator.ramsize;
+    saved_ramsize_ = machine_settings.ramsize;
     saved_zx80_ = zx80;
     for (int i = 0; i < ZX80_ROM_SIZE; i++) zx80rom.data[i] = fake_rom_byte(i);
     for (int i = 0; i < ZX81_ROM_SIZE; i++) zx81rom.data[i] = fake_rom_byte(i);
@@ -37,13 +37,13 @@ class MemoryMap : public ::testing::Test {
   void TearDown() override {
     zx80rom = saved_zx80rom_;
     zx81rom = saved_zx81rom_;
-    sdl_emulator.ramsize = saved_ramsize_;
-    zx80 = saved_zx80_;
+    machine_settings.ramsize = saved_ramsize_;
+    vemix_test::set_model(saved_zx80_);
   }
   void build(int model_zx80, int ramsize) {
-    zx80 = model_zx80;
-    sdl_emulator.ramsize = ramsize;
-    initmem();
+    vemix_test::set_model(model_zx80);
+    machine_settings.ramsize = ramsize;
+    vemix_test::initmem_for_settings();
   }
   static unsigned char read(int address) { return memptr[address >> 10][address & 0x3FF]; }
   // The store rule as seen from outside the processor: writes to a page
@@ -85,7 +85,7 @@ TEST_F(MemoryMap, EveryPageOfBothModelsAndAllRamSizesLandsOnItsBlock) {
     for (int n : RAM_SIZES) {
       for (int lowram : {0, 1}) {
         SCOPED_TRACE(case_name(model, n) + (lowram ? " with RAM at 8-16 KiB asked for" : ""));
-        sdl_emulator.lowram = lowram;
+        machine_settings.lowram = lowram;
         build(model, n);
         for (int p = 0; p < PAGE_COUNT; p++) {
           const expected_page_t want = expected_page(model, n, p, lowram);
@@ -193,7 +193,7 @@ TEST_F(MemoryMap, EveryRunStartsWithEmptyRam) {
       SCOPED_TRACE(case_name(model, n));
       build(model, n);
       std::memset(mem + 0x2000, 0xEE, MEM_SIZE - 0x2000);
-      initmem();
+      vemix_test::initmem_for_settings();
       int nonzero = 0;
       for (int address = 0; address < MEM_SIZE; address++) {
         if (memattr[address >> 10] && read(address) != 0) nonzero++;
@@ -229,7 +229,7 @@ TEST_F(MemoryMap, LoadAndSaveTrapsArePatchedAtEveryBuild) {
     SCOPED_TRACE(c.address);
     build(c.model_zx80, 16);
     std::memset(mem, 0, 0x1000);  // as a restored machine could leave it
-    initmem();
+    vemix_test::initmem_for_settings();
     for (std::size_t k = 0; k < c.bytes.size(); k++) EXPECT_EQ(mem[c.address + k], c.bytes[k]) << k;
     EXPECT_EQ(mem[c.address + c.bytes.size()], fake_rom_byte(c.address + c.bytes.size())) << "patch overran";
     const unsigned char *image = c.model_zx80 ? zx80rom.data : zx81rom.data;
@@ -327,7 +327,6 @@ TEST(MachineReset, ClearsCountersPortsAndSignals) {
   vsync_lasttoggle = 3;
   ay_reg = 9;
   std::memset(keyports, 0x00, sizeof keyports);
-  refresh_screen = 0;
   vsync = hsyncgen = nmigen = 1;
 
   z80_reset();
@@ -342,7 +341,6 @@ TEST(MachineReset, ClearsCountersPortsAndSignals) {
   EXPECT_EQ(vsync_lasttoggle, 0);
   EXPECT_EQ(ay_reg, 0);
   for (unsigned char row : keyports) EXPECT_EQ(row, 0xFF);
-  EXPECT_EQ(refresh_screen, 1);
   EXPECT_EQ(vsync, 0);
   EXPECT_EQ(hsyncgen, 0);
   EXPECT_EQ(nmigen, 0);

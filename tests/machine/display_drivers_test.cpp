@@ -16,12 +16,14 @@
 #include "engine/sdl_start_up.h"
 #include "files/program_files.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 #include "support/machine_snapshot.h"
 #include "support/picture_programs.h"
 #include "support/roms.h"
 #include "support/start_state.h"
+#include "base/roms.h"
+#include "base/front_end.h"
 
 namespace {
 
@@ -69,22 +71,22 @@ class DisplayDrivers : public ::testing::Test {
  protected:
   void SetUp() override {
     vemix_test::start_state();
-    saved_emulator_ = sdl_emulator;
+    saved_settings_ = machine_settings;
     saved_rom_ = zx81rom;
     headless_enable();
   }
   void TearDown() override {
     headless_disable();
-    sdl_emulator = saved_emulator_;
+    machine_settings = saved_settings_;
     zx81rom = saved_rom_;
     com_line_set_filename("");
   }
 
   static void settings(const settings_t &s) {
-    sdl_emulator.ramsize = s.ramsize;
-    sdl_emulator.wrx = s.wrx;
-    sdl_emulator.chr128 = s.chr128;
-    sdl_emulator.lowram = s.lowram;
+    machine_settings.ramsize = s.ramsize;
+    machine_settings.wrx = s.wrx;
+    machine_settings.chr128 = s.chr128;
+    machine_settings.lowram = s.lowram;
   }
 
   static bool load(const char *name) { return vemix_test::display_driver_load(name, LOAD_FRAMES); }
@@ -113,7 +115,7 @@ class DisplayDrivers : public ::testing::Test {
   }
 
  private:
-  sdl_emulator_t saved_emulator_;
+  machine_settings_t saved_settings_;
   zx81rom_t saved_rom_;
 };
 

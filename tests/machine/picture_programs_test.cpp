@@ -9,10 +9,12 @@
 
 #include "engine/headless.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 #include "support/picture_programs.h"
 #include "support/start_state.h"
+#include "base/roms.h"
+#include "base/front_end.h"
 
 namespace {
 
@@ -31,14 +33,14 @@ class PicturePrograms : public ::testing::Test {
  protected:
   void SetUp() override {
     vemix_test::start_state();
-    saved_emulator_ = sdl_emulator;
+    saved_settings_ = machine_settings;
     saved_rom_ = zx81rom;
     std::memset(&zx81rom, 0, sizeof zx81rom);  // no ROM: empty memory below 0x4000
     headless_enable();
   }
   void TearDown() override {
     headless_disable();
-    sdl_emulator = saved_emulator_;
+    machine_settings = saved_settings_;
     zx81rom = saved_rom_;
   }
 
@@ -47,10 +49,10 @@ class PicturePrograms : public ::testing::Test {
   // Builds the machine for the settings, loads the program and runs it.
   // Returns the data address of the program's header.
   int run(const char *name, const settings_t &s) {
-    sdl_emulator.ramsize = s.ramsize;
-    sdl_emulator.wrx = s.wrx;
-    sdl_emulator.chr128 = s.chr128;
-    sdl_emulator.lowram = s.lowram;
+    machine_settings.ramsize = s.ramsize;
+    machine_settings.wrx = s.wrx;
+    machine_settings.chr128 = s.chr128;
+    machine_settings.lowram = s.lowram;
     const int data_at = vemix_test::picture_program_start(name, {});
     EXPECT_GE(data_at, 0) << name << " is missing from the build tree (is pasmo installed?)";
     headless_continue_frames(FRAMES);
@@ -58,14 +60,14 @@ class PicturePrograms : public ::testing::Test {
   }
 
  private:
-  sdl_emulator_t saved_emulator_;
+  machine_settings_t saved_settings_;
   zx81rom_t saved_rom_;
 };
 
 // After LD R,A the fetches read I * 256 + A, then with R's low seven bits
 // counted on and its bit 7 kept, and draw the byte as it stands.
 TEST_F(PicturePrograms, AHiResFetchReadsTheRefreshAddressBeforeTheFetchCountsIt) {
-  sdl_emulator.wrx = 1;
+  machine_settings.wrx = 1;
   headless_run_frames(0);
   const unsigned char code[] = {0xED, 0x4F, 0x00, 0x00};  // LD R,A; NOP; NOP
   for (int k = 0; k < 4; k++) poke(0x4000 + k, code[k]);

@@ -8,10 +8,12 @@
 #include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 #include "sound/sound.h"
 #include "support/start_state.h"
+#include "base/front_end.h"
+#include "input/keymatrix.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ class Ports : public ::testing::Test {
   static void hold(std::initializer_list<int> keys) {
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     for (int key : keys) keyboard_buffer[key] = 1;
-    check_events();
+    key_matrix_update();
   }
 };
 
@@ -78,14 +80,14 @@ TEST_F(Ports, PausedOrHiddenEmulatorKeepsTheMatrix) {
     SCOPED_TRACE(paused ? "paused" : "emulator hidden");
     hold({SDLK_k});
     ASSERT_EQ(keyports[6], 0xFB);
-    if (paused) sdl_emulator.paused = 1;
-    else sdl_emulator.state = 0;
+    if (paused) emulator.paused = 1;
+    else emulator.state = 0;
     hold({SDLK_a});     // pressed while paused: not seen
     EXPECT_EQ(keyports[1], 0xFF);
     hold({});           // K released while paused: still held for the machine
     EXPECT_EQ(keyports[6], 0xFB);
-    sdl_emulator.paused = 0;
-    sdl_emulator.state = 1;
+    emulator.paused = 0;
+    emulator.state = 1;
     hold({});
     EXPECT_EQ(keyports[6], 0xFF);
   }
@@ -165,9 +167,8 @@ TEST_F(Ports, WritesDriveNmiVsyncAndTheZonX) {
   };
   for (const out_case_t &c : cases) {
     SCOPED_TRACE(c.name);
-    zx80 = c.is_zx80;
-    sound_ay = c.zonx;
-    sound_ay_type = c.zonx ? 2 : 0;
+    vemix_test::set_model(c.is_zx80);
+    ay_board = c.zonx ? MACHINE_AY_ZONX : MACHINE_AY_NONE;
     vsync = c.vsync_before;
     nmigen = c.nmigen_before;
     hsyncgen = 0;
@@ -183,8 +184,7 @@ TEST_F(Ports, WritesDriveNmiVsyncAndTheZonX) {
 }
 
 TEST_F(Ports, QuicksilvaBoardIgnoresThePorts) {
-  sound_ay = 1;
-  sound_ay_type = 1;
+  ay_board = MACHINE_AY_QUICKSILVA;
   out(0, 0xDF, 0x07);
   EXPECT_EQ(ay_reg, 0);
   out(0, 0x0E, 0);

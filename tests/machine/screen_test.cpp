@@ -23,7 +23,7 @@ class ScreenReader : public ::testing::Test {
     saved_zx80_ = zx80;
     std::memcpy(saved_mem_, mem, sizeof saved_mem_);
     std::memcpy(saved_memptr_, memptr, sizeof saved_memptr_);
-    zx80 = 0;
+    vemix_test::set_model(0);
     for (int p = 0; p < PAGE_COUNT; p++) memptr[p] = mem + p * PAGE_SIZE;
     for (int c = 0; c < 64; c++) {
       for (int k = 0; k < 8; k++) mem[CHARSET_ZX81 + c * 8 + k] = c ? static_cast<unsigned char>(c * 3 + k * 64 + 1) : 0;
@@ -31,7 +31,7 @@ class ScreenReader : public ::testing::Test {
     std::memset(picture_, 0, sizeof picture_);
   }
   void TearDown() override {
-    zx80 = saved_zx80_;
+    vemix_test::set_model(saved_zx80_);
     std::memcpy(mem, saved_mem_, sizeof saved_mem_);
     std::memcpy(memptr, saved_memptr_, sizeof saved_memptr_);
   }

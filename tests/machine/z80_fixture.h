@@ -41,10 +41,9 @@ class Z80Fixture : public ::testing::Test {
     vemix_test::start_state();
     std::memset(mem, 0, MEM_SIZE);
     mem_map_flat();
-    saved_load_ = z80_load_trap;
-    saved_save_ = z80_save_trap;
-    z80_load_trap = record_load;
-    z80_save_trap = record_save;
+    saved_host_ = machine_host;
+    machine_host.load = record_load;
+    machine_host.save = record_save;
     load_calls().clear();
     save_calls().clear();
     load_result() = 1;
@@ -54,8 +53,7 @@ class Z80Fixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    z80_load_trap = saved_load_;
-    z80_save_trap = saved_save_;
+    machine_host = saved_host_;
     headless.frames_left = -1;
     interrupted = 0;
   }
@@ -72,6 +70,5 @@ class Z80Fixture : public ::testing::Test {
   }
 
  private:
-  int (*saved_load_)(int, int) = nullptr;
-  int (*saved_save_)(int, int) = nullptr;
+  machine_host_t saved_host_ = {};
 };

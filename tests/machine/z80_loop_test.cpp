@@ -2,8 +2,9 @@
 // frame clock with VSYNC, interrupt acceptance, the LOAD/SAVE traps, the
 // store rule and the front end's requests.
 #include "files/program_files.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "tests/machine/z80_fixture.h"
+#include "base/front_end.h"
 
 #include <climits>
 
@@ -126,9 +127,9 @@ TEST_F(Loop, HaltedNopsInTheDisplayFileDrawNothing) {
 TEST_F(Loop, LargeRamOpcodeFetchesReadThroughTheLowMirror) {
   for (int ram : {48, 56}) {
     SCOPED_TRACE(ram);
-    zx80 = 0;
-    sdl_emulator.ramsize = ram;
-    initmem();
+    vemix_test::set_model(0);
+    machine_settings.ramsize = ram;
+    vemix_test::initmem_for_settings();
 
     // A character code in the mirror is drawn; the byte behind it is not.
     std::memset(scrnbmp_new, 0, SCRNBMP_SIZE);
@@ -311,7 +312,7 @@ TEST_F(Loop, FrameEndMovesTheClockBack) {
   EXPECT_EQ(lastvsyncpend, (unsigned)(1000 - 65000));
   EXPECT_EQ(vsync_lasttoggle, 2);
   EXPECT_EQ(vsync_toggle, 0);
-  EXPECT_EQ(interrupted, 1);  // frame_pause asked for the per-frame work
+  EXPECT_EQ(interrupted, Z80_STOP_FRAME);  // the run stops after this pass
 }
 
 TEST_F(Loop, LineEndAdvancesRowAndRequestsNmi) {
@@ -515,16 +516,16 @@ TEST_F(Loop, InterruptsInsideDisplayRunsComeAtTheSamePassAsSinglePasses) {
     return v;
   };
   machine();
-  headless.frames_left = 2;
-  mainloop_run();
+  for (int frame = 0; frame < 2; frame++) {
+    interrupted = 0;
+    mainloop_run();
+  }
   std::vector<int> looped = state();
 
   machine();
-  headless.frames_left = 2;
-  interrupted = 0;
-  while (interrupted != 4) {
-    z80_pass();
-    if (interrupted == 1) do_interrupt();
+  for (int frame = 0; frame < 2; frame++) {
+    interrupted = 0;
+    while (!interrupted) z80_pass();
   }
   EXPECT_EQ(looped, state());
 }
@@ -540,7 +541,7 @@ TEST_F(Loop, TrapsCallTheFileFunctionsWithHlAndTheMethod) {
   for (const auto &tc : cases) {
     load_calls().clear();
     save_calls().clear();
-    zx80 = tc.model;
+    vemix_test::set_model(tc.model);
     framewait = 0;
     poke(0x6000, {0xED, tc.opcode});
     pc = 0x6000;
@@ -562,8 +563,8 @@ TEST_F(Loop, TrapsCallTheFileFunctionsWithHlAndTheMethod) {
 // A file function may set the clock (a state restored while a LOAD waits
 // for the file selector): an HSYNC it makes due happens in the same pass.
 TEST_F(Loop, ClockSetByATrapTakesEffectInTheSamePass) {
-  int (*saved)(int, int) = z80_load_trap;
-  z80_load_trap = [](int, int) {
+  int (*saved)(int, int) = machine_host.load;
+  machine_host.load = [](int, int) {
     nextlinetime = tstates;
     return 0;
   };
@@ -573,43 +574,23 @@ TEST_F(Loop, ClockSetByATrapTakesEffectInTheSamePass) {
   nextlinetime = 10000;
   liney = 5;
   z80_pass();
-  z80_load_trap = saved;
+  machine_host.load = saved;
   EXPECT_EQ(liney, 6);
   EXPECT_EQ(linestart, 8u);
   EXPECT_EQ(nextlinetime, 8u + LINE_TSTATES);
 }
 
-TEST_F(Loop, AutoloadAtStartSetsFramewaitOnlyWhenAProgramWasLoaded) {
-  for (int result : {0, 1}) {
-    load_calls().clear();
-    load_result() = result;
-    sdl_emulator.autoload = 1;
-    mainloop_start();
-    EXPECT_EQ(sdl_emulator.autoload, 0);
-    ASSERT_EQ(load_calls().size(), 1u);
-    EXPECT_EQ(load_calls()[0].parameter, 0);
-    EXPECT_EQ(load_calls()[0].method, LOAD_VIA_PENDING);
-    EXPECT_EQ(framewait, result == 0 ? 1 : 0);
-  }
-  load_calls().clear();
-  mainloop_start();
-  EXPECT_TRUE(load_calls().empty());
-}
-
 // ---- store rule --------------------------------------------------------------
 
 TEST_F(Loop, QuicksilvaSelectsAyRegisterThroughStores) {
-  // The store rule reads only the Quicksilva flag: the AY globals of the
-  // other board are set to show that they do not count.
-  const struct { int quicksilva, ay, type; unsigned short address; int writable; int reg_after; bool stored; } cases[] = {
-      {1, 1, 1, 0x7FFF, 1, 7, true},  {1, 1, 1, 0x7FFF, 0, 7, false}, {1, 1, 1, 0x7FFE, 1, 2, true},
-      {0, 1, 2, 0x7FFF, 1, 2, true},  {0, 1, 1, 0x7FFF, 1, 2, true},  {1, 1, 1, 0x3FFF, 1, 2, true},
-      {1, 0, 0, 0x7FFF, 1, 7, true},
+  // Only the Quicksilva board listens to stores.
+  const struct { int board; unsigned short address; int writable; int reg_after; bool stored; } cases[] = {
+      {MACHINE_AY_QUICKSILVA, 0x7FFF, 1, 7, true}, {MACHINE_AY_QUICKSILVA, 0x7FFF, 0, 7, false},
+      {MACHINE_AY_QUICKSILVA, 0x7FFE, 1, 2, true}, {MACHINE_AY_ZONX, 0x7FFF, 1, 2, true},
+      {MACHINE_AY_NONE, 0x7FFF, 1, 2, true},       {MACHINE_AY_QUICKSILVA, 0x3FFF, 1, 2, true},
   };
   for (const auto &tc : cases) {
-    sound_quicksilva = tc.quicksilva;
-    sound_ay = tc.ay;
-    sound_ay_type = tc.type;
+    ay_board = tc.board;
     ay_reg = 2;
     memattr[tc.address >> 10] = tc.writable;
     mem[tc.address] = 0;
@@ -624,7 +605,7 @@ TEST_F(Loop, QuicksilvaSelectsAyRegisterThroughStores) {
 }
 
 TEST_F(Loop, WordStoresHonourPagesButNeverReachTheSoundBoard) {
-  sound_quicksilva = 1;
+  ay_board = MACHINE_AY_QUICKSILVA;
   ay_reg = 2;
   poke(CODE, {0xC5, 0xED, 0x43, 0xFE, 0x7F});  // PUSH BC; LD (0x7FFE),BC
   sp = 0x8000;
@@ -647,10 +628,10 @@ TEST_F(Loop, WordStoresHonourPagesButNeverReachTheSoundBoard) {
   EXPECT_EQ(mem[0x1000], 0xC5);
 }
 
-// ---- the front end's requests ------------------------------------------------
+// ---- stopping the loop ------------------------------------------------------
 
-TEST_F(Loop, ResetOrExitRequestEndsTheRunAfterTheInstruction) {
-  for (int request : {3, 4}) {
+TEST_F(Loop, AStopRequestEndsTheRunAfterThePass) {
+  for (int request : {Z80_STOP_FRAME, Z80_STOP_TRAP}) {
     pc = CODE;
     interrupted = request;
     mainloop_run();
@@ -659,25 +640,66 @@ TEST_F(Loop, ResetOrExitRequestEndsTheRunAfterTheInstruction) {
   }
 }
 
-TEST_F(Loop, UnknownRequestResetsTheProcessorInPlaceAndRunContinues) {
+// machine_run_frame runs to the frame's end and no further; the next call
+// carries on with the same machine, its registers as they were.
+TEST_F(Loop, ARunOfAFrameEndsAtTheFrameEndAndTheNextGoesOn) {
   a = 0x55;
   iy = 0x4000;
   tstates = 30000;
-  interrupted = 2;
-  headless.frames_left = 1;
-  mainloop_run();  // resets, then runs one whole frame of NOPs
-  EXPECT_EQ(interrupted, 4);
+  interrupted = 0;
+  EXPECT_EQ(machine_run_frame(), MACHINE_FRAME_ENDED);
   EXPECT_EQ(frames, 1);
-  EXPECT_EQ(a, 0);
-  EXPECT_EQ(iy, 0);
-  unsigned short stopped = pc;
-  EXPECT_GT(stopped, 16000);
-
-  interrupted = 0;  // a second run carries on with the same machine
-  headless.frames_left = 1;
-  mainloop_run();
+  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(a, 0x55);
+  EXPECT_EQ(iy, 0x4000);
+  const unsigned short stopped = pc;
+  EXPECT_LT(tstates, 100u) << "a pass after the frame end";
+  EXPECT_EQ(machine_run_frame(), MACHINE_FRAME_ENDED);
   EXPECT_EQ(frames, 2);
   EXPECT_GT(pc, stopped);
+}
+
+// ---- the LOAD that waits for the host -----------------------------------------
+
+int waits_left;
+int load_waiting(int, int) { return waits_left-- > 0 ? MACHINE_LOAD_WAITS : 1; }
+int load_at_once(int, int) { return 1; }
+
+// A LOAD whose answer waits stops the run with its program counter at the
+// trap and the pass undone; asked again, it makes the pass as it would
+// have, and the frame ends in the same state as with an answer at once.
+TEST_F(Loop, ALoadThatWaitsEndsItsFrameAsOneAnsweredAtOnce) {
+  auto machine = [] {
+    std::memset(mem + CODE, 0, 0x100);
+    poke(CODE + 0x40, {0xED, 0xFC, 0x18, 0xFE});  // LOAD trap; JR -2
+    z80_reset();
+    mainloop_start();
+    pc = CODE;
+    sp = 0x7000;
+    tstates = 60000;
+    vemix_test::set_model(1);
+  };
+  auto state = [] {
+    return std::vector<int>{pc, sp, radjust, iff1, (int)tstates, frames, framewait, intpend, ixoriy, new_ixoriy};
+  };
+  machine();
+  machine_host.load = load_at_once;
+  ASSERT_EQ(machine_run_frame(), MACHINE_FRAME_ENDED);
+  const std::vector<int> at_once = state();
+
+  machine();
+  machine_host.load = load_waiting;
+  waits_left = 3;
+  EXPECT_EQ(machine_run_frame(), MACHINE_TRAP_WAITS);
+  EXPECT_EQ(pc, CODE + 0x40) << "the program counter stays at the trap";
+  EXPECT_EQ(tstates, 60000u + 0x40 * 4) << "the trap's T-states given back";
+  EXPECT_EQ(machine_trap_waiting(), 1);
+  EXPECT_EQ(machine_run_frame(), MACHINE_TRAP_WAITS) << "no answer yet";
+  EXPECT_EQ(pc, CODE + 0x40);
+  EXPECT_EQ(machine_run_frame(), MACHINE_TRAP_WAITS);
+  EXPECT_EQ(machine_run_frame(), MACHINE_FRAME_ENDED);
+  EXPECT_EQ(machine_trap_waiting(), 0);
+  EXPECT_EQ(state(), at_once);
 }
 
 }  // namespace

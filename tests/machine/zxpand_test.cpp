@@ -159,9 +159,9 @@ class Zxpand : public vemix_test::EngineFixture {
     zxpand_settings.fitted = 1;
     std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", card_.c_str());
     zxpand_card_install(0);
-    sdl_emulator.state = 1;
-    sdl_emulator.paused = 0;
-    sdl_emulator.autoload = 0;
+    emulator.state = 1;
+    emulator.paused = 0;
+    emulator.autoload = 0;
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     outside_before_ = tree(root_, card_);
     headless_enable();
@@ -187,7 +187,7 @@ class Zxpand : public vemix_test::EngineFixture {
     ASSERT_TRUE(fs::exists(path)) << path << " is missing from the build tree (is pasmo installed?)";
     ASSERT_EQ(com_line_set_filename(path.c_str()), 0);
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-    sdl_emulator.autoload = 1;
+    emulator.autoload = 1;
     headless_run_frames(frames);
   }
 
@@ -545,7 +545,7 @@ TEST_F(Zxpand, AStateOfAnEarlierWriteLeavesTheOldFile) {
 
 TEST_F(Zxpand, WithTheInterfaceOffItsPortsAndMemoryAreTheMachinesOwn) {
   zxpand_settings.fitted = 0;
-  sdl_emulator.ramsize = 16;
+  machine_settings.ramsize = 16;
   headless_run_frames(1);
   EXPECT_EQ(in(0xE0, 0x07), 0xFF);
   EXPECT_EQ(in(0x00, 0x17), 0xFF);

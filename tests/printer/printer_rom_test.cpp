@@ -40,7 +40,7 @@ class RomPrinter : public vemix_test::PrinterFixture {
     PrinterFixture::SetUp();
     saved_rom_ = zx81rom;
     VEMIX_INSTALL_ZX81_ROM();
-    sdl_emulator.ramsize = 16;
+    machine_settings.ramsize = 16;
   }
   void TearDown() override {
     headless_disable();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
@@ -112,7 +112,7 @@ TEST_F(Beeper, TheFrameSizeFollowsTheSpeed) {
   } cases[] = {{10, 320}, {20, 640}, {30, 969}, {40, 1280}};
   for (const auto &c : cases) {
     SCOPED_TRACE("speed " + std::to_string(c.speed));
-    sdl_emulator.speed = c.speed;
+    emulator.speed = c.speed;
     start(DEVICE_VSYNC);
     EXPECT_EQ(frame().size(), (size_t)c.samples);
     sound_end();

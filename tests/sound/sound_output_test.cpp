@@ -171,7 +171,7 @@ TEST_F(SoundOutput, AZx81ProgramPlaysItsTuneOnEachBoard) {
     SCOPED_TRACE(board.name);
     ASSERT_EQ(com_line_set_filename(vemix_test::sound_program(board.program).c_str()), 0);
     load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-    sdl_emulator.autoload = 1;
+    emulator.autoload = 1;
     std::vector<unsigned char> bytes = record(board.device, 0, 100);
     std::vector<vemix_test::note_t> notes = vemix_test::notes_of(std::vector<int>(bytes.begin(), bytes.end()), 640);
     // Each note sounds for half a second, 25 frames; the frames in which a

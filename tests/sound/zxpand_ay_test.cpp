@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "machine/common.h"
-#include "machine/rom_images.h"
+#include "base/roms.h"
 #include "machine/zxpand.h"
 #include "signal.h"
 #include "sound_fixture.h"
@@ -42,6 +42,9 @@ TEST_F(ZxpandAy, ItsChipOnPortsCFAnd0FSoundsWithNoSoundDeviceChosen) {
   constexpr int PERIOD = 100;
   constexpr double ZXPAND_AY_CLOCK = 1625000;  // the ZON X-81's
   zxpand_settings.fitted = 1;
+  // The executive takes the sound device's globals before it builds the
+  // machine, which is built with the AY board they name.
+  sound_globals_from_device(DEVICE_NONE, 0);
   headless_run_frames(0);
   ASSERT_TRUE(zxpand_on());
   start(DEVICE_NONE);

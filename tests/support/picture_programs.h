@@ -14,7 +14,7 @@
 #include "engine/sdl_start_up.h"
 #include "files/program_files.h"
 #include "machine/common.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "files/file_list.h"
 
@@ -57,7 +57,7 @@ inline bool display_driver_load(const char *name, int frames) {
   std::ifstream in(path, std::ios::binary);
   if (!in || com_line_set_filename(path.c_str()) != 0) return false;
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-  sdl_emulator.autoload = 1;
+  emulator.autoload = 1;
   headless_run_frames(frames);
   return true;
 }

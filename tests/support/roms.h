@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/rom_images.h"
+#include "base/roms.h"
 #include "support/rom_files.h"
 
 

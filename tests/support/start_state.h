@@ -16,6 +16,8 @@
 #include "ui/hotspots.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
 
 namespace vemix_test {
 
@@ -31,6 +33,8 @@ inline void machine_start_state(void) {
   sound = sound_ay = sound_ay_type = sound_vsync = sound_stereo = sound_stereo_acb = sound_quicksilva = 0;
   zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
   zxpand_ports = 0;
+  ay_board = MACHINE_AY_NONE;
+  interrupted = 0;
 }
 
 // The front end: every record at its start-up default (front_end_defaults,
@@ -43,12 +47,28 @@ inline void front_end_start_state(void) {
   headless_disable();
   front_end_defaults();
   for (runtime_options_t &page : runtime_options) page.state = 0;
-  interrupted = 0;
+  emulator_request = 0;
   keyboard_buffer_reset(1, 0, 0);
   for (ctrl_remap_t &remap : ctrl_remaps) remap = FREE_REMAP;
   input.device = input.id = input.state = input.mod_id = -1;
   // The table as start-up builds it for these settings.
   hotspots_init();
+}
+
+// The model of the machine built next, and of the one running now (for a
+// test that builds its memory itself).
+inline void set_model(int is_zx80) {
+  emulator_set_model(is_zx80);
+  zx80 = is_zx80;
+}
+
+// The memory map of the settings, as the run loop's next machine has it,
+// without the rest of a new machine (for the tests of the map itself).
+inline void initmem_for_settings(void) {
+  machine_config = run_loop_machine_config();
+  zx80 = machine_settings.model;
+  ay_board = machine_config.ay_board;
+  initmem();
 }
 
 inline void start_state(void) {

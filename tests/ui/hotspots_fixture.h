@@ -40,7 +40,7 @@ class HotspotsFixture : public VideoFixture {
     VideoFixture::TearDown();
   }
   void set_scale(int s, int model_zx80 = 0) {
-    zx80 = model_zx80;
+    vemix_test::set_model(model_zx80);
     set_mode(320 * s, 240 * s);
     hotspots_init();
   }

@@ -214,8 +214,8 @@ TEST_P(RecordLayoutTest, RecordSitsWhereItsGroupPutsIt) {
   set_scale(tc.scale);
   control_bar.xoffset = vkeyb.xoffset = save_state_dialog.origin_x = load_file_dialog.origin_x = 10;
   control_bar.yoffset = vkeyb.yoffset = save_state_dialog.origin_y = load_file_dialog.origin_y = 20;
-  sdl_emulator.xoffset = 10;
-  sdl_emulator.yoffset = 20;
+  emulator.xoffset = 10;
+  emulator.yoffset = 20;
   for (runtime_options_t &page : runtime_options) {
     page.xoffset = 10;
     page.yoffset = 20;

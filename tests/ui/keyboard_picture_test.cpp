@@ -100,7 +100,7 @@ class KeyboardPicture : public ::testing::TestWithParam<PictureCase> {
   }
   void TearDown() override {
     images_free_all();
-    zx80 = 0;
+    vemix_test::set_model(0);
     vemix_test::start_state();
     if (chdir(old_cwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_cwd;
     if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
@@ -122,7 +122,7 @@ bool glyph_at(const Picture &pic, int x, int y, const Picture &font, char c, int
 
 TEST_P(KeyboardPicture, EveryKeyRectangleShowsItsOwnLegendAndNoNeighbours) {
   const PictureCase &tc = GetParam();
-  zx80 = tc.zx80;
+  vemix_test::set_model(tc.zx80);
   video.xres = 320 * tc.scale;
   video.yres = 240 * tc.scale;
   video.scale = tc.scale;

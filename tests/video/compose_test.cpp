@@ -41,7 +41,7 @@ struct Layer {
 };
 const Layer LAYERS[] = {
     {"none", [](int) {}},
-    {"paused", [](int on) { sdl_emulator.paused = on; }},
+    {"paused", [](int on) { emulator.paused = on; }},
     {"keyboard", [](int on) { vkeyb.state = on; }},
     {"translucent_keyboard",
      [](int on) {
@@ -105,8 +105,7 @@ class Compose : public VideoFixture, public ::testing::WithParamInterface<Compos
   // A screen of the case's depth: the mode's own at 16 bits, else a
   // software surface of the same size in its place.
   void open_screen(const ScreenCase &s) {
-    zx80 = s.is_zx80;
-    sdl_emulator.model = &zx80;
+    vemix_test::set_model(s.is_zx80);
     set_mode(s.xres, s.yres);
     if (s.bits == 32) {
       mode_screen_ = video.screen;
@@ -133,7 +132,7 @@ class Compose : public VideoFixture, public ::testing::WithParamInterface<Compos
       case LAYER_ON: GetParam().layer.show(1); break;
       case LAYER_OFF: GetParam().layer.show(0); break;
       case INK_COLOUR: colours.emu_fg = 0x3060c0; break;
-      case INVERT: sdl_emulator.invert = !sdl_emulator.invert; break;
+      case INVERT: emulator.invert = !emulator.invert; break;
       default: break;
     }
     for (int k = 0; k < step.changed_rows; k++) rewrite_line(PICTURE_WINDOW_FIRST_LINE + (int)(next_random() % PICTURE_HEIGHT));
@@ -178,10 +177,10 @@ std::string case_name(const ::testing::TestParamInfo<ComposeCase> &info) {
 
 TEST_P(Compose, ChangedRowsGiveTheScreenOfAWholeRedraw) {
   open_screen(GetParam().screen);
-  sdl_emulator.state = 1;
+  emulator.state = 1;
   for (int line = 0; line < SCRNBMP_LINES; line++) rewrite_line(line);
   refresh_screen = 1;
-  update_scrn();
+  screen_update();
 
   for (size_t k = 0; k < sizeof STEPS / sizeof STEPS[0]; k++) {
     SCOPED_TRACE("step " + std::to_string(k));
@@ -192,7 +191,7 @@ TEST_P(Compose, ChangedRowsGiveTheScreenOfAWholeRedraw) {
     const int redraw = video.redraw;
     std::vector<Uint8> before = screen_bytes();
     std::vector<Uint8> old_bitmap(scrnbmp_old, scrnbmp_old + SCRNBMP_SIZE);
-    update_scrn();
+    screen_update();
     std::vector<Uint8> composed = screen_bytes();
 
     // The same frame again from the same screen, the whole picture redrawn.
@@ -200,7 +199,7 @@ TEST_P(Compose, ChangedRowsGiveTheScreenOfAWholeRedraw) {
     memcpy(scrnbmp_old, old_bitmap.data(), SCRNBMP_SIZE);
     video.redraw = redraw;
     picture_mark_all_rows();
-    update_scrn();
+    screen_update();
     std::vector<Uint8> redrawn = screen_bytes();
     ASSERT_EQ("", first_difference(composed, redrawn));
     // Go on from the composed screen, as the program would.
@@ -214,27 +213,27 @@ INSTANTIATE_TEST_SUITE_P(ScreensAndLayers, Compose, ::testing::ValuesIn(all_case
 // again: a mark on the screen stays until its row changes.
 TEST_F(VideoFixture, OnlyChangedRowsAreDrawnAgain) {
   set_mode(640, 480);
-  sdl_emulator.state = 1;
+  emulator.state = 1;
   memset(scrnbmp, 0, SCRNBMP_SIZE);
   refresh_screen = 1;
-  update_scrn();
+  screen_update();
   const Uint32 mark = SDL_MapRGB(video.screen->format, 255, 0, 0);
   auto mark_rows = [&] {
     for (int r = 0; r < PICTURE_HEIGHT; r++) {
-      SDL_Rect at = {(Sint16)(sdl_emulator.xoffset + 2 * r), (Sint16)(sdl_emulator.yoffset + 2 * r), 1, 1};
+      SDL_Rect at = {(Sint16)(emulator.xoffset + 2 * r), (Sint16)(emulator.yoffset + 2 * r), 1, 1};
       SDL_FillRect(video.screen, &at, mark);
     }
   };
   auto marked = [&](int r) {
-    return get_pixel(video.screen, sdl_emulator.xoffset + 2 * r, sdl_emulator.yoffset + 2 * r) == mark;
+    return get_pixel(video.screen, emulator.xoffset + 2 * r, emulator.yoffset + 2 * r) == mark;
   };
   mark_rows();
-  update_scrn();
+  screen_update();
   for (int r = 0; r < PICTURE_HEIGHT; r++) ASSERT_TRUE(marked(r)) << "row " << r << " drawn unchanged";
 
   const int changed[] = {0, 77, 199};
   for (int r : changed) scrnbmp[(PICTURE_WINDOW_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + 20] = 0x18;
-  update_scrn();
+  screen_update();
   for (int r = 0; r < PICTURE_HEIGHT; r++) {
     bool was_changed = r == 0 || r == 77 || r == 199;
     EXPECT_EQ(!was_changed, marked(r)) << "row " << r;

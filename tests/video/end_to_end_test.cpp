@@ -92,9 +92,8 @@ TEST_P(EndToEnd, TypedSumIsAnsweredOnTheComposedScreen) {
   VEMIX_REQUIRE_ROM("zx81.rom");
   ASSERT_EQ(ZX81_ROM_SIZE, (int)vemix_test::read_rom("zx81.rom", zx81rom.data, ZX81_ROM_SIZE));
   zx81rom.state = 1;
-  zx80 = 0;
-  sdl_emulator.model = &zx80;
-  sdl_emulator.ramsize = 16;
+  vemix_test::set_model(0);
+  machine_settings.ramsize = 16;
   int scale = GetParam();
   set_mode(320 * scale, 240 * scale);
   sdl_keyboard_init();

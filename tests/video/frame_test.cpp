@@ -58,20 +58,19 @@ void fill_buffer_pattern(void) {
 
 TEST_P(PictureGeometry, EveryScreenPixelComesFromItsBufferPixel) {
   const GeometryCase &g = GetParam();
-  zx80 = g.is_zx80;
-  sdl_emulator.model = &zx80;
+  vemix_test::set_model(g.is_zx80);
   set_mode(g.xres, g.yres);
   EXPECT_EQ(g.scale, video.scale);
-  EXPECT_EQ(g.xoffset, sdl_emulator.xoffset);
-  EXPECT_EQ(g.yoffset, sdl_emulator.yoffset);
-  picture_columns_t cols = video_picture_columns(video.xres, video.scale, sdl_emulator.xoffset, g.is_zx80);
+  EXPECT_EQ(g.xoffset, emulator.xoffset);
+  EXPECT_EQ(g.yoffset, emulator.yoffset);
+  picture_columns_t cols = video_picture_columns(video.xres, video.scale, emulator.xoffset, g.is_zx80);
   EXPECT_EQ(g.first_column, cols.first_column);
   EXPECT_EQ(g.screen_x, cols.screen_x);
   EXPECT_EQ(g.columns, cols.count);
 
   fill_buffer_pattern();
-  sdl_emulator.state = 1;
-  sdl_video_update();
+  emulator.state = 1;
+  screen_compose();
 
   const Uint32 ink = as_screen(colours.emu_fg), paper = as_screen(colours.emu_bg);
   const int s = g.scale;
@@ -119,9 +118,9 @@ TEST_F(VideoFixture, PanelOriginsFollowTheResolution) {
 TEST_F(VideoFixture, ModeSetClearsTheScreenOnTheNextFrame) {
   set_mode(320, 240);
   EXPECT_EQ(1, video.redraw);
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   SDL_FillRect(video.screen, nullptr, SDL_MapRGB(video.screen->format, 1, 2, 3));
-  sdl_video_update();
+  screen_compose();
   EXPECT_EQ(0, video.redraw);
   EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(0, 0));
   EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(319, 239));
@@ -143,9 +142,9 @@ class PictureBuffer : public VideoFixture {
     set_mode(320, 240);
     memset(scrnbmp, 0, SCRNBMP_SIZE);
     memset(scrnbmp_old, 0, SCRNBMP_SIZE);
-    sdl_emulator.invert = 0;
+    emulator.invert = 0;
     refresh_screen = 1;
-    update_scrn();
+    screen_update();
   }
 };
 
@@ -154,7 +153,7 @@ TEST_F(PictureBuffer, ExpandsTheWindowMostSignificantBitLeftmost) {
   scrnbmp[window_index(199, 39)] = 0x40;
   scrnbmp[window_index(-1, 0)] = 0xff;  // line 50, outside the window
   scrnbmp[51 * SCRNBMP_LINE_BYTES] = 0xff;  // byte 0, outside the window
-  update_scrn();
+  screen_update();
   const unsigned char first[8] = {0, 15, 15, 15, 15, 15, 15, 0};
   EXPECT_EQ(0, memcmp(first, vga_graphmemory, 8));
   EXPECT_EQ(0, vga_graphmemory[199 * 320 + 313]);
@@ -166,25 +165,25 @@ TEST_F(PictureBuffer, ExpandsTheWindowMostSignificantBitLeftmost) {
 
 TEST_F(PictureBuffer, UnchangedBytesAreNotRewrittenUnlessRefreshing) {
   vga_graphmemory[5] = 7;  // a stale value the comparison must leave alone
-  update_scrn();
+  screen_update();
   EXPECT_EQ(7, vga_graphmemory[5]);
   // The screen still shows the whole buffer.
   EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(5, 20));
   refresh_screen = 1;
-  update_scrn();
+  screen_update();
   EXPECT_EQ(15, vga_graphmemory[5]);
 }
 
 TEST_F(PictureBuffer, InvertAppliesToBytesExpandedAfterwards) {
-  sdl_emulator.invert = 1;
+  emulator.invert = 1;
   scrnbmp[window_index(3, 2)] = 0xf0;
-  update_scrn();
+  screen_update();
   // Only the changed byte is expanded, inverted.
   const unsigned char inverted[8] = {15, 15, 15, 15, 0, 0, 0, 0};
   EXPECT_EQ(0, memcmp(inverted, vga_graphmemory + 3 * 320 + 16, 8));
   EXPECT_EQ(15, vga_graphmemory[0]);
   refresh_screen = 1;
-  update_scrn();
+  screen_update();
   EXPECT_EQ(0, vga_graphmemory[0]);
   // Panels use the swapped colours at once.
   EXPECT_EQ((Uint32)colours.emu_bg, frame_colours.ink_rgb);
@@ -197,9 +196,9 @@ TEST_F(PictureBuffer, InvertAppliesToBytesExpandedAfterwards) {
 TEST_F(VideoFixture, PausedBoxDarkensTheCentreAndShowsItsText) {
   set_mode(320, 240);
   memset(vga_graphmemory, 15, PICTURE_WIDTH * PICTURE_HEIGHT);
-  sdl_emulator.state = 1;
-  sdl_emulator.paused = 1;
-  sdl_video_update();
+  emulator.state = 1;
+  emulator.paused = 1;
+  screen_compose();
   Uint32 paper = as_screen(colours.emu_bg);
   // Box 64 x 24 at (128, 108); the text 64 x 8 at (128, 116).
   EXPECT_EQ(paper, screen_rgb(127, 110));
@@ -211,7 +210,7 @@ TEST_F(VideoFixture, PausedBoxDarkensTheCentreAndShowsItsText) {
   for (int x = 128; x < 192; x++)
     for (int y = 116; y < 124; y++) strokes += screen_rgb(x, y) == paper;
   EXPECT_GT(strokes, 20);
-  sdl_emulator.paused = 0;
+  emulator.paused = 0;
 }
 
 // While the current model's ROM image is missing a framed message covers
@@ -220,17 +219,16 @@ TEST_F(VideoFixture, PausedBoxDarkensTheCentreAndShowsItsText) {
 TEST_F(VideoFixture, MissingRomOfTheModelIsShownOnEveryFrame) {
   set_mode(320, 240);
   memset(vga_graphmemory, 15, PICTURE_WIDTH * PICTURE_HEIGHT);
-  sdl_emulator.state = 1;
+  emulator.state = 1;
   const Uint32 ink = as_screen(colours.emu_fg);
   for (int model : {0, 1}) {
     SCOPED_TRACE(model ? "ZX80" : "ZX81");
-    zx80 = model;
-    sdl_emulator.model = &zx80;
+    vemix_test::set_model(model);
     for (int missing : {1, 0}) {
       (model ? zx80rom.state : zx81rom.state) = !missing;
       (model ? zx81rom.state : zx80rom.state) = missing;
       for (int frame = 0; frame < 3; frame++) {
-        sdl_video_update();
+        screen_compose();
         // The box's title bar crosses the middle column above the picture's
         // centre; the full path makes it two or three text lines deep.
         int ink_rows = 0;
@@ -240,7 +238,7 @@ TEST_F(VideoFixture, MissingRomOfTheModelIsShownOnEveryFrame) {
     }
   }
   zx80rom.state = zx81rom.state = 1;
-  zx80 = 0;
+  vemix_test::set_model(0);
 }
 
 // A path on lines that fit a box: broken after a "/" where it can be, within
@@ -265,17 +263,17 @@ TEST(WrapPath, LinesFitTheWidthAndKeepEveryCharacter) {
 
 TEST_F(VideoFixture, ControlBarIsDrawnWithTheKeyboardEvenWhenFullyTransparent) {
   set_mode(320, 240);
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   vkeyb.state = 1;
   Uint32 keyboard = as_screen(0xa06030);
   Uint32 icon0 = as_screen(vemix_test::test_icon_rgb(0));
-  sdl_video_update();
+  screen_compose();
   EXPECT_EQ(keyboard, screen_rgb(160, 120));
   EXPECT_EQ(icon0, screen_rgb(control_bar.xoffset + 1, control_bar.yoffset + 1));
 
   vkeyb.alpha = 0;
   video.redraw = 1;
-  sdl_video_update();
+  screen_compose();
   EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(160, 120));
   EXPECT_EQ(icon0, screen_rgb(control_bar.xoffset + 1, control_bar.yoffset + 1));
   vkeyb.state = 0;
@@ -283,10 +281,10 @@ TEST_F(VideoFixture, ControlBarIsDrawnWithTheKeyboardEvenWhenFullyTransparent) {
 
 TEST_F(VideoFixture, InputIdIsShownCentredInPaperOnInk) {
   set_mode(320, 240);
-  sdl_emulator.state = 0;
+  emulator.state = 0;
   show_input_id = 1;
   current_input_id = 306;
-  sdl_video_update();
+  screen_compose();
   // "306" is 24 x 8 at (148, 116); its background is ink.
   int ink = 0;
   for (int x = 148; x < 172; x++)

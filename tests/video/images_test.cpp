@@ -78,7 +78,7 @@ TEST_F(Images, ControlBarShowsTheSettingsState) {
   set_mode(320, 240);
   vkeyb.autohide = 1;
   vkeyb.toggle_shift = 1;
-  sdl_emulator.invert = 1;
+  emulator.invert = 1;
   ASSERT_EQ(0, control_bar_init());
   EXPECT_EQ(as_screen(vemix_test::test_icon_rgb(3)), rgb_of_pixel(control_bar.scaled, 69, 1));
   EXPECT_EQ(as_screen(vemix_test::test_icon_rgb(5)), rgb_of_pixel(control_bar.scaled, 86, 1));
@@ -95,7 +95,7 @@ TEST_F(Images, KeyboardPictureOfTheModelCentredWithItsAlpha) {
   EXPECT_EQ(as_screen(0xa06030), rgb_of_pixel(vkeyb.scaled, 0, 0));
   EXPECT_FALSE(vkeyb.scaled->flags & SDL_SRCALPHA);
 
-  zx80 = 1;
+  vemix_test::set_model(1);
   vkeyb.alpha = 128;
   ASSERT_EQ(0, vkeyb_init());
   EXPECT_EQ(as_screen(0x3060a0), rgb_of_pixel(vkeyb.scaled, 0, 0));

@@ -94,10 +94,10 @@ TEST_F(Notification, OverlongTextsAreCut) {
 }
 
 TEST_F(Notification, InvertedPictureSwapsInkAndPaper) {
-  sdl_emulator.invert = 1;
+  emulator.invert = 1;
   notification_show("Sound", "Volume:64", 750);
   clear_and_draw();
   EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(112, 98));
   EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(116, 106));
-  sdl_emulator.invert = 0;
+  emulator.invert = 0;
 }

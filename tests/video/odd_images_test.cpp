@@ -42,13 +42,13 @@ class OddImages : public vemix_test::VideoFixture, public ::testing::WithParamIn
       SDL_FreeSurface(rendered);
     }
     vkeyb.state = 1;
-    sdl_emulator.paused = 1;
+    emulator.paused = 1;
     show_input_id = 1;
     current_input_id = 306;
     notification_show("Load", "Failed", 1000);
-    sdl_video_update();
+    screen_compose();
     vkeyb.state = 0;
-    sdl_emulator.paused = 0;
+    emulator.paused = 0;
     show_input_id = 0;
   }
 };

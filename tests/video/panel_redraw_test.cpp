@@ -17,7 +17,7 @@ class PanelRedraw : public VideoFixture {
   void TearDown() override {
     for (runtime_options_t &page : runtime_options) page.state = 0;
     load_file_dialog.state = 0;
-    sdl_emulator.state = 1;
+    emulator.state = 1;
     VideoFixture::TearDown();
   }
 };
@@ -40,16 +40,16 @@ TEST_F(PanelRedraw, OpeningAPanelClearsThePictureBesideIt) {
     SCOPED_TRACE(row.what);
     std::memset(vga_graphmemory, 0, PICTURE_WIDTH * PICTURE_HEIGHT);  // all ink
     refresh_screen = 1;
-    sdl_video_update();
+    screen_compose();
     ASSERT_EQ(as_screen(colours.emu_fg), screen_rgb(x, y)) << "the picture is drawn first";
     row.open();
-    ASSERT_EQ(0, sdl_emulator.state);
-    sdl_video_update();
+    ASSERT_EQ(0, emulator.state);
+    screen_compose();
     EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(x, y));
-    sdl_video_update();
+    screen_compose();
     EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(x, y)) << "and stays clear";
     row.close();
-    sdl_video_update();
+    screen_compose();
   }
 }
 

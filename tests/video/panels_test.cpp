@@ -244,7 +244,7 @@ class PanelScreenshot : public vemix_test::VideoFixture {
     ASSERT_TRUE(font) << "the generated font image is missing";
     std::ofstream(data + "/zx82font.bmp", std::ios::binary) << font.rdbuf();
     set_mode(320, 240);
-    sdl_emulator.state = 0;
+    emulator.state = 0;
     clear_screen();
   }
   void TearDown() override {

@@ -56,7 +56,7 @@ TEST_F(RefusedMode, FallsBackTo320x240AtScale1) {
   EXPECT_EQ(std::make_pair(320, 240), requests[1]);
   EXPECT_EQ(1, video.scale);
   EXPECT_EQ(320, video.screen->w);
-  EXPECT_EQ(20, sdl_emulator.yoffset);
+  EXPECT_EQ(20, emulator.yoffset);
   EXPECT_EQ(256, control_bar.scaled->w);  // images rebuilt for scale 1
 }
 

@@ -1,7 +1,8 @@
 // A check of the machine alone, for builds without SDL (the cross build for
-// the handheld's processor): boots the real ZX81 ROM, waits for its K
-// cursor, types PRINT 1+1 by setting keys in the keyboard matrix directly,
-// and reads the picture back as text after each step. The rows read are
+// the handheld's processor): through the machine's door only, with nothing
+// connected to it, boots the real ZX81 ROM, waits for its K cursor, types
+// PRINT 1+1 by setting the key matrix from outside, and reads the picture
+// back as text after each step. The rows read are
 // printed, so two builds can be compared line by line; the exit status is 0
 // when every step shows what the ROM shows, 1 otherwise.
 //
@@ -11,10 +12,9 @@
 #include <string>
 
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
-#include "tools/machine-only/frontend_bare.h"
 
 namespace {
 
@@ -63,12 +63,17 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-void press(const matrix_key_t &key) {
-  keyports[key.row] &= (unsigned char)~(1 << key.bit);
-  if (key.shifted) keyports[SHIFT_ROW] &= (unsigned char)~(1 << SHIFT_BIT);
+// The half-rows of the key matrix with the key (and SHIFT for a shifted
+// one) held, or none when key is null.
+void set_keys(const matrix_key_t *key) {
+  unsigned char rows[8];
+  std::memset(rows, 0xFF, sizeof rows);
+  if (key) {
+    rows[key->row] &= (unsigned char)~(1 << key->bit);
+    if (key->shifted) rows[SHIFT_ROW] &= (unsigned char)~(1 << SHIFT_BIT);
+  }
+  machine_set_keys(rows);
 }
-
-void release_all(void) { std::memset(keyports, 0xFF, sizeof keyports); }
 
 // The key held during the given frame after the boot, if any.
 const matrix_key_t *key_at(int frame) {
@@ -103,8 +108,7 @@ void per_frame(int frame) {
   for (const step_t &step : STEPS) {
     if (frame == step.frame) check_step(step);
   }
-  release_all();
-  if (const matrix_key_t *key = key_at(frame)) press(*key);
+  set_keys(key_at(frame));
 }
 
 }  // namespace
@@ -119,17 +123,19 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s: Cannot read from %s\n", "main", argv[1]);
     return 1;
   }
-  size_t got = std::fread(zx81rom.data, 1, ZX81_ROM_SIZE, fp);
+  static unsigned char rom[ZX81_ROM_SIZE];
+  size_t got = std::fread(rom, 1, ZX81_ROM_SIZE, fp);
   std::fclose(fp);
   if (got != (size_t)ZX81_ROM_SIZE) {
     std::fprintf(stderr, "%s: %s is not a ZX81 ROM of %d bytes\n", "main", argv[1], ZX81_ROM_SIZE);
     return 1;
   }
-  zx81rom.state = 1;
-  zx80 = 0;
-  sdl_emulator.ramsize = RAM_KIB;
-
-  bare_run_frames(STEPS[STEP_COUNT - 1].frame, per_frame);
+  const machine_config_t config = {{MACHINE_ZX81, RAM_KIB, 1, 0, 0}, MACHINE_AY_NONE, rom, 1};
+  machine_build(config);
+  for (int frame = 1; frame <= STEPS[STEP_COUNT - 1].frame; frame++) {
+    machine_run_frame();
+    per_frame(frame);
+  }
   std::printf("%s\n", failures ? "machine check failed" : "machine check passed");
   return failures ? 1 : 0;
 }
