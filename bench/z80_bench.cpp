@@ -15,6 +15,8 @@
 #include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "machine/z80.h"
+#include "base/front_end.h"
+#include "machine/machine.h"
 #include "support/z80tests.h"
 #include "tools/cpm.h"
 
@@ -61,7 +63,7 @@ void setup_machine() {
   std::memcpy(mem + 0x4000, mix_program, sizeof mix_program);
   emulator.autoload = 0;
   vsync = hsyncgen = nmigen = 0;
-  interrupted = 0;
+  loop_stop = 0;
   mainloop_start();
   pc = 0x4000;
   sp = 0x7F00;
@@ -81,16 +83,11 @@ BENCHMARK(BM_Z80StepMix);
 
 void BM_MainloopMix(benchmark::State &state) {
   setup_machine();
-  headless_enable();
   long long frames_run = 0;
   for (auto _ : state) {
-    headless.frames_left = 10;
-    interrupted = 0;
-    mainloop_run();
+    for (int frame = 0; frame < 10; frame++) machine_run_frame();
     frames_run += 10;
   }
-  headless.frames_left = -1;
-  interrupted = 0;
   state.counters["Tstates/s"] =
       benchmark::Counter((double)frames_run * tsmax, benchmark::Counter::kIsRate);
 }

@@ -10,6 +10,7 @@
 #include "machine/screen.h"
 #include "machine/z80.h"
 #include "machine/z80_disasm.h"
+#include "machine/machine.h"
 
 namespace {
 

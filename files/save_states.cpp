@@ -65,7 +65,7 @@ constexpr state_field STATE_FIELDS[] = {
     {STATE_U32, &nextlinetime},    {STATE_I32, &retired_linegap},          {STATE_U32, &lastvsyncpend},
     {STATE_U8, &ixoriy}, {STATE_U8, &new_ixoriy}, {STATE_U8, &intsample}, {STATE_U8, &op},
     {STATE_I32, &ulacharline}, {STATE_I32, &nmipend},   {STATE_I32, &intpend},   {STATE_I32, &retired_vsyncpend},
-    {STATE_I32, &vsynclen},    {STATE_I32, &retired_hsyncskip}, {STATE_I32, &framewait}, {STATE_I32, &interrupted},
+    {STATE_I32, &vsynclen},    {STATE_I32, &retired_hsyncskip}, {STATE_I32, &framewait}, {STATE_I32, &loop_stop},
     {STATE_I32, &nmigen},      {STATE_I32, &hsyncgen},  {STATE_I32, &vsync},
 };
 
@@ -148,7 +148,7 @@ void keep_in_range(void) {
   ulacharline &= 7;
   if (ixoriy > 2) ixoriy = 0;
   if (new_ixoriy > 2) new_ixoriy = 0;
-  if (interrupted != 0 && interrupted != Z80_STOP_FRAME) interrupted = 0;
+  if (loop_stop != 0 && loop_stop != Z80_STOP_FRAME) loop_stop = 0;
   vsync_toggle = std::clamp(vsync_toggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
   vsync_lasttoggle = std::clamp(vsync_lasttoggle, -VSYNC_TOGGLES_MAX, VSYNC_TOGGLES_MAX);
   vsynclen = std::clamp(vsynclen, 0, VSYNC_PASSES_MAX);

@@ -1,4 +1,5 @@
-// The Z80 processor state and the instruction loop with picture generation.
+// The Z80 processor state, the picture generator's counters and bitmaps,
+// and the single step of one instruction (the loop is machine/machine.cpp).
 #pragma once
 
 #include <cstdint>
@@ -87,7 +88,7 @@ extern unsigned char scrnbmp_old[SCRNBMP_SIZE];
 
 // The loop's stop request: nonzero ends mainloop_run after the pass that
 // set it. A save state keeps the word; machine_run_frame clears it.
-extern int interrupted;
+extern int loop_stop;
 constexpr int Z80_STOP_FRAME = 1;  // the frame ended
 constexpr int Z80_STOP_TRAP = 2;   // the LOAD trap waits for the host's answer
 

@@ -68,7 +68,7 @@ const std::vector<StateField> &state_fields() {
       STATE_FIELD(ulacharline, 65610, 4), STATE_FIELD(nmipend, 65614, 4),
       STATE_FIELD(intpend, 65618, 4),     STATE_RETIRED(vsyncpend, 65622, 0),
       STATE_FIELD(vsynclen, 65626, 4),    STATE_RETIRED(hsyncskip, 65630, 0),
-      STATE_FIELD(framewait, 65634, 4),   STATE_FIELD(interrupted, 65638, 4),
+      STATE_FIELD(framewait, 65634, 4),   STATE_FIELD(loop_stop, 65638, 4),
       STATE_FIELD(nmigen, 65642, 4),      STATE_FIELD(hsyncgen, 65646, 4),
       STATE_FIELD(vsync, 65650, 4),
       // The processor's hidden state, after the sound's 80 bytes and the
@@ -92,7 +92,7 @@ uint32_t sample_value(const StateField &field, int n) {
   if (name == "ulacharline") return 5;
   if (name == "ixoriy") return 2;
   if (name == "new_ixoriy") return 1;
-  if (name == "interrupted") return 1;
+  if (name == "loop_stop") return 1;
   if (name == "vsync_toggle") return 0x4321;
   if (name == "vsync_lasttoggle") return 0x1234;
   if (name == "vsynclen") return 0x2345;
@@ -110,13 +110,13 @@ class SaveState : public vemix_test::LoadSaveFixture {
  protected:
   void SetUp() override {
     LoadSaveFixture::SetUp();
-    saved_interrupted_ = interrupted;
+    saved_interrupted_ = loop_stop;
     ASSERT_EQ(mkdir(LOCAL_DATA_DIR, 0755), 0);
     ASSERT_EQ(mkdir(LOCAL_DATA_DIR "/" LOCAL_SAVSTA_DIR, 0755), 0);
     set_program("/games/Demo.p");
   }
   void TearDown() override {
-    interrupted = saved_interrupted_;
+    loop_stop = saved_interrupted_;
     LoadSaveFixture::TearDown();
   }
 
@@ -311,7 +311,7 @@ TEST_F(SaveState, CraftedValuesAreKeptInRange) {
       {"ulacharline", 0xFFFFFFFF, 7}, {"ulacharline", 0x12345, 5}, {"ulacharline", 6, 6},
       {"ixoriy", 3, 0},               {"ixoriy", 0xFF, 0},         {"ixoriy", 2, 2},
       {"new_ixoriy", 0x80, 0},        {"new_ixoriy", 1, 1},
-      {"interrupted", 3, 0},          {"interrupted", 4, 0},       {"interrupted", 1, 1},
+      {"loop_stop", 3, 0},          {"loop_stop", 4, 0},       {"loop_stop", 1, 1},
       // Pulse counters that one more pulse or one short pulse would overflow.
       {"vsync_toggle", 0x80000000, 0xFFFF0001}, {"vsync_toggle", 0x7FFFFFFF, 65535},
       {"vsync_toggle", 0xFFFFFFFF, 0xFFFFFFFF}, {"vsync_toggle", 3, 3},

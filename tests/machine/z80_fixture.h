@@ -55,7 +55,7 @@ class Z80Fixture : public ::testing::Test {
   void TearDown() override {
     machine_host = saved_host_;
     headless.frames_left = -1;
-    interrupted = 0;
+    loop_stop = 0;
   }
 
   static void poke(unsigned short address, std::initializer_list<int> bytes) {

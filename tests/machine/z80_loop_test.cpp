@@ -312,7 +312,7 @@ TEST_F(Loop, FrameEndMovesTheClockBack) {
   EXPECT_EQ(lastvsyncpend, (unsigned)(1000 - 65000));
   EXPECT_EQ(vsync_lasttoggle, 2);
   EXPECT_EQ(vsync_toggle, 0);
-  EXPECT_EQ(interrupted, Z80_STOP_FRAME);  // the run stops after this pass
+  EXPECT_EQ(loop_stop, Z80_STOP_FRAME);  // the run stops after this pass
 }
 
 TEST_F(Loop, LineEndAdvancesRowAndRequestsNmi) {
@@ -517,15 +517,15 @@ TEST_F(Loop, InterruptsInsideDisplayRunsComeAtTheSamePassAsSinglePasses) {
   };
   machine();
   for (int frame = 0; frame < 2; frame++) {
-    interrupted = 0;
+    loop_stop = 0;
     mainloop_run();
   }
   std::vector<int> looped = state();
 
   machine();
   for (int frame = 0; frame < 2; frame++) {
-    interrupted = 0;
-    while (!interrupted) z80_pass();
+    loop_stop = 0;
+    while (!loop_stop) z80_pass();
   }
   EXPECT_EQ(looped, state());
 }
@@ -633,10 +633,10 @@ TEST_F(Loop, WordStoresHonourPagesButNeverReachTheSoundBoard) {
 TEST_F(Loop, AStopRequestEndsTheRunAfterThePass) {
   for (int request : {Z80_STOP_FRAME, Z80_STOP_TRAP}) {
     pc = CODE;
-    interrupted = request;
+    loop_stop = request;
     mainloop_run();
     EXPECT_EQ(pc, CODE + 1);
-    EXPECT_EQ(interrupted, request);
+    EXPECT_EQ(loop_stop, request);
   }
 }
 
@@ -646,10 +646,10 @@ TEST_F(Loop, ARunOfAFrameEndsAtTheFrameEndAndTheNextGoesOn) {
   a = 0x55;
   iy = 0x4000;
   tstates = 30000;
-  interrupted = 0;
+  loop_stop = 0;
   EXPECT_EQ(machine_run_frame(), MACHINE_FRAME_ENDED);
   EXPECT_EQ(frames, 1);
-  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(loop_stop, 0);
   EXPECT_EQ(a, 0x55);
   EXPECT_EQ(iy, 0x4000);
   const unsigned short stopped = pc;

@@ -34,7 +34,7 @@ inline void machine_start_state(void) {
   zxpand_settings = ZXPAND_SETTINGS_DEFAULT;
   zxpand_ports = 0;
   ay_board = MACHINE_AY_NONE;
-  interrupted = 0;
+  loop_stop = 0;
 }
 
 // The front end: every record at its start-up default (front_end_defaults,
