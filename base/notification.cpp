@@ -3,23 +3,31 @@
 // (video/notification_box.cpp draws it).
 #include "base/notification.h"
 
+#include <time.h>
+
+#include <cstdint>
 #include <cstdio>
 
-#include <SDL/SDL_timer.h>
-
 static notification_t the_nfn;
-static Uint32 last_time;
+static uint32_t last_time;
+
+// Milliseconds of a clock that only runs forward; its differences count.
+static uint32_t now_ms(void) {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000);
+}
 
 void notification_post(const notification_t *notification) {
   the_nfn = *notification;
   // A poster's record is copied whole; keep both texts terminated.
   the_nfn.title[sizeof the_nfn.title - 1] = '\0';
   the_nfn.text[sizeof the_nfn.text - 1] = '\0';
-  last_time = SDL_GetTicks();
+  last_time = now_ms();
 }
 
 void notification_elapse(void) {
-  Uint32 now = SDL_GetTicks();
+  uint32_t now = now_ms();
   the_nfn.timeout += (int)(last_time - now);
   last_time = now;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "input/sdl_input.h"
-#include "input/sdl_remap.h"
+#include "input/remap_capture.h"
 #include "base/front_end.h"
 #include "ui/components.h"
 #include "ui/hotspots.h"

@@ -199,36 +199,19 @@ bool ask_directory(unsigned command, const char *what, const char *fallback, cha
   return true;
 }
 
-// SDL's dummy video driver offers itself only when SDL_VIDEODRIVER names
-// it; the frontend's own value is put back at once.
-int video_init_dummy(void) {
-  static constexpr char VARIABLE[] = "SDL_VIDEODRIVER";
-  const char *before = std::getenv(VARIABLE);
-  std::string kept = before ? before : "";
-  setenv(VARIABLE, "dummy", 1);
-  int result = SDL_VideoInit("dummy", 0);
-  if (before) setenv(VARIABLE, kept.c_str(), 1);
-  else unsetenv(VARIABLE);
-  return result;
-}
-
 // Everything the program's start-up does, for a screen of the handheld's
 // size in memory (SDL's dummy video driver, never a window).
 int front_end_start(void) {
   local_data_dir_init();
   front_end_defaults();
   zxpand_card_install(1);
-  if (video_init_dummy() < 0) {
+  const char *why = nullptr;
+  if (sdl_video_start_in_memory(SCREEN_WIDTH, SCREEN_HEIGHT, &why)) {
     char text[256];
-    std::snprintf(text, sizeof text, "vemix: SDL cannot start its video: %s", SDL_GetError());
+    std::snprintf(text, sizeof text, "vemix: SDL cannot start its video: %s", why);
     core_message(text);
     return 1;
   }
-  video.flags = SDL_SWSURFACE;
-  video.xres = SCREEN_WIDTH;
-  video.yres = SCREEN_HEIGHT;
-  video.scale = 1;
-  sdl_video_setmode();
   sdl_keyboard_init();
   core_input_install();
   hotspots_init();
@@ -279,11 +262,7 @@ bool content_loaded(void) {
 }
 
 // The front end's screen and images, when no game runs.
-void front_end_stop(void) {
-  images_free_all();
-  SDL_VideoQuit();
-  video.screen = nullptr;
-}
+void front_end_stop(void) { sdl_video_stop_in_memory(); }
 
 // The machine's run ended: its sound and printer closed, the front end stopped.
 void machine_stop(void) {

@@ -1,4 +1,4 @@
-// The dialog box: its record, drawn by video/sdl_panels.cpp and answered
+// The dialog box: its record, drawn by video/panels.cpp and answered
 // through its hotspots.
 #pragma once
 

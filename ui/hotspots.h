@@ -1,6 +1,6 @@
 // The table of selectable screen regions (hotspots) of every on-screen
 // component, their layout for the current resolution, which of them are
-// live, and which is selected (video/hotspot_marks.h draws the marks).
+// live, and which is selected (video/sdl_hotspot_marks.h draws the marks).
 //
 // A hotspot produces its key identifier exactly as if that key had been
 // pressed, so every component is driven by one key vocabulary: SDL's key

@@ -1,6 +1,6 @@
 // The control remapper: the table of remapped controls with its default
 // controls, the remapper's state, and the button mapper's choice of which
-// ZX key a device button types (input/sdl_remap.h captures controls).
+// ZX key a device button types (input/remap_capture.h captures controls).
 #pragma once
 
 struct ctrl_remap_t {

@@ -1,5 +1,5 @@
 // The runtime options: the working copies behind the four pages, and what
-// Save commits (input/sdl_runopts.cpp is what each control does). Model, RAM size and sound device are
+// Save commits (input/runopts_controls.cpp is what each control does). Model, RAM size and sound device are
 // edited on copies because changing them rebuilds the machine; the other
 // settings act at once and are put back when the options are left unsaved.
 #include "ui/runopts.h"

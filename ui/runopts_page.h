@@ -1,5 +1,5 @@
 // The text of the runtime-options pages and each page as it appears, with
-// the current settings in its fields (video/sdl_panels.cpp draws it).
+// the current settings in its fields (video/panels.cpp draws it).
 #pragma once
 
 #include "ui/runopts.h"  // RUNTIME_OPTIONS_LINES

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/roms.h"
 #include "files/file_list.h"
@@ -18,10 +19,10 @@
 #include "ui/keys.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
-#include "video/hotspot_marks.h"
+#include "video/sdl_hotspot_marks.h"
 #include "video/sdl_images.h"
 #include "video/notification_box.h"
-#include "video/sdl_panels.h"
+#include "video/panels.h"
 #include "video/sdl_picture.h"
 #include "video/sdl_text.h"
 #include "video/sdl_window.h"
@@ -290,12 +291,12 @@ void video_compose(void) {
     if (emulator.paused) draw_paused_box();
     if (const char *rom = zxrom_missing()) draw_missing_rom(rom);
   }
-  sdl_save_state_dialog_render();
-  sdl_load_file_dialog_render();
+  save_state_dialog_render();
+  load_file_dialog_render();
   if (vkeyb.state) draw_vkeyb_and_control_bar();
   int page = runtime_options_which();
-  if (page >= 0 && page < RUNTIME_OPTIONS_PAGES) sdl_runtime_options_render(page);
-  sdl_dialog_render();
+  if (page >= 0 && page < RUNTIME_OPTIONS_PAGES) runtime_options_render(page);
+  dialog_render();
   hotspots_render();
   notification_show(NOTIFICATION_SHOW, nullptr);
   if (show_input_id && current_input_id != -1) draw_input_id();
@@ -303,4 +304,36 @@ void video_compose(void) {
   // Only the picture changed: hand SDL just its changed rows.
   if (whole) SDL_Flip(video.screen);
   else if (changed_count > 0) SDL_UpdateRects(video.screen, changed_count, changed);
+}
+
+// SDL's dummy video driver offers itself only when SDL_VIDEODRIVER names
+// it; the caller's own value is put back at once.
+static int video_init_dummy(void) {
+  static constexpr char VARIABLE[] = "SDL_VIDEODRIVER";
+  const char *before = std::getenv(VARIABLE);
+  std::string kept = before ? before : "";
+  setenv(VARIABLE, "dummy", 1);
+  int result = SDL_VideoInit("dummy", 0);
+  if (before) setenv(VARIABLE, kept.c_str(), 1);
+  else unsetenv(VARIABLE);
+  return result;
+}
+
+int sdl_video_start_in_memory(int width, int height, const char **why) {
+  if (video_init_dummy() < 0) {
+    *why = SDL_GetError();
+    return 1;
+  }
+  video.flags = SDL_SWSURFACE;
+  video.xres = width;
+  video.yres = height;
+  video.scale = 1;
+  sdl_video_setmode();
+  return 0;
+}
+
+void sdl_video_stop_in_memory(void) {
+  images_free_all();
+  SDL_VideoQuit();
+  video.screen = nullptr;
 }

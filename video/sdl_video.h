@@ -51,15 +51,6 @@ struct frame_colours_t {
 extern frame_colours_t frame_colours;
 void video_derive_frame_colours(void);
 
-// Panels drawn over the picture by the dialog renderer, called by the frame
-// composition in this order on every frame. Each draws its panel only while
-// the panel is shown (its record's state is nonzero); the runtime-options
-// page is drawn when runtime_options_which() names one (page 0 ... 3).
-void sdl_save_state_dialog_render(void);
-void sdl_load_file_dialog_render(void);
-void sdl_runtime_options_render(int page);
-void sdl_dialog_render(void);
-
 // A rectangle of the screen that SDL_FillRect/SDL_BlitSurface failed on
 // ends the program: these print "<who>: FillRect error: ..." or
 // "<who>: BlitSurface error: ..." and exit with status 1.
@@ -75,3 +66,10 @@ struct picture_columns_t {
   int screen_x;       // screen column of the first one
 };
 picture_columns_t video_picture_columns(int xres, int scale, int xoffset, int is_zx80);
+
+// A screen of width x height at scale 1 in memory (SDL's dummy video
+// driver, never a window), for a front end that shows its pixels itself
+// (the libretro core). 0, or 1 with SDL's reason in why.
+int sdl_video_start_in_memory(int width, int height, const char **why);
+// That screen closed again and the images freed.
+void sdl_video_stop_in_memory(void);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "input/controls_fixture.h"
-#include "input/sdl_runopts.h"
+#include "input/runopts_controls.h"
 
 namespace {
 

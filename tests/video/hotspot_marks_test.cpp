@@ -10,7 +10,7 @@
 #include "tests/ui/hotspots_fixture.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
-#include "video/hotspot_marks.h"
+#include "video/sdl_hotspot_marks.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ui/runopts.h"
 #include "ui/zxpand_options.h"
 #include "ui/runopts_page.h"
-#include "video/sdl_panels.h"
+#include "video/panels.h"
 #include "video/video_fixture.h"
 
 using vemix_test::rgb_image;
@@ -330,7 +330,7 @@ TEST_P(PageScreenshot, MatchesTheGoldenImage) {
   runtime_options[shot.page].state = 1;
   runopts_transit(RUNOPTS_OPEN);
   shot.setup();
-  sdl_runtime_options_render(shot.page);
+  runtime_options_render(shot.page);
   expect_golden(shot.name);
 }
 
@@ -342,7 +342,7 @@ TEST_F(PanelScreenshot, SaveStateDialogShowsUsedSlotsInverse) {
   save_state_dialog.mode = 1;
   const int used[SAVE_STATE_SLOTS] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   for (int n = 0; n < SAVE_STATE_SLOTS; n++) save_state_dialog.slots[n] = used[n];
-  sdl_save_state_dialog_render();
+  save_state_dialog_render();
   expect_golden("save_state_load");
   // A used slot is an ink cell with the digit in paper, an empty one the
   // reverse: the cell's corner (no digit bit there) tells them apart.
@@ -373,7 +373,7 @@ TEST_F(PanelScreenshot, ExitQuestionShowsTheQuestionMarkAndYesNo) {
   ASSERT_EQ(88, dialog.y);
   ASSERT_EQ(148, dialog.w);
   ASSERT_EQ(64, dialog.h);
-  sdl_dialog_render();
+  dialog_render();
   expect_golden("dialog_exit_question");
 }
 
@@ -403,7 +403,7 @@ TEST_P(DialogScreenshot, MatchesTheGoldenImage) {
   dialog.flags = shot.flags;
   dialog.state = 1;
   hotspots_resize(COMP_DIALOG);
-  sdl_dialog_render();
+  dialog_render();
   expect_golden(shot.name);
 }
 
@@ -441,7 +441,7 @@ TEST_F(FileSelectorScreenshot, ListFromTheTopRowWithScrollBar) {
   load_file_dialog.selected_row = 12;
   load_file_dialog.state = 1;
   hotspots_resize(COMP_LDFILE);
-  sdl_load_file_dialog_render();
+  load_file_dialog_render();
   expect_golden("file_selector");
   // Below the 15th line (entry 24) the list area is paper up to the scroll bar.
   const int x = load_file_dialog.origin_x, y = load_file_dialog.origin_y;

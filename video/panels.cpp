@@ -1,7 +1,7 @@
 // The panels drawn over the picture: the save-state dialog, the file
 // selector, the runtime-options pages and the dialog box. Everything is
 // filled rectangles and front-end font text in the frame's ink and paper.
-#include "video/sdl_panels.h"
+#include "video/panels.h"
 
 #include <cstdio>
 #include <cstring>
@@ -71,7 +71,7 @@ constexpr int SAVE_STATE_BARS_Y[] = {40, 76, 112, 124};
 
 }  // namespace
 
-void sdl_save_state_dialog_render(void) {
+void save_state_dialog_render(void) {
   if (!save_state_dialog.state) return;
   const int s = video.scale;
   const int x = save_state_dialog.origin_x, y = save_state_dialog.origin_y;
@@ -129,7 +129,7 @@ void scroll_bar(void) {
 
 }  // namespace
 
-void sdl_load_file_dialog_render(void) {
+void load_file_dialog_render(void) {
   if (!load_file_dialog.state) return;
   const int s = video.scale;
   const int x = load_file_dialog.origin_x, y = load_file_dialog.origin_y;
@@ -156,7 +156,7 @@ void sdl_load_file_dialog_render(void) {
 // The page being drawn, composed anew on every frame it is shown.
 static runopts_page_view_t page_view;
 
-void sdl_runtime_options_render(int page) {
+void runtime_options_render(int page) {
   if (page < 0 || page >= RUNTIME_OPTIONS_PAGES) return;
   const int s = video.scale;
   const int x = runtime_options[page].xoffset, y = runtime_options[page].yoffset;
@@ -208,7 +208,7 @@ void dialog_button(int record, const char *label) {
 
 }  // namespace
 
-void sdl_dialog_render(void) {
+void dialog_render(void) {
   if (!dialog.state) return;
   const int s = video.scale;
   const int x = dialog.x, y = dialog.y, w = dialog.w, h = dialog.h;

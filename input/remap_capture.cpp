@@ -1,7 +1,7 @@
 // The armed remapper's capture of the next control: a joystick control for
 // the virtual keyboard's selected key, or for a device button of the
 // button mapper.
-#include "input/sdl_remap.h"
+#include "input/remap_capture.h"
 
 #include <SDL/SDL.h>
 

@@ -1,7 +1,7 @@
 // What each control of the runtime-options pages does: the model and RAM
 // size, the frame skip, the sound device, key repeat, colours and the
 // joystick's dead zone, paging, and choosing a device button to capture.
-#include "input/sdl_runopts.h"
+#include "input/runopts_controls.h"
 
 #include <SDL/SDL.h>
 

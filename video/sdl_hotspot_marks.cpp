@@ -1,6 +1,6 @@
 // The selection and pressed marks drawn over the shown component's
 // hotspots.
-#include "video/hotspot_marks.h"
+#include "video/sdl_hotspot_marks.h"
 
 #include <cstdio>
 #include <cstdlib>
