@@ -14,7 +14,8 @@
 
 #include "base/roms.h"
 #include "engine/sdl_start_up.h"
-#include "input/sdl_input.h"
+#include "base/front_end.h"
+#include "input/sdl_keyboard.h"
 #include "machine/common.h"
 #include "video/sdl_images.h"
 #include "support/rom_files.h"

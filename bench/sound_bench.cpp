@@ -8,6 +8,8 @@
 #include "machine/z80.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
+#include "sound/sound_device.h"
+#include "sound/sound_ay.h"
 
 namespace {
 

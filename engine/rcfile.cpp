@@ -13,18 +13,18 @@
 
 #include "base/dirs.h"
 #include "base/replace_file.h"
-#include "engine/sdl_start_up.h"
-#include "base/paths.h"
+#include "ui/components.h"
 #include "base/regular_file.h"
-#include "files/program_files.h"
+#include "base/paths.h"
+#include "base/front_end.h"
 #include "files/zxpand_card.h"
-#include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/zxpand.h"
 #include "sound/sdl_sound.h"
 #include "ui/remap.h"
 #include "video/sdl_images.h"
 #include "video/sdl_video.h"
+#include "ui/keys.h"
 
 
 namespace {

@@ -25,6 +25,8 @@
 #include "printer/zxprinter.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
+#include "sound/sound_device.h"
+#include "sound/sound_ay.h"
 #include "ui/requests.h"
 #include "ui/traps.h"
 #include "video/sdl_picture.h"

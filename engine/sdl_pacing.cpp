@@ -6,7 +6,7 @@
 
 #include "base/front_end.h"
 #include "sound/sdl_sound.h"
-#include "sound/sound.h"
+#include "sound/sound_device.h"
 
 // The deadline of the last paced frame; 0 when pacing starts afresh.
 static int64_t last_deadline;

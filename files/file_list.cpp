@@ -5,9 +5,9 @@
 // strcmp order. Hidden entries are never listed.
 #include "files/file_list.h"
 
-#include "files/program_files.h"
 #include "base/paths.h"
 #include "files/program_names.h"
+#include "base/front_end.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -115,7 +115,7 @@ int dirlist_populate(const char *path, char **list, int *entry_size, int *entry_
 
 int load_file_dialog_dirlist_populate(int keep_rows) {
   load_file_dialog_t &fd = load_file_dialog;
-  int filetypes = (loadsave_current_model() == 1) ? FILETYPE_ZX80 : FILETYPE_ZX81;
+  int filetypes = (emulator_model() == 1) ? FILETYPE_ZX80 : FILETYPE_ZX81;
   dirlist_populate(fd.dir, &fd.list, &fd.entry_size, &fd.entry_count, filetypes);
   if (!keep_rows) fd.top_row = fd.selected_row = 0;
   // Kept rows still have to name entries of the new listing.

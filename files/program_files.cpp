@@ -53,7 +53,7 @@ constexpr program_layout ZX81_LAYOUT = {0, 0x4009, 0x4014, ZX81_PROGRAM_EXTENSIO
 constexpr program_layout ZX80_LAYOUT = {1, 0x4000, 0x400A, ZX80_PROGRAM_EXTENSIONS};
 
 const program_layout *layout_of_model() {
-  switch (loadsave_current_model()) {
+  switch (emulator_model()) {
     case 0: return &ZX81_LAYOUT;
     case 1: return &ZX80_LAYOUT;
     default: return nullptr;
@@ -185,7 +185,7 @@ void set_start_state(int kib) {
   im = 2;
   iy = 0x4000;
   r = 0xDD;
-  if (loadsave_current_model() == 1) {
+  if (emulator_model() == 1) {
     pc = 0x0283;
     a = 0x00; f = 0x44; b = 0x00; c = 0x00; d = 0x07; e = 0xAE; h = 0x40; l = 0x2A;
     a1 = 0x00; f1 = 0x00; b1 = 0x00; c1 = 0x21; d1 = 0xD8; e1 = 0xF0; h1 = 0xD8; l1 = 0xF0;

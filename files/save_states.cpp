@@ -174,7 +174,7 @@ int state_dirs(char *dir, char *parent) {
 
 constexpr char SLOT_NAME_PREFIX[] = "savsta";
 
-const char *state_extension(void) { return loadsave_current_model() == 1 ? ".sso" : ".ssp"; }
+const char *state_extension(void) { return emulator_model() == 1 ? ".sso" : ".ssp"; }
 
 // The file of slot index 0 ... 8, or 1 when the slot is out of range or the
 // path does not fit.

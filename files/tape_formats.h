@@ -1,5 +1,7 @@
 // The two tape file formats behind files/tape.h: each plays its bytes as
-// the pulse train. Little-endian fields are read with bounds checks here.
+// the pulse train, and makes a file of a program (files/tape_tzx.cpp,
+// files/tape_wav.cpp). Little-endian fields are read with bounds checks
+// here.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/tape.h"
+#include "files/tape_pulses.h"
 
 // A tape whose pulses would exceed this many is refused as too long (a
 // 48 KiB program of ones is about 7 million).
@@ -24,6 +26,14 @@ inline void tape_send(tape_run_sink &sink, int level, std::uint64_t t_states, st
   }
   sink.run(level, static_cast<std::uint32_t>(t_states), where);
 }
+
+// A program as a recording (16-bit mono, 44.1 kHz) or as an image with one
+// generalised-data block, ready to be written to a file.
+std::vector<unsigned char> tape_encode_wav(const std::vector<unsigned char> &name, const unsigned char *data,
+                                           std::size_t size);
+std::vector<unsigned char> tape_encode_tzx(const std::vector<unsigned char> &name, const unsigned char *data,
+                                           std::size_t size);
+constexpr std::uint32_t TAPE_WAV_RATE = 44100;
 
 inline std::uint32_t tape_le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
 inline std::uint32_t tape_le24(const unsigned char *p) { return tape_le16(p) | (static_cast<std::uint32_t>(p[2]) << 16); }

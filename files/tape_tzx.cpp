@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/tape.h"
+#include "files/tape_pulses.h"
 #include "files/tape_formats.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "files/tape.h"
+#include "files/tape_pulses.h"
+#include "files/tape_save.h"
 #include "files/tape_formats.h"
 
 namespace {

@@ -29,7 +29,6 @@
 #include "files/file_list.h"
 #include "files/save_states.h"
 #include "input/sdl_controls.h"
-#include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/machine.h"
 #include "machine/z80.h"

@@ -6,7 +6,7 @@
 #include <SDL/SDL.h>
 
 #include "input/sdl_cursor.h"
-#include "input/sdl_input.h"
+#include "input/sdl_events.h"
 #include "machine/common.h"
 #include "base/front_end.h"
 #include "sound/sdl_sound.h"

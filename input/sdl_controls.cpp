@@ -9,7 +9,7 @@
 #include "base/notification.h"
 #include "files/save_states.h"
 #include "input/sdl_cursor.h"
-#include "input/sdl_input.h"
+#include "input/sdl_events.h"
 #include "input/volume.h"
 #include "base/front_end.h"
 #include "sound/sdl_sound.h"

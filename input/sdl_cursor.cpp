@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "input/sdl_input.h"
+#include "input/sdl_events.h"
 #include "input/remap_capture.h"
 #include "base/front_end.h"
 #include "ui/components.h"

@@ -4,6 +4,8 @@
 // matrix. Also the automatic key repeat used by the on-screen components.
 #include "input/sdl_input.h"
 
+#include "input/sdl_events.h"
+
 #include "base/headless.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_cursor.h"
@@ -19,9 +21,6 @@
 
 #include <cstring>
 
-SDL_Event event;
-SDL_Event virtualevent;
-
 // Whether the negative (0) and positive (1) pseudo-button of each axis is held.
 static int axisstates[JOYSTICK_AXIS_COUNT][2];
 
@@ -34,62 +33,6 @@ static int skip_drag = 1;
 // hit with the cursor): it is the key shown on screen, so the remaps of the
 // physical controls do not apply to it.
 static int record_from_hotspot = 0;
-
-// ---------------------------------------------------------------------------
-// Key repeat
-
-// A duration in milliseconds as a number of processing passes, which happen
-// every second frame; never fewer than two.
-static int repeat_passes(int milliseconds) {
-  int frame_ms = emulator.speed > 0 ? emulator.speed : 20;
-  int passes = milliseconds / frame_ms / 2;
-  return passes < 2 ? 2 : passes;
-}
-
-// Whether a key, joystick button or mouse button release waits in the queue.
-static bool release_queued(void) {
-  SDL_Event waiting;
-  SDL_PumpEvents();
-  return SDL_PeepEvents(&waiting, 1, SDL_PEEKEVENT,
-                        SDL_KEYUPMASK | SDL_JOYBUTTONUPMASK | SDL_MOUSEBUTTONUPMASK) > 0;
-}
-
-// The event being repeated (type 0: none), the id it repeats for, and the
-// passes left to its next copy; KEY_REPEAT_RESET starts them afresh, as
-// front_end_defaults does.
-static SDL_Event repeatevent;
-static int last_eventid;
-static int interval;
-
-void key_repeat_manager(int func, SDL_Event *repeat_source, int eventid) {
-  auto reset = [](int new_eventid) {
-    last_eventid = new_eventid;
-    repeatevent.type = 0;
-    interval = repeat_passes(key_repeat.delay);
-  };
-
-  switch (func) {
-    case KEY_REPEAT_RESET:
-      reset(eventid);
-      break;
-    case KEY_REPEAT_ARM:
-      if (eventid != last_eventid) reset(eventid);
-      if (repeat_source != nullptr) repeatevent = *repeat_source;
-      break;
-    case KEY_REPEAT_TICK:
-      if (repeatevent.type != 0 && --interval <= 0) {
-        // A copy queued behind a release would arm the repeat again once the
-        // release had stopped it; the release goes first, the copy waits.
-        if (release_queued()) break;
-        interval = repeat_passes(key_repeat.interval);
-        SDL_Event copy = repeatevent;
-        SDL_PushEvent(&copy);
-      }
-      break;
-    default:
-      break;
-  }
-}
 
 // ---------------------------------------------------------------------------
 // Translation of one event into the input record
@@ -145,21 +88,6 @@ static int hotspot_at(int x, int y) {
     if (x >= hs.hit_x && x < hs.hit_x + hs.hit_w && y >= hs.hit_y && y < hs.hit_y + hs.hit_h) return index;
   }
   return -1;
-}
-
-SDL_Event key_event(int keycode, int pressed) {
-  SDL_Event e;
-  std::memset(&e, 0, sizeof e);
-  e.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-  Uint32 raw = static_cast<Uint32>(keycode);
-  std::memcpy(&e.key.keysym.sym, &raw, sizeof raw);
-  return e;
-}
-
-void push_key_event(int keycode, int pressed) {
-  virtualevent = key_event(keycode, pressed);
-  SDL_PushEvent(&virtualevent);
 }
 
 // A left-button press on a hotspot produces its key; SHIFT's press latches
@@ -231,13 +159,6 @@ static void translate_mouse_motion(void) {
   input.device = DEVICE_KEYBOARD;
   input.id = hs.key_id;
   input.state = 2;
-}
-
-int pushed_key_symbol(const SDL_keysym &keysym) {
-  static_assert(sizeof keysym.sym == sizeof(Uint32), "SDL key symbols are 32 bits");
-  Uint32 raw;
-  std::memcpy(&raw, &keysym.sym, sizeof raw);
-  return static_cast<int>(raw);
 }
 
 static void translate_event(void) {

@@ -1,6 +1,10 @@
 // Start-up of the input side: an empty key buffer, the default controls, and
 // the first joystick if one is attached.
-#include "input/sdl_input.h"
+#include "input/sdl_keyboard.h"
+
+#include <SDL/SDL.h>
+
+#include "ui/keys.h"
 #include "ui/remap.h"
 
 #include <cstdio>

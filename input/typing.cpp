@@ -1,10 +1,10 @@
 #include "input/typing.h"
+#include "ui/keys.h"
 
 #include <cstring>
 
 #include <strings.h>
 
-#include "input/sdl_input.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/notification.h"
 #include "sound/sdl_sound.h"
-#include "sound/sound.h"
+#include "sound/sound_ay.h"
 #include "ui/config.h"
 
 constexpr int VOLUME_NOTIFICATION_MS = 750;

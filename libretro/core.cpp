@@ -12,7 +12,10 @@
 
 #include <SDL/SDL.h>
 
+#include "core_folder.h"
 #include "core_host.h"
+#include "core_input.h"
+#include "core_options.h"
 #include "core_state.h"
 #include "base/dirs.h"
 #include "base/paths.h"
@@ -26,17 +29,17 @@
 #include "files/program_files.h"
 #include "files/zxpand_card.h"
 #include "ui/hotspots.h"
-#include "input/sdl_input.h"
+#include "input/sdl_keyboard.h"
 #include "machine/common.h"
 #include "machine/machine.h"
 #include "machine/z80.h"
 #include "printer/zxprinter.h"
 #include "video/sdl_images.h"
 #include "sound/sdl_sound.h"
-#include "sound/sound.h"
+#include "base/front_end.h"
+#include "ui/requests.h"
+#include "sound/sound_device.h"
 #include "video/sdl_video.h"
-
-core_host_t core_host = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, RETRO_PIXEL_FORMAT_RGB565};
 
 namespace {
 
@@ -273,16 +276,6 @@ void machine_stop(void) {
 }
 
 }  // namespace
-
-void core_message(const char *text) {
-  struct retro_message message = {text, 180};
-  core_environment(RETRO_ENVIRONMENT_SET_MESSAGE, &message);
-  if (core_host.log) core_host.log(RETRO_LOG_ERROR, "%s\n", text);
-}
-
-bool core_environment(unsigned command, void *data) {
-  return core_host.environment && core_host.environment(command, data);
-}
 
 RETRO_API unsigned retro_api_version(void) { return RETRO_API_VERSION; }
 

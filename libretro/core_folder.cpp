@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "core_folder.h"
+
 #include "core_host.h"
 #include "core_images.h"
 #include "base/dirs.h"

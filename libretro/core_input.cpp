@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core_input.h"
+
 #include "core_host.h"
 #include "engine/sdl_start_up.h"
-#include "input/sdl_input.h"
+#include "input/sdl_events.h"
 #include "ui/remap.h"
 #include "video/sdl_video.h"
+#include "ui/keys.h"
 
 namespace {
 

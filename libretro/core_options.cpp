@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include "core_options.h"
+
 #include "core_host.h"
 #include "base/front_end.h"
 #include "machine/common.h"
@@ -14,7 +16,8 @@
 #include "files/zxpand_card.h"
 #include "base/dirs.h"
 #include "sound/sdl_sound.h"
-#include "sound/sound.h"
+#include "sound/sound_device.h"
+#include "sound/sound_ay.h"
 #include "video/sdl_video.h"
 
 namespace {

@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "machine/machine.h"
-#include "machine/z80.h"
 #include "machine/zxpand.h"
 
 unsigned char mem[MEM_SIZE];
@@ -16,6 +14,7 @@ int zx80;
 unsigned char keyports[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 int vsync, hsyncgen, nmigen;
+int liney, vsy, vsync_toggle;
 
 machine_host_t machine_host = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 machine_config_t machine_config = {{MACHINE_ZX81, 16, 1, 0, 0}, MACHINE_AY_NONE, nullptr, 0};
@@ -115,18 +114,6 @@ unsigned char mem_peek(int address) {
   address &= 0xFFFF;
   const unsigned char *page = memptr[address >> 10];
   return page ? page[address & 0x3FF] : mem[address];
-}
-
-void z80_reset(void) {
-  halted = 0;  // a reset ends a HALT
-  tstates = 0;
-  frames = 0;
-  liney = 0;
-  vsy = 0;
-  linestart = 0;
-  vsync_toggle = 0;
-  vsync_lasttoggle = 0;
-  ay_reg = 0;
 }
 
 void common_reset(void) {

@@ -1,5 +1,63 @@
-// The machine's address space, model, keyboard matrix and ports.
+// The machine's address space, model, keyboard matrix and ports, and what
+// the ports and the traps are connected to: the configuration the machine
+// was built from and the host record of the door (machine/machine.h).
 #pragma once
+
+// The models; the running one is in zx80 (machine/common.h).
+constexpr int MACHINE_ZX81 = 0;
+constexpr int MACHINE_ZX80 = 1;
+
+// What the user chooses of the machine.
+struct machine_settings_t {
+  int model;    // MACHINE_ZX81 or MACHINE_ZX80
+  int ramsize;  // KiB, one of RAM_SIZES (a size in between acts as the next smaller)
+  int wrx;      // RAM answers the refresh address: true hi-res when I >= 0x40
+  int chr128;   // a 128-character set in RAM at 8-16 KiB when bit 0 of I is set
+  int lowram;   // RAM at 8-16 KiB with 16 or 32 KiB (56 KiB always has it)
+};
+
+// The AY board that listens to the machine's stores or ports.
+constexpr int MACHINE_AY_NONE = 0;
+constexpr int MACHINE_AY_QUICKSILVA = 1;  // stores at 0x7FFE (data) and 0x7FFF (register)
+constexpr int MACHINE_AY_ZONX = 2;        // ports 0x0F/0x1F (data) and 0xCF/0xDF (register)
+
+struct machine_config_t {
+  machine_settings_t settings;
+  int ay_board;  // MACHINE_AY_*
+  // The model's ROM image (4 KiB for the ZX80, 8 KiB for the ZX81), copied
+  // into memory (null: zeros), and whether it was read: only a ROM read is
+  // patched with the LOAD and SAVE traps, which the zeros of an image never
+  // read would run into.
+  const unsigned char *rom;
+  int rom_read;
+};
+
+// The methods the traps hand to the host's load and save: parameter is the
+// emulated address of the name, or HL for an unnamed LOAD.
+constexpr int LOAD_VIA_ROM_NAMED = 4;    // ZX81 LOAD "name"
+constexpr int LOAD_VIA_ROM_UNNAMED = 5;  // LOAD without a usable name (every ZX80 LOAD)
+constexpr int SAVE_VIA_ROM_NAMED = 1;    // ZX81 SAVE "name"
+constexpr int SAVE_VIA_ROM_ZX80 = 2;     // ZX80 SAVE: the name is found in the program
+// The load's answer while the host has none yet (a LOAD waiting for the
+// user's choice): the machine stops with MACHINE_TRAP_WAITS, its program
+// counter at the trap, and asks again when it runs next.
+constexpr int MACHINE_LOAD_WAITS = 2;
+
+// Everything the machine asks of the world. A null member means nothing is
+// there: no sound, no printer (its port reads 0xFF), silence at EAR, and
+// every load and save fails.
+struct machine_host_t {
+  void (*beeper)(int on);                  // VSYNC's edge at the T-state now: the speaker up (1) or down (0)
+  void (*ay_write)(int reg, int value);    // a write to the AY board's register at the T-state now
+  int (*printer)(int is_out, int value);   // the printer port: a read returns the status byte
+  int (*ear)(void);                        // the tape at EAR: 1 during a pulse's high half
+  int (*load)(int parameter, int method);  // 0 loaded, 1 not, or MACHINE_LOAD_WAITS
+  int (*save)(int parameter, int method);  // 0 saved, 1 not
+};
+extern machine_host_t machine_host;
+
+// The configuration the running machine was built from.
+extern machine_config_t machine_config;
 
 constexpr int MEM_SIZE = 65536;
 constexpr int PAGE_SIZE = 1024;
@@ -29,8 +87,11 @@ constexpr int ram_size_listed(int kib) {
 extern int zx80;               // 1 = ZX80, 0 = ZX81
 extern unsigned char keyports[8];
 
-// Video signals driven by the ports.
+// Video signals driven by the ports, the scan line the picture generator
+// is on, and what the ports note of the VSYNC pulses: the line one began
+// on (vsy) and the pulses ended in the frame (vsync_toggle).
 extern int vsync, hsyncgen, nmigen;
+extern int liney, vsy, vsync_toggle;
 
 // The AY board built in (MACHINE_AY_*), and its selected register: the
 // register-select write of the board sets it, a data write goes to it.
@@ -54,7 +115,6 @@ void mem_map_flat(void);
 // A byte of the address space (wrapped to 16 bits) as the processor reads it,
 // for code outside the instruction loop; the plain array before initmem.
 unsigned char mem_peek(int address);
-void z80_reset(void);
 void common_reset(void);
 
 int in(int high, int low);

@@ -27,7 +27,7 @@ unsigned int tstates;
 int frames;
 int tsmax = 65000;
 unsigned int linestart, nextlinetime, lastvsyncpend;
-int liney, ulacharline, vsy, vsynclen, vsync_toggle, vsync_lasttoggle;
+int ulacharline, vsynclen, vsync_lasttoggle;
 int framewait;
 int nmipend, intpend;
 
@@ -119,6 +119,18 @@ Z80_INLINE z80_end_t whole_instruction(z80_core &core, unsigned &pfx) {
     if (end != Z80_END_DD && end != Z80_END_FD) return end;
     pfx = end == Z80_END_DD ? 1 : 2;
   }
+}
+
+void z80_reset(void) {
+  halted = 0;  // a reset ends a HALT
+  tstates = 0;
+  frames = 0;
+  liney = 0;
+  vsy = 0;
+  linestart = 0;
+  vsync_toggle = 0;
+  vsync_lasttoggle = 0;
+  ay_reg = 0;
 }
 
 int z80_step(void) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "machine/common.h"  // liney, vsy, vsync_toggle
+
 // Main and alternate register sets; f holds the flags in the chip's bit order.
 extern unsigned char a, f, b, c, d, e, h, l;
 extern unsigned char a1, f1, b1, c1, d1, e1, h1, l1;
@@ -69,7 +71,7 @@ extern unsigned int tstates;
 extern int frames;
 extern int tsmax;
 extern unsigned int linestart, nextlinetime, lastvsyncpend;
-extern int liney, ulacharline, vsy, vsynclen, vsync_toggle, vsync_lasttoggle;
+extern int ulacharline, vsynclen, vsync_lasttoggle;
 extern int framewait;
 extern int nmipend, intpend;
 
@@ -91,6 +93,11 @@ extern unsigned char scrnbmp_old[SCRNBMP_SIZE];
 extern int loop_stop;
 constexpr int Z80_STOP_FRAME = 1;  // the frame ended
 constexpr int Z80_STOP_TRAP = 2;   // the LOAD trap waits for the host's answer
+
+// The processor's counters and the picture generator's at their start:
+// the T-states, the frames, the scan line and the VSYNC pulses, and the AY
+// board's register; a reset ends a HALT.
+void z80_reset(void);
 
 // The start of a run (every register 0, the line clock at its start), and
 // the loop, until a stop is requested (machine/machine.h runs them).

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "machine/common.h"
-#include "machine/machine.h"
 #include "machine/z80.h"
 
 #define Z80_INLINE static inline __attribute__((always_inline))

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sound/sound.h"
 
 sdl_sound_t sdl_sound = SDL_SOUND_DEFAULT;
 

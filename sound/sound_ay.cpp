@@ -11,7 +11,9 @@
 #include "machine/z80.h"
 #include "machine/common.h"
 #include "sound/sdl_sound.h"
-#include "sound/sound.h"
+#include "sound/sound_ay.h"
+
+#include "sound/sound_device.h"
 
 unsigned char ay_tone_levels[SOUND_AY_REGISTERS];
 unsigned char sound_ay_registers[SOUND_AY_REGISTERS];

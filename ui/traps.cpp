@@ -5,6 +5,8 @@
 #include "files/rewind.h"
 #include "files/save_states.h"
 #include "ui/toggles.h"
+#include "base/front_end.h"
+#include "machine/machine.h"
 
 int load_file(int parameter, int method) {
   if (method == LOAD_VIA_PENDING) {
@@ -34,7 +36,7 @@ int save_file(int parameter, int method) {
 
 int trap_load(int parameter, int method) {
   load_file_dialog_t &fd = load_file_dialog;
-  const int model = loadsave_current_model();
+  const int model = emulator_model();
   const int known_model = model == 0 || model == 1;
   if (method != LOAD_VIA_ROM_UNNAMED || !known_model) return load_file(parameter, method);
   // Asked again once the selector has closed: the choice, or none.

@@ -11,6 +11,7 @@
 #include "files/file_list.h"
 #include "base/strings.h"
 #include "base/paths.h"
+#include "base/front_end.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void window_title_defaults(void) { window_title[0] = '\0'; }
 
 void window_title_update(void) {
   char title[sizeof window_title];
-  const char *model = loadsave_current_model() == 1 ? "ZX80" : "ZX81";
+  const char *model = emulator_model() == 1 ? "ZX80" : "ZX81";
   const char *program = file_dialog_basename(load_file_dialog.last_loaded);
   if (program[0]) std::snprintf(title, sizeof title, "vemix - %s - %s", model, program);
   else std::snprintf(title, sizeof title, "vemix - %s", model);

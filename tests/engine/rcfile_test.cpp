@@ -20,7 +20,6 @@
 
 #include "engine/sdl_start_up.h"
 #include "files/zxpand_card.h"
-#include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/zxpand.h"
 #include "sound/sdl_sound.h"

@@ -17,7 +17,6 @@
 #include "files/program_files.h"
 #include "files/file_list.h"
 #include "files/save_states.h"
-#include "input/sdl_input.h"
 #include "base/front_end.h"
 #include "machine/machine.h"
 #include "base/roms.h"

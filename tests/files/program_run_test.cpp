@@ -9,7 +9,7 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "input/sdl_input.h"
+#include "base/front_end.h"
 #include "machine/screen.h"
 #include "tests/support/listing.h"
 #include "tests/support/roms.h"

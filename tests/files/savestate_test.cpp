@@ -20,6 +20,7 @@
 #include "files/file_list.h"
 #include "files/save_states.h"
 #include "files/program_files.h"
+#include "sound/sound_ay.h"
 
 namespace {
 

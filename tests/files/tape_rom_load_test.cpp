@@ -13,7 +13,6 @@
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
 #include "files/tape.h"
-#include "input/sdl_input.h"
 #include "input/typing.h"
 #include "machine/common.h"
 #include "machine/machine.h"

@@ -19,6 +19,8 @@
 #include "ui/hotspots.h"
 #include "ui/remap.h"
 #include "video/video_fixture.h"
+#include "input/sdl_keyboard.h"
+#include "ui/keys.h"
 
 namespace {
 

@@ -17,6 +17,9 @@
 #include "files/save_states.h"
 #include "input/keymatrix.h"
 #include "engine/run_loop.h"
+#include "input/sdl_keyboard.h"
+#include "input/sdl_input.h"
+#include "ui/keys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/rcfile.h"
 #include "engine/sdl_start_up.h"
-#include "input/sdl_input.h"
+#include "base/front_end.h"
 #include "input/runopts_controls.h"
 #include "sound/sdl_sound.h"
 #include "support/start_state.h"

@@ -1,6 +1,9 @@
 #include "input/input_fixture.h"
 #include "base/front_end.h"
 #include "ui/requests.h"
+#include "input/sdl_events.h"
+#include "input/sdl_input.h"
+#include "ui/keys.h"
 
 using EventCollection = InputFixture;
 

@@ -1,4 +1,6 @@
 #include "input/input_fixture.h"
+#include "input/sdl_keyboard.h"
+#include "ui/keys.h"
 
 using KeyboardInit = InputFixture;
 

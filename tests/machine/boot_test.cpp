@@ -12,7 +12,6 @@
 #include "input/keymatrix.h"
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
-#include "input/sdl_input.h"
 #include "input/typing.h"
 #include "machine/common.h"
 #include "machine/machine.h"

@@ -10,7 +10,7 @@
 #include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "sound/sound.h"
+#include "base/front_end.h"
 #include "support/start_state.h"
 #include "video/sdl_video.h"
 

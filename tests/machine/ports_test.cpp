@@ -6,11 +6,9 @@
 #include <initializer_list>
 
 #include "engine/sdl_start_up.h"
-#include "input/sdl_input.h"
 #include "machine/common.h"
 #include "machine/machine.h"
 #include "machine/z80.h"
-#include "sound/sound.h"
 #include "support/start_state.h"
 #include "base/front_end.h"
 #include "input/keymatrix.h"

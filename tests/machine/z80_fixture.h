@@ -14,7 +14,7 @@
 #include "engine/sdl_start_up.h"
 #include "machine/common.h"
 #include "machine/z80.h"
-#include "sound/sound.h"
+#include "machine/machine.h"
 #include "support/start_state.h"
 
 struct trap_call_t {

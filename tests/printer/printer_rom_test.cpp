@@ -6,7 +6,7 @@
 #include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
-#include "input/sdl_input.h"
+#include "base/front_end.h"
 #include "input/typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"

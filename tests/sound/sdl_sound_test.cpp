@@ -11,6 +11,8 @@
 #include "input/volume.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
+#include "sound/sound_device.h"
+#include "sound/sound_ay.h"
 #include "sound_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "machine/z80.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
+#include "sound/sound_device.h"
 #include "sound_fixture.h"
 
 namespace {

@@ -19,6 +19,8 @@
 #include "engine/sdl_start_up.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
+#include "sound/sound_device.h"
+#include "sound/sound_ay.h"
 #include "support/rom_files.h"
 #include "support/start_state.h"
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "input/sdl_input.h"
+#include "ui/keys.h"
+
 
 // The SDL 1.2 key symbols in the tables, before the six cursor codes.
 constexpr int KEYNAME_SDL_COUNT = 138;

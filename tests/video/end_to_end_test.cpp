@@ -9,7 +9,9 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
-#include "input/sdl_input.h"
+#include "base/front_end.h"
+#include "input/sdl_events.h"
+#include "input/sdl_keyboard.h"
 #include "support/roms.h"
 #include "tools/screen_text.h"
 #include "ui/remap.h"

@@ -5,7 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "input/sdl_input.h"
+#include "base/roms.h"
+#include "base/front_end.h"
+#include "engine/run_loop.h"
 #include "machine/z80.h"
 #include "video/video_fixture.h"
 

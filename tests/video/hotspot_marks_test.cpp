@@ -6,7 +6,6 @@
 #include <string>
 
 #include "files/file_list.h"
-#include "input/sdl_input.h"
 #include "tests/ui/hotspots_fixture.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"

@@ -7,7 +7,7 @@
 
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
-#include "input/sdl_input.h"
+#include "base/front_end.h"
 #include "video/video_fixture.h"
 
 namespace {

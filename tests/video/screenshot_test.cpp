@@ -9,7 +9,6 @@
 
 #include "base/dirs.h"
 #include "input/sdl_controls.h"
-#include "input/sdl_input.h"
 #include "tests/video/video_fixture.h"
 #include "video/sdl_screenshot.h"
 
