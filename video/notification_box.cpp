@@ -8,7 +8,8 @@
 
 #include "base/paths.h"
 #include "video/sdl_text.h"
-#include "video/sdl_video.h"
+#include "video/sdl_draw.h"
+#include "ui/display.h"
 
 static const char *const who = "notification_show";
 

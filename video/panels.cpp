@@ -14,7 +14,8 @@
 #include "ui/runopts.h"
 #include "ui/runopts_page.h"
 #include "video/sdl_text.h"
-#include "video/sdl_video.h"
+#include "video/sdl_draw.h"
+#include "ui/display.h"
 
 // ---------------------------------------------------------------------------
 // Drawing primitives in the frame's ink and paper

@@ -11,7 +11,9 @@
 #include "base/regular_file.h"
 #include "base/front_end.h"
 #include "video/sdl_text.h"
-#include "video/sdl_video.h"
+#include "video/sdl_draw.h"
+#include "video/sdl_picture.h"
+#include "ui/display.h"
 
 vemixicons_t vemixicons;
 

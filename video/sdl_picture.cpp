@@ -12,7 +12,28 @@
 
 #include "base/front_end.h"
 #include "machine/z80.h"
-#include "video/sdl_text.h"
+#include "video/sdl_draw.h"
+#include "ui/display.h"
+
+unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
+
+picture_columns_t video_picture_columns(int xres, int scale, int xoffset, int is_zx80) {
+  picture_columns_t cols;
+  if (xres >= PICTURE_WIDTH * scale) {
+    cols.first_column = 0;
+    cols.count = PICTURE_WIDTH;
+    cols.screen_x = xoffset;
+    return cols;
+  }
+  int f = xoffset / scale;
+  cols.first_column = f < 0 ? -f : f;
+  if (is_zx80 && xres < 256 * scale) cols.first_column += 16;
+  if (cols.first_column > PICTURE_WIDTH) cols.first_column = PICTURE_WIDTH;
+  cols.count = xres / scale;
+  if (cols.count > PICTURE_WIDTH - cols.first_column) cols.count = PICTURE_WIDTH - cols.first_column;
+  cols.screen_x = 0;
+  return cols;
+}
 
 constexpr int PICTURE_BYTES = PICTURE_WINDOW_BYTES;
 constexpr unsigned char BUFFER_INK = 0;

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "video/sdl_video.h"
+#include "video/sdl_draw.h"
+#include "ui/display.h"
 
 bmf_font_t zx80font, zx81font, zx82font;
 
@@ -21,9 +22,6 @@ bmf_font_t *bmf_font(int font) {
   }
 }
 
-Uint32 map_rgb(SDL_PixelFormat *format, Uint32 rgb) {
-  return SDL_MapRGB(format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-}
 
 Uint32 get_pixel(SDL_Surface *surface, int x, int y) {
   int bpp = surface->format->BytesPerPixel;

@@ -33,9 +33,6 @@ SDL_Surface *BMF_RenderText(int font, const char *text, Uint32 fg, Uint32 bg);
 // fail, which ends the program with who's message.
 void text_blit_at(const char *who, int x, int y, const char *text, Uint32 fg, Uint32 bg);
 
-// An 0xRRGGBB colour as a pixel value of format.
-Uint32 map_rgb(SDL_PixelFormat *format, Uint32 rgb);
-
 // Darkens a rectangle of video.screen by blending black over it.
 void draw_shadow(SDL_Rect rect, int alpha);
 

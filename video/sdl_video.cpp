@@ -26,25 +26,12 @@
 #include "video/sdl_picture.h"
 #include "video/sdl_text.h"
 #include "video/sdl_window.h"
+#include "video/sdl_draw.h"
+#include "ui/display.h"
 
-unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
 video_origins_t video_origins;
-frame_colours_t frame_colours;
 
-void video_fill_or_exit(const char *who, SDL_Surface *dst, SDL_Rect *rect, Uint32 colour) {
-  if (SDL_FillRect(dst, rect, colour) < 0) {
-    fprintf(stderr, "%s: FillRect error: %s\n", who, SDL_GetError());
-    exit(1);
-  }
-}
 
-void video_blit_or_exit(const char *who, SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst,
-                        SDL_Rect *dstrect) {
-  if (SDL_BlitSurface(src, srcrect, dst, dstrect) < 0) {
-    fprintf(stderr, "%s: BlitSurface error: %s\n", who, SDL_GetError());
-    exit(1);
-  }
-}
 
 // ---------------------------------------------------------------------------
 // Mode setting
@@ -100,36 +87,7 @@ int sdl_video_setmode(void) {
 // ---------------------------------------------------------------------------
 // Frame composition
 
-void video_derive_frame_colours(void) {
-  Uint32 fg = (Uint32)colours.emu_fg, bg = (Uint32)colours.emu_bg;
-  if (emulator.invert) {
-    Uint32 t = fg;
-    fg = bg;
-    bg = t;
-  }
-  frame_colours.ink_rgb = fg;
-  frame_colours.paper_rgb = bg;
-  frame_colours.ink = map_rgb(video.screen->format, fg);
-  frame_colours.paper = map_rgb(video.screen->format, bg);
-}
 
-picture_columns_t video_picture_columns(int xres, int scale, int xoffset, int is_zx80) {
-  picture_columns_t cols;
-  if (xres >= PICTURE_WIDTH * scale) {
-    cols.first_column = 0;
-    cols.count = PICTURE_WIDTH;
-    cols.screen_x = xoffset;
-    return cols;
-  }
-  int f = xoffset / scale;
-  cols.first_column = f < 0 ? -f : f;
-  if (is_zx80 && xres < 256 * scale) cols.first_column += 16;
-  if (cols.first_column > PICTURE_WIDTH) cols.first_column = PICTURE_WIDTH;
-  cols.count = xres / scale;
-  if (cols.count > PICTURE_WIDTH - cols.first_column) cols.count = PICTURE_WIDTH - cols.first_column;
-  cols.screen_x = 0;
-  return cols;
-}
 
 // Blits a text surface centred on the screen and frees it; a text that could
 // not be rendered (null) makes the blit fail, which ends the program.

@@ -8,11 +8,6 @@
 #include "ui/display.h"  // video, colours
 
 
-// The byte-per-pixel picture buffer of the picture window: 0 ink, 15 paper.
-constexpr int VGA_GRAPHMEM_SIZE = 65536;
-constexpr int PICTURE_WIDTH = PICTURE_WINDOW_BYTES * 8;
-constexpr int PICTURE_HEIGHT = PICTURE_WINDOW_LINES;
-extern unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
 
 int sdl_video_setmode(void);
 // Columns a message box takes beside its text: its frame and its shadow.
@@ -21,11 +16,6 @@ constexpr int MESSAGE_BOX_MARGIN_CHARS = 4;
 // "/" where one is near (within a long name anywhere), joined by line
 // feeds into out.
 void video_wrap_path(char *out, size_t size, const char *lead, const char *path, int width);
-void scale_surface(SDL_Surface *original, SDL_Surface *scaled);
-// The picture buffer brought up to date from the completed picture
-// (scrnbmp): only the bytes that changed since the last update, or all of
-// them after a refresh request.
-void picture_buffer_update(void);
 // Composes the screen from the picture buffer and every shown component
 // over it, and presents it.
 void video_compose(void);
@@ -41,31 +31,8 @@ struct video_origins_t {
 };
 extern video_origins_t video_origins;
 
-// The four frame colours, derived at the start of every composed frame from
-// emu_fg, emu_bg and the invert setting. ink/paper are mapped screen pixel
-// values, ink_rgb/paper_rgb the same colours as 0xRRGGBB.
-struct frame_colours_t {
-  Uint32 ink, paper;
-  Uint32 ink_rgb, paper_rgb;
-};
-extern frame_colours_t frame_colours;
-void video_derive_frame_colours(void);
 
-// A rectangle of the screen that SDL_FillRect/SDL_BlitSurface failed on
-// ends the program: these print "<who>: FillRect error: ..." or
-// "<who>: BlitSurface error: ..." and exit with status 1.
-void video_fill_or_exit(const char *who, SDL_Surface *dst, SDL_Rect *rect, Uint32 colour);
-void video_blit_or_exit(const char *who, SDL_Surface *src, SDL_Rect *srcrect, SDL_Surface *dst,
-                        SDL_Rect *dstrect);
 
-// Geometry helpers, exposed for the layout code and the tests.
-// Screen column of buffer column 0 and the buffer columns drawn.
-struct picture_columns_t {
-  int first_column;   // first buffer column drawn
-  int count;          // number of buffer columns drawn
-  int screen_x;       // screen column of the first one
-};
-picture_columns_t video_picture_columns(int xres, int scale, int xoffset, int is_zx80);
 
 // A screen of width x height at scale 1 in memory (SDL's dummy video
 // driver, never a window), for a front end that shows its pixels itself

@@ -17,6 +17,9 @@
 #include "video/video_fixture.h"
 #include "base/front_end.h"
 #include "ui/requests.h"
+#include "video/sdl_draw.h"
+#include "video/sdl_text.h"
+#include "ui/display.h"
 
 namespace {
 

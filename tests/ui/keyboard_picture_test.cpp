@@ -22,6 +22,8 @@
 #include "video/sdl_images.h"
 #include "video/sdl_text.h"
 #include "video/sdl_video.h"
+#include "video/sdl_draw.h"
+#include "ui/display.h"
 
 namespace {
 

@@ -10,6 +10,11 @@
 #include "engine/run_loop.h"
 #include "machine/z80.h"
 #include "video/video_fixture.h"
+#include "ui/keys.h"
+#include "video/sdl_draw.h"
+#include "video/sdl_picture.h"
+#include "video/sdl_video.h"
+#include "ui/display.h"
 
 using vemix_test::VideoFixture;
 

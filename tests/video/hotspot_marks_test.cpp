@@ -10,6 +10,9 @@
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "video/sdl_hotspot_marks.h"
+#include "ui/keys.h"
+#include "video/sdl_draw.h"
+#include "ui/display.h"
 
 namespace {
 

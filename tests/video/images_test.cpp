@@ -8,6 +8,11 @@
 #include <string>
 
 #include "video/video_fixture.h"
+#include "base/front_end.h"
+#include "video/sdl_picture.h"
+#include "video/sdl_video.h"
+#include "video/sdl_text.h"
+#include "ui/display.h"
 
 using vemix_test::VideoFixture;
 

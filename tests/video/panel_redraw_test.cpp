@@ -7,6 +7,11 @@
 #include "input/sdl_controls.h"
 #include "ui/runopts.h"
 #include "video/video_fixture.h"
+#include "base/front_end.h"
+#include "engine/run_loop.h"
+#include "video/sdl_picture.h"
+#include "video/sdl_video.h"
+#include "ui/display.h"
 
 using vemix_test::VideoFixture;
 

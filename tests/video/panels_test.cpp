@@ -23,6 +23,10 @@
 #include "ui/runopts_page.h"
 #include "video/panels.h"
 #include "video/video_fixture.h"
+#include "base/front_end.h"
+#include "ui/keys.h"
+#include "video/sdl_draw.h"
+#include "ui/display.h"
 
 using vemix_test::rgb_image;
 
