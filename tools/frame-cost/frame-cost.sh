@@ -55,7 +55,7 @@ count() {
   local name=$1 exe=$PWD/$build/$2 settings=$3
   shift 3
   local frame_end
-  frame_end=0x$(mipsel-linux-gnu-nm "$exe" | awk '$3 == "_Z11frame_pausev" {print $1}')
+  frame_end=0x$(mipsel-linux-gnu-nm "$exe" | awk '$3 == "_Z11pacing_waitv" {print $1}')
   local options="frame=$frame_end,skip=$SKIP,frames=$FRAMES"
   [ $profile = 1 ] && options+=",profile=$work/$name.profile"
   rm -rf "$work/local"
