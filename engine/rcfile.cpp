@@ -1,5 +1,6 @@
-// The configuration file. One table per group of keys (general settings,
-// colours, remapping fields) drives both the reader and the writer, so a key
+// The configuration file. The options table (ui/options.h) gives the
+// settings and colours, and a table of the remapping fields here the
+// remapping blocks; each drives both the reader and the writer, so a key
 // has its text forms, its range and its field in exactly one place.
 #include "engine/rcfile.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/dirs.h"
 #include "base/replace_file.h"
@@ -25,6 +27,7 @@
 #include "video/sdl_images.h"
 #include "video/sdl_video.h"
 #include "ui/keys.h"
+#include "ui/options.h"
 
 
 namespace {
@@ -42,13 +45,6 @@ struct name_value {
 };
 
 constexpr name_value BOOLEAN_TEXTS[] = {{"TRUE", 1}, {"1", 1}, {"FALSE", 0}, {"0", 0}};
-constexpr name_value SPEED_TEXTS[] = {{"200", 10}, {"100", 20}, {"66", 30}, {"50", 40}};
-constexpr name_value MODEL_TEXTS[] = {{"MODEL_ZX80", 1}, {"MODEL_ZX81", 0}};
-constexpr name_value ZXPAND_RAM_TEXTS[] = {{"8-40K", 0}, {"16-48K", 1}};
-constexpr name_value SOUND_DEVICE_TEXTS[] = {{"DEVICE_NONE", DEVICE_NONE},
-                                             {"DEVICE_QUICKSILVA", DEVICE_QUICKSILVA},
-                                             {"DEVICE_ZONX", DEVICE_ZONX},
-                                             {"DEVICE_VSYNC", DEVICE_VSYNC}};
 constexpr name_value INPUT_DEVICE_TEXTS[] = {{"DEVICE_KEYBOARD", DEVICE_KEYBOARD},
                                              {"DEVICE_JOYSTICK", DEVICE_JOYSTICK},
                                              {"DEVICE_CURSOR", DEVICE_CURSOR}};
@@ -95,115 +91,67 @@ int scan_integer(const char *value, int *out, int base) {
 }
 
 // ---------------------------------------------------------------------------
-// General settings
+// Settings and colours: the options table's rows with a configuration key
 
-int *model_field() { return &machine_settings.model; }
-int *show_input_id_field() { return &show_input_id; }
-int *dead_zone_field() { return &joystick_dead_zone; }
-int *delay_field() { return &key_repeat.delay; }
-int *interval_field() { return &key_repeat.interval; }
-int *speed_field() { return &emulator.speed; }
-int *frameskip_field() { return &emulator.frameskip; }
-int *ramsize_field() { return &machine_settings.ramsize; }
-int *invert_field() { return &emulator.invert; }
-int *wrx_field() { return &machine_settings.wrx; }
-int *chr128_field() { return &machine_settings.chr128; }
-int *lowram_field() { return &machine_settings.lowram; }
-int *zxpand_field() { return &zxpand_settings.fitted; }
-int *zxpand_ram_field() { return &zxpand_settings.ram_high; }
-int *zxpand_autoload_field() { return &zxpand_settings.menu_autoload; }
-int *zxpand_ramtop_field() { return &zxpand_settings.ramtop_kib; }
-int *volume_field() { return &sdl_sound.volume; }
-int *sound_device_field() { return &sdl_sound.device; }
-int *stereo_field() { return &sdl_sound.stereo; }
-int *alpha_field() { return &vkeyb.alpha; }
-int *autohide_field() { return &vkeyb.autohide; }
-int *toggle_shift_field() { return &vkeyb.toggle_shift; }
-
-bool ramsize_accepted(unsigned value) { return ram_size_listed(static_cast<int>(value)); }
-
-enum setting_kind { SETTING_BOOLEAN, SETTING_INTEGER, SETTING_CHOICE };
-
-struct setting {
-  const char *key;
-  setting_kind kind;
-  int *(*field)();
-  choices texts;              // SETTING_BOOLEAN, SETTING_CHOICE
-  unsigned low, high;         // SETTING_INTEGER: accepted range, compared unsigned
-  bool (*accepted)(unsigned); // SETTING_INTEGER: a set instead of a range
-  const char *try_text;       // SETTING_INTEGER: the accepted values as told
-};
-
-constexpr choices NO_TEXTS = {nullptr, 0};
-
-const setting SETTINGS[] = {
-    {"show_input_id", SETTING_BOOLEAN, show_input_id_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
-    {"joystick_dead_zone", SETTING_INTEGER, dead_zone_field, NO_TEXTS, 1, 99, nullptr, "1 to 99"},
-    {"key_repeat.delay", SETTING_INTEGER, delay_field, NO_TEXTS, 80, 520, nullptr, "80 to 520"},
-    {"key_repeat.interval", SETTING_INTEGER, interval_field, NO_TEXTS, 80, 520, nullptr, "80 to 520"},
-    {"emulator.speed", SETTING_CHOICE, speed_field, choices_of(SPEED_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.frameskip", SETTING_INTEGER, frameskip_field, NO_TEXTS, 0, 9, nullptr, "0 to 9"},
-    {"emulator.model", SETTING_CHOICE, model_field, choices_of(MODEL_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.ramsize", SETTING_INTEGER, ramsize_field, NO_TEXTS, 0, 0, ramsize_accepted, RAM_SIZES_TEXT},
-    {"emulator.invert", SETTING_BOOLEAN, invert_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.wrx", SETTING_BOOLEAN, wrx_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.chr128", SETTING_BOOLEAN, chr128_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.lowram", SETTING_BOOLEAN, lowram_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.zxpand", SETTING_BOOLEAN, zxpand_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.zxpand_ram", SETTING_CHOICE, zxpand_ram_field, choices_of(ZXPAND_RAM_TEXTS), 0, 0, nullptr, nullptr},
-    {"emulator.zxpand_autoload", SETTING_BOOLEAN, zxpand_autoload_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr,
-     nullptr},
-    {"emulator.zxpand_ramtop", SETTING_INTEGER, zxpand_ramtop_field, NO_TEXTS, ZXPAND_RAMTOP_MIN_KIB,
-     ZXPAND_RAMTOP_MAX_KIB, nullptr, "17 to 48"},
-    {"sound.volume", SETTING_INTEGER, volume_field, NO_TEXTS, 0, 128, nullptr, "0 to 128"},
-    {"sound.device", SETTING_CHOICE, sound_device_field, choices_of(SOUND_DEVICE_TEXTS), 0, 0, nullptr, nullptr},
-    {"sound.stereo", SETTING_BOOLEAN, stereo_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
-    {"vkeyb.alpha", SETTING_INTEGER, alpha_field, NO_TEXTS, 0, 255, nullptr, "0 to 255"},
-    {"vkeyb.autohide", SETTING_BOOLEAN, autohide_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr, nullptr},
-    {"vkeyb.toggle_shift", SETTING_BOOLEAN, toggle_shift_field, choices_of(BOOLEAN_TEXTS), 0, 0, nullptr,
-     nullptr},
-};
-constexpr int SETTING_COUNT = sizeof SETTINGS / sizeof SETTINGS[0];
-
-// Settings whose value is a text, kept as it is written.
-struct text_setting {
-  const char *key;
-  char *field;
-  std::size_t size;
-};
-const text_setting TEXT_SETTINGS[] = {{"emulator.zxpand_dir", zxpand_card_dir, sizeof zxpand_card_dir}};
-constexpr int TEXT_SETTING_COUNT = sizeof TEXT_SETTINGS / sizeof TEXT_SETTINGS[0];
-
-bool setting_accepts(const setting &s, int value) {
-  unsigned v = static_cast<unsigned>(value);
-  return s.accepted ? s.accepted(v) : (v >= s.low && v <= s.high);
+// A setting's value from the text after its key, into *out: a boolean or a
+// choice names a value, a number and a colour are scanned (a colour in
+// hexadecimal). Returns 0 and leaves *out when the text gives none.
+int option_from_text(const option_t &o, const char *value, int *out) {
+  switch (o.kind) {
+    case OPTION_BOOLEAN:
+    case OPTION_CHOICE:
+      for (int n = 0; n < o.value_count; n++) {
+        if (std::strcmp(o.values[n].config, value) != 0) continue;
+        *out = o.values[n].value;
+        return 1;
+      }
+      return 0;
+    case OPTION_NUMBER:
+      return scan_integer(value, out, 0);
+    case OPTION_COLOUR:
+      return scan_integer(value, out, 16);
+    case OPTION_TEXT:
+      return 0;  // taken by take_setting
+  }
+  return 0;
 }
 
-// ---------------------------------------------------------------------------
-// Colours
+// A number must be one of its list or within its range, compared unsigned.
+bool option_accepts(const option_t &o, int value) {
+  if (o.kind != OPTION_NUMBER) return true;
+  if (o.list) {
+    for (int n = 0; n < o.list_size; n++)
+      if (o.list[n] == value) return true;
+    return false;
+  }
+  unsigned v = static_cast<unsigned>(value);
+  return v >= static_cast<unsigned>(o.low) && v <= static_cast<unsigned>(o.high);
+}
 
-struct colour_key {
-  const char *key;
-  int colours_t::*field;
-};
-
-const colour_key COLOURS[] = {
-    {"colour.emu_fg", &colours_t::emu_fg},
-    {"colour.emu_bg", &colours_t::emu_bg},
-    {"colour.hs_load_selected", &colours_t::hs_load_selected},
-    {"colour.hs_load_pressed", &colours_t::hs_load_pressed},
-    {"colour.hs_vkeyb_zx80_selected", &colours_t::hs_vkeyb_zx80_selected},
-    {"colour.hs_vkeyb_zx80_pressed", &colours_t::hs_vkeyb_zx80_pressed},
-    {"colour.hs_vkeyb_zx80_toggle_pressed", &colours_t::hs_vkeyb_zx80_toggle_pressed},
-    {"colour.hs_vkeyb_zx81_selected", &colours_t::hs_vkeyb_zx81_selected},
-    {"colour.hs_vkeyb_zx81_pressed", &colours_t::hs_vkeyb_zx81_pressed},
-    {"colour.hs_vkeyb_zx81_toggle_pressed", &colours_t::hs_vkeyb_zx81_toggle_pressed},
-    {"colour.hs_ctb_selected", &colours_t::hs_ctb_selected},
-    {"colour.hs_ctb_pressed", &colours_t::hs_ctb_pressed},
-    {"colour.hs_options_selected", &colours_t::hs_options_selected},
-    {"colour.hs_options_pressed", &colours_t::hs_options_pressed},
-};
-constexpr int COLOUR_COUNT = sizeof COLOURS / sizeof COLOURS[0];
+void write_option(std::FILE *fp, const option_t &o) {
+  const int value = o.field ? *o.field() : 0;
+  const option_value_t *choice = nullptr;
+  switch (o.kind) {
+    case OPTION_NUMBER:
+      std::fprintf(fp, "%s=%i\n", o.config_key, value);
+      break;
+    case OPTION_BOOLEAN:
+      std::fprintf(fp, "%s=%s\n", o.config_key, value ? "TRUE" : "FALSE");
+      break;
+    case OPTION_CHOICE:
+      for (int n = 0; n < o.value_count && !choice; n++)
+        if (o.values[n].value == value) choice = &o.values[n];
+      std::fprintf(fp, "%s=%s\n", o.config_key, choice ? choice->config : "");
+      break;
+    case OPTION_COLOUR:
+      std::fprintf(fp, "%s=%06x\n", o.config_key, static_cast<unsigned>(value));
+      break;
+    case OPTION_TEXT:
+      // A text that would end its line early is not kept.
+      std::fprintf(fp, "%s=%s\n", o.config_key, std::strpbrk(o.text->setting(), "\r\n") ? "" : o.text->setting());
+      break;
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Remapping blocks
@@ -268,10 +216,9 @@ int components_value(const char *value) {
 // Everything a file gives, held until the whole file has been read.
 struct holding {
   char version[RCFILE_LINE_MAX + 1];
-  int settings[SETTING_COUNT];
-  char texts[TEXT_SETTING_COUNT][RCFILE_LINE_MAX + 1];
-  bool texts_given[TEXT_SETTING_COUNT];
-  int colours[COLOUR_COUNT];
+  int settings[OPTION_COUNT];
+  std::string texts[OPTION_COUNT];  // OPTION_TEXT
+  bool texts_given[OPTION_COUNT];
   ctrl_remap_t remaps[MAX_CTRL_REMAPS];
   int remap_index;
   int remaps_read;
@@ -282,7 +229,6 @@ void holding_clear(holding &h) {
   h.version[0] = '\0';
   for (int &value : h.settings) value = NOT_GIVEN;
   for (bool &given : h.texts_given) given = false;
-  for (int &value : h.colours) value = NOT_GIVEN;
   for (ctrl_remap_t &entry : h.remaps) entry = {-1, -1, -1, -1, -1, -1, -1};
   h.remap_index = -1;
   h.remaps_read = 0;
@@ -297,13 +243,12 @@ const char *value_of(const char *line, const char *key) {
 }
 
 void take_setting(holding &h, int n, const char *value) {
-  const setting &s = SETTINGS[n];
-  if (s.kind == SETTING_INTEGER) {
-    scan_integer(value, &h.settings[n], 0);
+  if (OPTIONS[n].kind != OPTION_TEXT) {
+    option_from_text(OPTIONS[n], value, &h.settings[n]);
     return;
   }
-  int chosen = choice_value(s.texts, value);
-  if (chosen != NOT_GIVEN) h.settings[n] = chosen;
+  h.texts[n] = value;
+  h.texts_given[n] = true;
 }
 
 void open_remap_entry(holding &h, const char *value) {
@@ -332,15 +277,8 @@ void take_remap_field(holding &h, const remap_key &k, const char *value) {
 void take_line(holding &h, const char *line) {
   const char *value;
   if ((value = value_of(line, "version"))) std::sscanf(value, "%255s", h.version);
-  for (int n = 0; n < SETTING_COUNT; n++)
-    if ((value = value_of(line, SETTINGS[n].key))) take_setting(h, n, value);
-  for (int n = 0; n < TEXT_SETTING_COUNT; n++) {
-    if (!(value = value_of(line, TEXT_SETTINGS[n].key))) continue;
-    std::snprintf(h.texts[n], sizeof h.texts[n], "%s", value);
-    h.texts_given[n] = true;
-  }
-  for (int n = 0; n < COLOUR_COUNT; n++)
-    if ((value = value_of(line, COLOURS[n].key))) scan_integer(value, &h.colours[n], 16);
+  for (int n = 0; n < OPTION_COUNT; n++)
+    if ((value = value_of(line, OPTIONS[n].config_key))) take_setting(h, n, value);
   for (const remap_key &k : REMAP_KEYS) {
     if (!(value = value_of(line, k.key))) continue;
     if (k.kind == REMAP_COMPONENTS)
@@ -391,22 +329,21 @@ void read_file(std::FILE *fp, holding &h) {
 }
 
 void apply_settings(const holding &h) {
-  for (int n = 0; n < SETTING_COUNT; n++) {
-    const setting &s = SETTINGS[n];
-    int value = h.settings[n];
-    if (value == NOT_GIVEN) continue;
-    if (s.kind == SETTING_INTEGER && !setting_accepts(s, value)) {
-      std::fprintf(stderr, "%s: %s within rcfile is invalid: try %s\n", READER, s.key, s.try_text);
+  for (int n = 0; n < OPTION_COUNT; n++) {
+    const option_t &o = OPTIONS[n];
+    if (o.kind == OPTION_TEXT) {
+      if (h.texts_given[n] && h.texts[n].size() < static_cast<std::size_t>(o.text->size))
+        std::snprintf(o.text->setting(), o.text->size, "%s", h.texts[n].c_str());
       continue;
     }
-    *s.field() = value;
+    int value = h.settings[n];
+    if (value == NOT_GIVEN) continue;
+    if (!option_accepts(o, value)) {
+      std::fprintf(stderr, "%s: %s within rcfile is invalid: try %s\n", READER, o.config_key, o.range_text);
+      continue;
+    }
+    *o.field() = value;
   }
-  for (int n = 0; n < TEXT_SETTING_COUNT; n++) {
-    const text_setting &t = TEXT_SETTINGS[n];
-    if (h.texts_given[n] && std::strlen(h.texts[n]) < t.size) std::snprintf(t.field, t.size, "%s", h.texts[n]);
-  }
-  for (int n = 0; n < COLOUR_COUNT; n++)
-    if (h.colours[n] != NOT_GIVEN) colours.*COLOURS[n].field = h.colours[n];
 }
 
 void apply_remaps(holding &h) {
@@ -500,21 +437,14 @@ void write_remap(std::FILE *fp, const ctrl_remap_t &entry) {
 
 void write_settings(std::FILE *fp) {
   std::fprintf(fp, "\nversion=%s\n", RCFILE_VERSION);
-  for (const setting &s : SETTINGS) {
-    int value = *s.field();
-    if (s.kind == SETTING_INTEGER)
-      std::fprintf(fp, "%s=%i\n", s.key, value);
-    else if (s.kind == SETTING_BOOLEAN)
-      std::fprintf(fp, "%s=%s\n", s.key, value ? "TRUE" : "FALSE");
-    else
-      std::fprintf(fp, "%s=%s\n", s.key, choice_text(s.texts, value));
-  }
-  // A text that would end its line early is not kept.
-  for (const text_setting &t : TEXT_SETTINGS)
-    std::fprintf(fp, "%s=%s\n", t.key, std::strpbrk(t.field, "\r\n") ? "" : t.field);
+  // The settings, the texts after them, then the colours after a blank line.
+  for (const option_t &o : OPTIONS)
+    if (o.kind != OPTION_COLOUR && o.kind != OPTION_TEXT) write_option(fp, o);
+  for (const option_t &o : OPTIONS)
+    if (o.kind == OPTION_TEXT) write_option(fp, o);
   std::fputc('\n', fp);
-  for (const colour_key &c : COLOURS)
-    std::fprintf(fp, "%s=%06x\n", c.key, static_cast<unsigned>(colours.*c.field));
+  for (const option_t &o : OPTIONS)
+    if (o.kind == OPTION_COLOUR) write_option(fp, o);
   std::fputc('\n', fp);
   for (const ctrl_remap_t &entry : ctrl_remaps)
     if (entry.device != -1) write_remap(fp, entry);

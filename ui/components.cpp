@@ -4,9 +4,9 @@
 #include "files/save_states.h"
 #include "base/front_end.h"
 #include "ui/dialog.h"
-#include "ui/runopts.h"
 #include "ui/vkeyb.h"
 
+runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES];
 int load_selector_state;
 
 int runtime_options_which(void) {

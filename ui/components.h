@@ -2,6 +2,8 @@
 // receives input.
 #pragma once
 
+#include "ui/options.h"  // RUNTIME_OPTIONS_PAGES
+
 // Component bits.
 constexpr int COMP_EMU = 0x001;
 constexpr int COMP_LOAD = 0x002;
@@ -16,6 +18,14 @@ constexpr int COMP_LDFILE = 0x100;
 constexpr int COMP_SSTATE = 0x200;
 constexpr int COMP_DIALOG = 0x400;
 constexpr int COMP_ALL = 0x7FF;
+
+// The runtime-options pages (COMP_RUNOPTS0 ... COMP_RUNOPTS3).
+struct runtime_options_t {
+  int state;    // 1 while the page is shown (at most one page at a time)
+  int xoffset;  // top-left corner of the page on screen
+  int yoffset;
+};
+extern runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES];
 
 // Shown word of the load selector under the picture (COMP_LOAD).
 extern int load_selector_state;

@@ -11,7 +11,7 @@
 #include "files/save_states.h"
 #include "base/front_end.h"
 #include "ui/display.h"
-#include "ui/runopts.h"
+#include "ui/options.h"
 #include "ui/vkeyb.h"
 
 hotspot_t hotspots[MAX_HOTSPOTS];
@@ -49,23 +49,14 @@ constexpr group_keys DEFAULT_GROUPS[] = {
      1 + HS_CTB_ICON_COUNT,
      {NOKEY, SDLK_F10, SDLK_F12, SDLK_F6, SDLK_F7, SDLK_HOME, SDLK_END, SDLK_F8, SDLK_F4, SDLK_F5, SDLK_F3,
       SDLK_F2}},
-    {HS_RUNOPTS0_RUNOPTS0,
-     COMP_RUNOPTS0,
-     12,
-     {NOKEY, SDLK_HOME, SDLK_END, SDLK_INSERT, SDLK_DELETE, SDLK_LEFTBRACKET, SDLK_RIGHTBRACKET, NOKEY, NOKEY,
-      HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
-    {HS_RUNOPTS0_WRX, COMP_RUNOPTS0, 3, {SDLK_w, SDLK_c, SDLK_l}},
-    {HS_RUNOPTS0_ZXPAND, COMP_RUNOPTS0, 7, {SDLK_z, SDLK_8, SDLK_6, SDLK_m, SDLK_COMMA, SDLK_PERIOD, SDLK_d}},
-    {HS_RUNOPTS1_RUNOPTS1,
-     COMP_RUNOPTS1,
-     11,
-     {NOKEY, SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5, SDLK_6, SDLK_PAGEUP, HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
-    {HS_RUNOPTS2_RUNOPTS2,
-     COMP_RUNOPTS2,
-     23,
-     {NOKEY,  SDLK_MINUS, SDLK_EQUALS, SDLK_HOME, SDLK_END, SDLK_INSERT, SDLK_DELETE, SDLK_1,
-      SDLK_2, SDLK_7,     SDLK_8,      SDLK_3,    SDLK_4,   SDLK_9,      SDLK_0,      SDLK_5,
-      SDLK_6, SDLK_LEFTBRACKET, SDLK_RIGHTBRACKET, SDLK_PAGEUP, HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
+    // The option pages' backgrounds, spare records and bottom rows; their
+    // options' records are the options table's.
+    {HS_RUNOPTS0_RUNOPTS0, COMP_RUNOPTS0, 1, {NOKEY}},
+    {HS_RUNOPTS0_SPARE0, COMP_RUNOPTS0, 5, {NOKEY, NOKEY, HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
+    {HS_RUNOPTS1_RUNOPTS1, COMP_RUNOPTS1, 1, {NOKEY}},
+    {HS_RUNOPTS1_BACK, COMP_RUNOPTS1, 4, {SDLK_PAGEUP, HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
+    {HS_RUNOPTS2_RUNOPTS2, COMP_RUNOPTS2, 1, {NOKEY}},
+    {HS_RUNOPTS2_BACK, COMP_RUNOPTS2, 4, {SDLK_PAGEUP, HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
     {HS_RUNOPTS3_RUNOPTS3, COMP_RUNOPTS3, 1, {NOKEY}},
     {HS_RUNOPTS3_JDEV_LTRIG,
      COMP_RUNOPTS3,
@@ -105,6 +96,16 @@ static void table_defaults(void) {
     for (int k = 0; k < g.count; k++) {
       hotspots[g.first + k].group = g.group;
       hotspots[g.first + k].key_id = g.keys[k];
+    }
+  }
+  // The options' controls: each record on its option's page, with the key
+  // the control answers.
+  for (const option_t &o : OPTIONS) {
+    for (int c = 0; c < o.control_count; c++) {
+      const option_control_t &control = o.controls[c];
+      if (control.hotspot < 0) continue;
+      hotspots[control.hotspot].group = COMP_RUNOPTS0 << o.page;
+      hotspots[control.hotspot].key_id = control.key;
     }
   }
   // The drawn ZX keyboard of the button mapper: each key names itself.
@@ -246,33 +247,14 @@ static void layout_runopts(int s) {
     page[p].hit(page_background[p], 0, 0, 256, 192, HL_NONE);
   }
 
-  static constexpr base_rect page1[] = {
-      {HS_RUNOPTS0_ZX80, 20, 28, 60, 16},          {HS_RUNOPTS0_ZX81, 100, 28, 60, 16},
-      {HS_RUNOPTS0_RAM_DN, 76, 44, 16, 16},        {HS_RUNOPTS0_RAM_UP, 132, 44, 16, 16},
-      {HS_RUNOPTS0_FRAMESKIP_DN, 76, 60, 16, 16},  {HS_RUNOPTS0_FRAMESKIP_UP, 132, 60, 16, 16},
-      {HS_RUNOPTS0_SPARE0, 0, 0, 16, 16},          {HS_RUNOPTS0_SPARE1, 0, 0, 16, 16},
-      {HS_RUNOPTS0_WRX, 20, 76, 108, 16},          {HS_RUNOPTS0_CHR128, 20, 92, 156, 16},
-      {HS_RUNOPTS0_LOWRAM, 20, 108, 124, 16},
-      {HS_RUNOPTS0_ZXPAND, 20, 124, 84, 16},       {HS_RUNOPTS0_ZXPAND_LOW, 116, 124, 52, 16},
-      {HS_RUNOPTS0_ZXPAND_HIGH, 180, 124, 68, 16}, {HS_RUNOPTS0_ZXPAND_MENU, 20, 140, 76, 16},
-      {HS_RUNOPTS0_RAMTOP_DN, 164, 140, 16, 16},   {HS_RUNOPTS0_RAMTOP_UP, 220, 140, 16, 16},
-      {HS_RUNOPTS0_ZXPAND_CARD, 20, 156, 228, 16}};
-  static constexpr base_rect page2[] = {
-      {HS_RUNOPTS1_DEVICE_NONE, 20, 28, 60, 16},  {HS_RUNOPTS1_DEVICE_AY, 20, 44, 132, 16},
-      {HS_RUNOPTS1_DEVICE_QS, 44, 60, 204, 16},   {HS_RUNOPTS1_DEVICE_ZONX, 44, 76, 148, 16},
-      {HS_RUNOPTS1_ACB_STEREO, 44, 92, 108, 16},  {HS_RUNOPTS1_DEVICE_VSYNC, 20, 108, 172, 16}};
-  // Page 3: volume and key-repeat arrows, then the colour arrows in record
-  // order (foreground red, background red, foreground green ...).
-  static constexpr base_rect page3[] = {
-      {HS_RUNOPTS2_VOLUME_DN, 84, 12, 16, 16},       {HS_RUNOPTS2_VOLUME_UP, 148, 12, 16, 16},
-      {HS_RUNOPTS2_KRDELAY_DN, 84, 44, 16, 16},      {HS_RUNOPTS2_KRDELAY_UP, 148, 44, 16, 16},
-      {HS_RUNOPTS2_KRINTERVAL_DN, 84, 60, 16, 16},   {HS_RUNOPTS2_KRINTERVAL_UP, 148, 60, 16, 16},
-      {HS_RUNOPTS2_FIRST_COLOUR + 0, 68, 92, 16, 16},   {HS_RUNOPTS2_FIRST_COLOUR + 1, 108, 92, 16, 16},
-      {HS_RUNOPTS2_FIRST_COLOUR + 2, 188, 92, 16, 16},  {HS_RUNOPTS2_FIRST_COLOUR + 3, 228, 92, 16, 16},
-      {HS_RUNOPTS2_FIRST_COLOUR + 4, 68, 108, 16, 16},  {HS_RUNOPTS2_FIRST_COLOUR + 5, 108, 108, 16, 16},
-      {HS_RUNOPTS2_FIRST_COLOUR + 6, 188, 108, 16, 16}, {HS_RUNOPTS2_FIRST_COLOUR + 7, 228, 108, 16, 16},
-      {HS_RUNOPTS2_FIRST_COLOUR + 8, 68, 124, 16, 16},  {HS_RUNOPTS2_FIRST_COLOUR + 9, 108, 124, 16, 16},
-      {HS_RUNOPTS2_FIRST_COLOUR + 10, 188, 124, 16, 16}, {HS_RUNOPTS2_LAST_COLOUR, 228, 124, 16, 16}};
+  // The options' records, in base pixels from their page's origin.
+  for (const option_t &o : OPTIONS) {
+    for (int c = 0; c < o.control_count; c++) {
+      const option_control_t &r = o.controls[c];
+      if (r.hotspot >= 0) page[o.page].hit(r.hotspot, r.x, r.y, r.w, r.h);
+    }
+  }
+  static constexpr base_rect page1[] = {{HS_RUNOPTS0_SPARE0, 0, 0, 16, 16}, {HS_RUNOPTS0_SPARE1, 0, 0, 16, 16}};
   static constexpr base_rect page4[] = {
       {HS_RUNOPTS3_JDEV_LTRIG, 32, 20, 24, 16}, {HS_RUNOPTS3_JDEV_RTRIG, 200, 20, 24, 16},
       {HS_RUNOPTS3_JDEV_LEFT, 32, 52, 8, 16},   {HS_RUNOPTS3_JDEV_RIGHT, 48, 52, 8, 16},
@@ -280,8 +262,6 @@ static void layout_runopts(int s) {
       {HS_RUNOPTS3_JDEV_A, 224, 52, 8, 16},     {HS_RUNOPTS3_JDEV_B, 208, 60, 8, 16},
       {HS_RUNOPTS3_JDEV_Y, 192, 52, 8, 16},     {HS_RUNOPTS3_JDEV_X, 208, 44, 8, 16}};
   for (const base_rect &r : page1) page[0].hit(r.index, r.x, r.y, r.w, r.h);
-  for (const base_rect &r : page2) page[1].hit(r.index, r.x, r.y, r.w, r.h);
-  for (const base_rect &r : page3) page[2].hit(r.index, r.x, r.y, r.w, r.h);
   for (const base_rect &r : page4) page[3].hit(r.index, r.x, r.y, r.w, r.h);
 
   // SELECT and START are 24.8 base pixels wide: their width is worked out

@@ -1,7 +1,9 @@
-// The runtime options: the working copies behind the four pages, and what
-// Save commits (input/runopts_controls.cpp is what each control does). Model, RAM size and sound device are
-// edited on copies because changing them rebuilds the machine; the other
-// settings act at once and are put back when the options are left unsaved.
+// The runtime options' transits: opening, Save and leaving, over the options
+// table (input/runopts_controls.cpp is what each control does). The options
+// taken on Save (those a new machine takes, and the boards) are edited on
+// working copies; the others act at once and those the table marks are put
+// back when the options are left unsaved. The button mapper's joystick
+// captures are taken by Save too.
 #include "ui/runopts.h"
 
 #include <cstdio>
@@ -16,40 +18,18 @@
 #include "ui/hotspots.h"
 #include "ui/keys.h"
 #include "ui/remap.h"
-#include "ui/runopts_page.h"
-#include "ui/zxpand_options.h"
+#include "ui/options.h"
 
-runtime_options_t runtime_options[RUNTIME_OPTIONS_PAGES] = {
-    {0, 0, 0, runtime_options_text0},
-    {0, 0, 0, runtime_options_text1},
-    {0, 0, 0, runtime_options_text2},
-    {0, 0, 0, runtime_options_text3},
-};
-int runopts_emulator_model;
-int runopts_emulator_ramsize;
-int runopts_emulator_wrx;
-int runopts_emulator_chr128;
-int runopts_emulator_lowram;
-int runopts_sound_device;
-int runopts_sound_stereo;
 int runopts_joy_cfg_id[JOY_CFG_BUTTONS];
 joy_cfg_t joy_cfg;
 int last_runopts_comp = COMP_RUNOPTS0;
 
 namespace {
 
-// The live settings as they were when the options opened, and the argument
-// of the previous transit.
-struct runopts_saved_t {
-  int frameskip;
-  int delay;
-  int interval;
-  int emu_fg;
-  int emu_bg;
-  int dead_zone;
-  int last_state;
-};
-runopts_saved_t saved;
+// The settings of the options put back, as they were when the options
+// opened, and the argument of the previous transit.
+int saved[OPTION_COUNT];
+int last_transit;
 
 constexpr int CHANGES_SAVED_MS = 1250;
 
@@ -167,34 +147,27 @@ void commit_joystick_captures(void) {
 // Transit
 
 void open_options(void) {
-  runopts_emulator_model = emulator_model();
-  runopts_emulator_ramsize = machine_settings.ramsize;
-  runopts_emulator_wrx = machine_settings.wrx;
-  runopts_emulator_chr128 = machine_settings.chr128;
-  runopts_emulator_lowram = machine_settings.lowram;
-  zxpand_options_open();
-  runopts_sound_device = sdl_sound.device;
-  runopts_sound_stereo = sdl_sound.stereo;
-  saved.frameskip = emulator.frameskip;
-  saved.delay = key_repeat.delay;
-  saved.interval = key_repeat.interval;
-  saved.emu_fg = colours.emu_fg;
-  saved.emu_bg = colours.emu_bg;
-  saved.dead_zone = joystick_dead_zone;
+  for (int id = 0; id < OPTION_COUNT; id++) {
+    const option_t &o = OPTIONS[id];
+    if (o.kind == OPTION_TEXT)
+      std::snprintf(o.text->working(), o.text->size, "%s", o.text->setting());
+    else if (o.needs & OPTION_TAKEN_ON_SAVE)
+      option_working[id] = option_value(id);
+    if (o.needs & OPTION_PUT_BACK) saved[id] = option_value(id);
+  }
   for (int &button : runopts_joy_cfg_id) button = -1;
 }
 
 void save_options(void) {
   notification_show("Options", "Changes saved", CHANGES_SAVED_MS);
   rcfile.rewrite = 1;
-  if (emulator_model() != runopts_emulator_model) emulator_set_model(runopts_emulator_model);
-  if (machine_settings.ramsize != runopts_emulator_ramsize) machine_settings.ramsize = runopts_emulator_ramsize;
-  machine_settings.wrx = runopts_emulator_wrx;
-  machine_settings.chr128 = runopts_emulator_chr128;
-  machine_settings.lowram = runopts_emulator_lowram;
-  zxpand_options_save();
-  if (sdl_sound.device != runopts_sound_device) sdl_sound.device = runopts_sound_device;
-  if (sdl_sound.stereo != runopts_sound_stereo) sdl_sound.stereo = runopts_sound_stereo;
+  for (int id = 0; id < OPTION_COUNT; id++) {
+    const option_t &o = OPTIONS[id];
+    if (o.kind == OPTION_TEXT)
+      std::snprintf(o.text->setting(), o.text->size, "%s", o.text->working());
+    else if (o.needs & OPTION_TAKEN_ON_SAVE)
+      *o.field() = option_working[id];
+  }
   if (joy_cfg.state == 1) {
     joy_cfg.state = 0;
     commit_joystick_captures();
@@ -202,13 +175,9 @@ void save_options(void) {
 }
 
 void leave_options(void) {
-  if (saved.last_state != RUNOPTS_SAVE) {
-    emulator.frameskip = saved.frameskip;
-    key_repeat.delay = saved.delay;
-    key_repeat.interval = saved.interval;
-    colours.emu_fg = saved.emu_fg;
-    colours.emu_bg = saved.emu_bg;
-    joystick_dead_zone = saved.dead_zone;
+  if (last_transit != RUNOPTS_SAVE) {
+    for (int id = 0; id < OPTION_COUNT; id++)
+      if (OPTIONS[id].needs & OPTION_PUT_BACK) *OPTIONS[id].field() = saved[id];
     // The picture is drawn in the colours put back.
     video.redraw = 1;
   }
@@ -231,30 +200,7 @@ void runopts_transit(int how) {
     default:
       break;
   }
-  saved.last_state = how;
-}
-
-// The RAM sizes that RAM at 8-16 KiB is added to; 56 KiB has it anyway.
-static bool takes_low_ram(int kib) { return kib == 16 || kib == 32; }
-
-const char *runopts_chr128_note(void) {
-  const int kib = runopts_emulator_ramsize;
-  const bool low_ram = kib == 56 || (runopts_emulator_lowram && takes_low_ram(kib));
-  return runopts_emulator_chr128 && !low_ram ? "CHR$128 needs RAM at 8-16K" : nullptr;
-}
-
-const char *runopts_lowram_note(void) {
-  if (!runopts_emulator_lowram || takes_low_ram(runopts_emulator_ramsize)) return nullptr;
-  return runopts_emulator_ramsize == 56 ? "56K has RAM at 8-16K already" : "RAM at 8-16K needs 16K or 32K";
-}
-
-int runopts_is_a_reset_scheduled(void) {
-  if (runopts_emulator_model != emulator_model()) return 1;
-  if (runopts_emulator_ramsize != machine_settings.ramsize) return 1;
-  if (runopts_emulator_lowram != machine_settings.lowram) return 1;
-  if (zxpand_options_reset_scheduled()) return 1;
-  if (runopts_sound_device != sdl_sound.device) return 1;
-  return runopts_sound_stereo != sdl_sound.stereo && sound_device_is_ay(sdl_sound.device);
+  last_transit = how;
 }
 
 void set_joy_cfg_text(int request) {
@@ -291,15 +237,10 @@ void set_joy_cfg_text(int request) {
 
 void runopts_init_defaults(void) {
   for (int page = 0; page < RUNTIME_OPTIONS_PAGES; page++) runtime_options[page].state = 0;
-  runtime_options[0].text = runtime_options_text0;
-  runtime_options[1].text = runtime_options_text1;
-  runtime_options[2].text = runtime_options_text2;
-  runtime_options[3].text = runtime_options_text3;
-  runopts_emulator_model = runopts_emulator_ramsize = 0;
-  runopts_emulator_wrx = runopts_emulator_chr128 = runopts_emulator_lowram = 0;
-  runopts_sound_device = runopts_sound_stereo = 0;
+  for (int &value : option_working) value = 0;
   for (int &button : runopts_joy_cfg_id) button = -1;
   joy_cfg = joy_cfg_t{};
-  saved = runopts_saved_t{};
+  for (int &value : saved) value = 0;
+  last_transit = RUNOPTS_LEAVE;
   last_runopts_comp = COMP_RUNOPTS0;
 }

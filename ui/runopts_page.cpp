@@ -1,114 +1,62 @@
-// The runtime-options pages as text: the 24 lines of each page, and the
-// page with the current settings filled into its fields, as it is drawn.
+// The runtime-options pages as text: the 24 lines of each page (pages 1 to 3
+// laid out from the options table, the button mapper's drawn as it is), and
+// the page with the current settings filled into its fields, as it is drawn.
 #include "ui/runopts_page.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "base/front_end.h"
 #include "sound/sdl_sound.h"
-#include "ui/display.h"
 #include "ui/keys.h"
+#include "ui/options.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "ui/zxpand_options.h"
 
-// Bytes of the page texts: the two control bytes and the frame glyphs of
-// the front-end font. Kept as macros so that adjacent literals end every
+// Bytes of the fixed page texts: the two control bytes and the frame glyphs
+// of the front-end font. Kept as macros so that adjacent literals end every
 // hexadecimal escape.
-#define INV "\x02"
-#define FLD "\x01"
+#define INV PANEL_INV
+#define FLD PANEL_FLD
 #define CORNER_UL "\x87"
 #define CORNER_UR "\x84"
 #define CORNER_LL "\x82"
 #define CORNER_LR "\x81"
 #define EDGE_H "\x83"
-#define EDGE_R "\x85"
-#define EDGE_L "\x90"
+#define EDGE_R PANEL_EDGE_R
+#define EDGE_L PANEL_EDGE_L
 #define CHEQUER "\x88"
 #define EDGE_H5 EDGE_H EDGE_H EDGE_H EDGE_H EDGE_H
 #define EDGE_H10 EDGE_H5 EDGE_H5
 #define EDGE_H30 EDGE_H10 EDGE_H10 EDGE_H10
 #define CHEQUER10 CHEQUER CHEQUER CHEQUER CHEQUER CHEQUER CHEQUER CHEQUER CHEQUER CHEQUER CHEQUER
-#define BUTTON_LESS EDGE_L INV "<" INV EDGE_R
-#define BUTTON_MORE EDGE_L INV ">" INV EDGE_R
+#define BUTTON_LESS PANEL_BUTTON_LESS
+#define BUTTON_MORE PANEL_BUTTON_MORE
 #define KEY(k) INV k INV
 
-const char *runtime_options_text0[RUNTIME_OPTIONS_LINES] = {
-    INV " Hardware Options           1/4 " INV,
-    "",
-    "Machine Model:",
-    "",
-    "  (" FLD " " FLD ") ZX80  (" FLD " " FLD ") ZX81",
-    "",
-    "RAM Size " BUTTON_LESS " " FLD "  K" BUTTON_MORE,
-    "",
-    "Frameskip" BUTTON_LESS "   " FLD " " BUTTON_MORE,
-    "",
-    "  (" FLD " " FLD ") WRX Hi-res",
-    "",
-    "  (" FLD " " FLD ") CHR$128 Char Set",
-    "",
-    "  (" FLD " " FLD ") RAM at 8-16K",
-    "",
-    "  (" FLD " " FLD ") ZXpand+ (" FLD " " FLD ")8-40 (" FLD " " FLD ")16-48K",
-    "",
-    "  (" FLD " " FLD ") menu.p  RAMTOP" BUTTON_LESS " " FLD "  K" BUTTON_MORE,
-    "",
-    "  Card " FLD,
-    FLD " ",
-    FLD,
-    "          Save    Exit   Next" BUTTON_MORE,
+namespace {
+
+// The lines of pages 1 to 3 that hold no option: their titles, headings
+// and bottom rows, and the line that says a reset is scheduled (its one
+// field). A null line is made of the controls the options table places on
+// it, left to right, and the notes it places there.
+#define RESET_FIELD FLD " "
+const char *const FIXED_LINES[RUNOPTS_BUTTON_MAPPER_PAGE][RUNTIME_OPTIONS_LINES] = {
+    {INV " Hardware Options           1/4 " INV, "", "Machine Model:", "", nullptr, "", nullptr, "", nullptr, "",
+     nullptr, "", nullptr, "", nullptr, "", nullptr, "", nullptr, "", nullptr, RESET_FIELD, nullptr,
+     "          Save    Exit   Next" BUTTON_MORE},
+    {INV " Sound Options              2/4 " INV, "", "Sound Device:", "", nullptr, "", nullptr, "", nullptr, "",
+     nullptr, "", nullptr, "", nullptr, "", "", "", "", "", "", RESET_FIELD, "",
+     BUTTON_LESS "Back   Save    Exit   Next" BUTTON_MORE},
+    {INV " GUI Options                3/4 " INV, "", nullptr, "", "Key Repeat:", "", nullptr, "", nullptr, "",
+     "Colours:", "", nullptr, "", nullptr, "", nullptr, "", "", "", "", RESET_FIELD, "",
+     BUTTON_LESS "Back   Save    Exit   Next" BUTTON_MORE},
 };
 
-const char *runtime_options_text1[RUNTIME_OPTIONS_LINES] = {
-    INV " Sound Options              2/4 " INV,
-    "",
-    "Sound Device:",
-    "",
-    "  (" FLD " " FLD ") None",
-    "",
-    "  (" FLD " " FLD ") AY Chip Based",
-    "",
-    "     (" FLD " " FLD ") Quicksilva Sound Board",
-    "",
-    "     (" FLD " " FLD ") BI-PAK ZON X-81",
-    "",
-    "     (" FLD " " FLD ") ACB Stereo",
-    "",
-    "  (" FLD " " FLD ") VSYNC (TV Speaker)",
-    "", "", "", "", "", "",
-    FLD " ",
-    "",
-    BUTTON_LESS "Back   Save    Exit   Next" BUTTON_MORE,
-};
-
-const char *runtime_options_text2[RUNTIME_OPTIONS_LINES] = {
-    INV " GUI Options                3/4 " INV,
-    "",
-    "Volume    " BUTTON_LESS "  " FLD "   " BUTTON_MORE,
-    "",
-    "Key Repeat:",
-    "",
-    "  Delay   " BUTTON_LESS FLD "   ms" BUTTON_MORE,
-    "",
-    "  Interval" BUTTON_LESS FLD "   ms" BUTTON_MORE,
-    "",
-    "Colours:",
-    "",
-    "  Fore:R" BUTTON_LESS FLD "  " BUTTON_MORE " Back:R" BUTTON_LESS FLD "  " BUTTON_MORE,
-    "",
-    "       G" BUTTON_LESS FLD "  " BUTTON_MORE "      G" BUTTON_LESS FLD "  " BUTTON_MORE,
-    "",
-    "       B" BUTTON_LESS FLD "  " BUTTON_MORE "      B" BUTTON_LESS FLD "  " BUTTON_MORE,
-    "", "", "", "",
-    FLD " ",
-    "",
-    BUTTON_LESS "Back   Save    Exit   Next" BUTTON_MORE,
-};
-
-const char *runtime_options_text3[RUNTIME_OPTIONS_LINES] = {
+// The button mapper: the device's buttons and the ZX keyboard drawn, with
+// four fields for the mapping and the joystick capture's messages.
+const char *const BUTTON_MAPPER_LINES[RUNTIME_OPTIONS_LINES] = {
     INV " Dingoo A320 button mapper  4/4 " INV,
     "",
     "   " CORNER_UL EDGE_H5 "DINGOO BUTTONS" EDGE_H5 INV CORNER_UR INV,
@@ -140,9 +88,84 @@ const char *runtime_options_text3[RUNTIME_OPTIONS_LINES] = {
 };
 
 
-namespace {
-
 const char RESET_LINE[] = "* A reset is scheduled on save *";
+
+// Where a field of pages 1 to 3 takes its value from: the reset line, an
+// option's note, or the n-th field of an option's control.
+enum field_source_kind { SOURCE_RESET, SOURCE_NOTE, SOURCE_CONTROL };
+struct field_source_t {
+  field_source_kind kind;
+  int option;
+  int control;
+  int nth;
+};
+
+constexpr int LINE_BYTES = 64;
+constexpr int PAGE_FIELDS_MAX = 32;
+
+// A page's text and the sources of its fields in text order.
+struct page_layout_t {
+  char lines[RUNTIME_OPTIONS_LINES][LINE_BYTES];
+  const char *text[RUNTIME_OPTIONS_LINES];
+  field_source_t fields[PAGE_FIELDS_MAX];
+  int field_count;
+};
+page_layout_t layouts[RUNOPTS_BUTTON_MAPPER_PAGE];
+bool laid_out;
+
+void append(page_layout_t &page, int line, const char *text, field_source_t source) {
+  std::strncat(page.lines[line], text, LINE_BYTES - 1 - std::strlen(page.lines[line]));
+  for (const char *p = text; *p; p++) {
+    if (*p != PANEL_FIELD || page.field_count >= PAGE_FIELDS_MAX) continue;
+    page.fields[page.field_count++] = source;
+    source.nth++;
+  }
+}
+
+// Places the options' controls and notes on their lines, left to right, and
+// the fixed lines between them.
+void lay_out_page(int p) {
+  page_layout_t &page = layouts[p];
+  page.field_count = 0;
+  for (int l = 0; l < RUNTIME_OPTIONS_LINES; l++) {
+    page.lines[l][0] = '\0';
+    page.text[l] = page.lines[l];
+    if (FIXED_LINES[p][l]) {
+      append(page, l, FIXED_LINES[p][l], {SOURCE_RESET, -1, -1, 0});
+      continue;
+    }
+    for (int x = 0;;) {
+      // The next control on the line, by its hotspot's left edge.
+      int next_option = -1, next_control = -1, next_x = 0;
+      for (int id = 0; id < OPTION_COUNT; id++) {
+        const option_t &o = OPTIONS[id];
+        if (o.page != p) continue;
+        for (int c = 0; c < o.control_count; c++) {
+          const option_control_t &control = o.controls[c];
+          if (control.line != l || !control.text || control.x < x) continue;
+          if (next_option < 0 || control.x < next_x) {
+            next_option = id;
+            next_control = c;
+            next_x = control.x;
+          }
+        }
+      }
+      if (next_option < 0) break;
+      append(page, l, OPTIONS[next_option].controls[next_control].text,
+             {SOURCE_CONTROL, next_option, next_control, 0});
+      x = next_x + 1;
+    }
+    for (int id = 0; id < OPTION_COUNT; id++)
+      if (OPTIONS[id].page == p && OPTIONS[id].note && OPTIONS[id].note_line == l)
+        append(page, l, FLD, {SOURCE_NOTE, id, -1, 0});
+  }
+}
+
+void lay_out_pages(void) {
+  if (laid_out) return;
+  for (int p = 0; p < RUNOPTS_BUTTON_MAPPER_PAGE; p++) lay_out_page(p);
+  laid_out = true;
+}
 
 // A field's value and whether forming it switches the text mode.
 struct field_t {
@@ -152,123 +175,71 @@ struct field_t {
 
 void field_text(field_t *f, const char *text) { std::snprintf(f->text, sizeof f->text, "%s", text); }
 
-// A pair of fields around a radio mark (or the stereo check box): the first
-// shows the mark, the second nothing; both switch the mode while the choice
-// is active, so the mark is inverse exactly then.
-void radio_field(field_t *f, int field, bool active, const char *mark = "O") {
-  field_text(f, field % 2 == 0 ? mark : "");
-  f->switches = active;
+// Whether a radio button or check box shows its mark.
+bool control_active(const option_t &o, const option_control_t &control, int value) {
+  switch (control.act) {
+    case OPTION_ACT_SET:
+      return value == control.value;
+    case OPTION_ACT_SET_AY_BOARD:
+      return sound_device_is_ay(value);
+    default:
+      return value != 0 && o.kind == OPTION_BOOLEAN;
+  }
 }
 
-void reset_field(field_t *f) { field_text(f, runopts_is_a_reset_scheduled() ? RESET_LINE : ""); }
+// The lowest set bit of a colour channel's mask, as a shift.
+int channel_shift(int channel) {
+  int shift = 0;
+  while (channel && !(channel & 1)) {
+    channel >>= 1;
+    shift++;
+  }
+  return shift;
+}
 
-void hardware_field(field_t *f, int field) {
-  switch (field) {
-    case 0:
-    case 1:
-      radio_field(f, field, runopts_emulator_model == 1);
+// A control's fields: a radio mark or check box is a pair of fields, the
+// first showing the mark ("O" for a choice, "X" for a check box), the
+// second nothing; both switch the mode while the control is active, so the
+// mark is inverse exactly then. A number or a colour channel is one field.
+void control_field(field_t *f, const field_source_t &source) {
+  const option_t &o = OPTIONS[source.option];
+  const option_control_t &control = o.controls[source.control];
+  const int value = option_page_value(source.option);
+  switch (o.kind) {
+    case OPTION_BOOLEAN:
+    case OPTION_CHOICE:
+      field_text(f, source.nth == 0 ? (o.kind == OPTION_CHOICE ? "O" : "X") : "");
+      f->switches = control_active(o, control, value);
       break;
-    case 2:
-    case 3:
-      radio_field(f, field, runopts_emulator_model == 0);
+    case OPTION_NUMBER:
+      std::snprintf(f->text, sizeof f->text, o.field_format, value);
       break;
-    case 4:
-      std::snprintf(f->text, sizeof f->text, "%2i", runopts_emulator_ramsize);
+    case OPTION_COLOUR:
+      std::snprintf(f->text, sizeof f->text, o.field_format,
+                    (value & control.value) >> channel_shift(control.value));
       break;
-    case 5:
-      std::snprintf(f->text, sizeof f->text, "%1i", emulator.frameskip);
-      break;
-    case 6:
-    case 7:
-      radio_field(f, field, runopts_emulator_wrx != 0, "X");
-      break;
-    case 8:
-    case 9:
-      radio_field(f, field, runopts_emulator_chr128 != 0, "X");
-      break;
-    case 10:
-    case 11:
-      radio_field(f, field, runopts_emulator_lowram != 0, "X");
-      break;
-    case 12:
-    case 13:
-      radio_field(f, field, runopts_zxpand.fitted != 0, "X");
-      break;
-    case 14:
-    case 15:
-      radio_field(f, field, !runopts_zxpand.ram_high);
-      break;
-    case 16:
-    case 17:
-      radio_field(f, field, runopts_zxpand.ram_high != 0);
-      break;
-    case 18:
-    case 19:
-      radio_field(f, field, runopts_zxpand.menu_autoload != 0, "X");
-      break;
-    case 20:
-      std::snprintf(f->text, sizeof f->text, "%2i", runopts_zxpand.ramtop_kib);
-      break;
-    case 21:
-      field_text(f, zxpand_options_card_text());
-      break;
-    case 22:
-      reset_field(f);
-      break;
-    case 23:
-      // One note at a time: RAM at 8-16K first, as CHR$128 needs it.
-      for (const char *note : {runopts_lowram_note(), runopts_chr128_note(), zxpand_options_note()}) {
-        if (!note) continue;
-        field_text(f, note);
-        break;
-      }
-      break;
-    default:
+    case OPTION_TEXT:
+      field_text(f, o.text->shown());
       break;
   }
 }
 
-void sound_field(field_t *f, int field) {
-  const int dev = runopts_sound_device;
-  switch (field / 2) {
-    case 0:
-      radio_field(f, field, dev == DEVICE_NONE);
+void option_field(field_t *f, int page, int field) {
+  const page_layout_t &layout = layouts[page];
+  if (field >= layout.field_count) return;
+  const field_source_t &source = layout.fields[field];
+  switch (source.kind) {
+    case SOURCE_RESET:
+      field_text(f, option_reset_scheduled() ? RESET_LINE : "");
       break;
-    case 1:
-      radio_field(f, field, sound_device_is_ay(dev));
+    case SOURCE_NOTE: {
+      const char *note = OPTIONS[source.option].note();
+      field_text(f, note ? note : "");
       break;
-    case 2:
-      radio_field(f, field, dev == DEVICE_QUICKSILVA);
+    }
+    case SOURCE_CONTROL:
+      control_field(f, source);
       break;
-    case 3:
-      radio_field(f, field, dev == DEVICE_ZONX);
-      break;
-    case 4:
-      radio_field(f, field, runopts_sound_stereo != 0, "X");
-      break;
-    case 5:
-      radio_field(f, field, dev == DEVICE_VSYNC);
-      break;
-    default:
-      if (field == 12) reset_field(f);
-      break;
-  }
-}
-
-// Fields 3 ... 8 of page 3 alternate between foreground and background,
-// red to blue.
-constexpr int CHANNEL_SHIFT[] = {16, 8, 0};
-
-void gui_field(field_t *f, int field) {
-  if (field == 0) {
-    std::snprintf(f->text, sizeof f->text, "%3i", sdl_sound.volume);
-  } else if (field == 1 || field == 2) {
-    std::snprintf(f->text, sizeof f->text, "%3i", field == 1 ? key_repeat.delay : key_repeat.interval);
-  } else if (field >= 3 && field <= 8) {
-    int colour = (field - 3) % 2 == 0 ? colours.emu_fg : colours.emu_bg;
-    std::snprintf(f->text, sizeof f->text, "%02x", (colour >> CHANNEL_SHIFT[(field - 3) / 2]) & 0xff);
-  } else if (field == 9) {
-    reset_field(f);
   }
 }
 
@@ -312,22 +283,10 @@ void button_mapper_field(field_t *f, int field) {
 
 field_t page_field(int page, int field) {
   field_t f = {{0}, false};
-  switch (page) {
-    case RUNOPTS_HARDWARE_PAGE:
-      hardware_field(&f, field);
-      break;
-    case RUNOPTS_SOUND_PAGE:
-      sound_field(&f, field);
-      break;
-    case RUNOPTS_GUI_PAGE:
-      gui_field(&f, field);
-      break;
-    case RUNOPTS_BUTTON_MAPPER_PAGE:
-      button_mapper_field(&f, field);
-      break;
-    default:
-      break;
-  }
+  if (page == RUNOPTS_BUTTON_MAPPER_PAGE)
+    button_mapper_field(&f, field);
+  else
+    option_field(&f, page, field);
   return f;
 }
 
@@ -356,6 +315,12 @@ void put_cell(runopts_page_view_t *view, int line, int column, char c, bool inve
 
 }  // namespace
 
+const char *const *runopts_page_text(int page) {
+  if (page == RUNOPTS_BUTTON_MAPPER_PAGE) return BUTTON_MAPPER_LINES;
+  lay_out_pages();
+  return layouts[page].text;
+}
+
 void runopts_page_compose(int page, runopts_page_view_t *view) {
   for (int l = 0; l < RUNTIME_OPTIONS_LINES; l++) {
     std::memset(view->text[l], ' ', PANEL_COLUMNS);
@@ -363,7 +328,7 @@ void runopts_page_compose(int page, runopts_page_view_t *view) {
     std::memset(view->inverse[l], 0, PANEL_COLUMNS);
   }
   if (page < 0 || page >= RUNTIME_OPTIONS_PAGES) return;
-  const char *const *lines = runtime_options[page].text;
+  const char *const *lines = runopts_page_text(page);
   bool inverse = false;
   // First pass: every ordinary byte is a character in the current mode.
   walk_page_text(

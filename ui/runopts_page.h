@@ -2,17 +2,13 @@
 // the current settings in its fields (video/panels.cpp draws it).
 #pragma once
 
-#include "ui/runopts.h"  // RUNTIME_OPTIONS_LINES
+#include "ui/options.h"  // RUNTIME_OPTIONS_LINES, PANEL_FIELD, PANEL_INVERSE
 
-// The 24 lines of each runtime-options page, 32 columns wide. Inside a line
-// PANEL_INVERSE switches between ink text and inverse text and PANEL_FIELD
-// marks where a value is drawn; neither takes a column of its own.
-constexpr char PANEL_FIELD = 0x01;
-constexpr char PANEL_INVERSE = 0x02;
-extern const char *runtime_options_text0[RUNTIME_OPTIONS_LINES];
-extern const char *runtime_options_text1[RUNTIME_OPTIONS_LINES];
-extern const char *runtime_options_text2[RUNTIME_OPTIONS_LINES];
-extern const char *runtime_options_text3[RUNTIME_OPTIONS_LINES];
+// The 24 lines of page (0 ... 3), 32 columns wide: pages 1 to 3 are laid
+// out from the options table. Inside a line PANEL_INVERSE switches between
+// ink text and inverse text and PANEL_FIELD marks where a value is drawn;
+// neither takes a column of its own.
+const char *const *runopts_page_text(int page);
 
 // A runtime-options page as it appears: 24 lines of 32 columns (the page
 // texts with their fields filled in) and which cells are inverse text.

@@ -1,15 +1,13 @@
+// The ZXpand+'s card folder on option page 1 (ui/zxpand_options.h).
 #include "ui/zxpand_options.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "files/program_files.h"
 #include "files/zxpand_card.h"
-#include "ui/runopts.h"
 #include "files/file_list.h"
 #include "base/paths.h"
 
-zxpand_settings_t runopts_zxpand;
 char runopts_zxpand_dir[PATH_BUFFER_SIZE];
 
 namespace {
@@ -18,25 +16,6 @@ namespace {
 constexpr int CARD_TEXT_CHARS = 25;
 
 }  // namespace
-
-void zxpand_options_open(void) {
-  runopts_zxpand = zxpand_settings;
-  std::snprintf(runopts_zxpand_dir, sizeof runopts_zxpand_dir, "%s", zxpand_card_dir);
-}
-
-void zxpand_options_save(void) {
-  zxpand_settings = runopts_zxpand;
-  std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", runopts_zxpand_dir);
-}
-
-int zxpand_options_reset_scheduled(void) {
-  return std::memcmp(&runopts_zxpand, &zxpand_settings, sizeof zxpand_settings) != 0;
-}
-
-void zxpand_options_ramtop_step(int by) {
-  const int kib = runopts_zxpand.ramtop_kib + by;
-  if (kib >= ZXPAND_RAMTOP_MIN_KIB && kib <= ZXPAND_RAMTOP_MAX_KIB) runopts_zxpand.ramtop_kib = kib;
-}
 
 void zxpand_options_card_toggle(void) {
   // A folder whose name holds a line break could not be kept in the
@@ -53,8 +32,4 @@ const char *zxpand_options_card_text(void) {
   if (length <= CARD_TEXT_CHARS) return runopts_zxpand_dir;
   std::snprintf(text, sizeof text, "..%s", runopts_zxpand_dir + length - (CARD_TEXT_CHARS - 2));
   return text;
-}
-
-const char *zxpand_options_note(void) {
-  return runopts_zxpand.fitted && runopts_emulator_model == 1 ? "ZXpand+ works with the ZX81" : nullptr;
 }

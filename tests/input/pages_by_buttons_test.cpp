@@ -14,6 +14,7 @@
 #include "input/sdl_input.h"
 #include "sound/sdl_sound.h"
 #include "ui/hotspots.h"
+#include "ui/options.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "ui/zxpand_options.h"
@@ -44,21 +45,21 @@ struct PageDrive {
   std::vector<Step> steps;
 };
 
-bool ram_32_chosen(void) { return runopts_emulator_ramsize == 32 && machine_settings.ramsize == 16; }
+bool ram_32_chosen(void) { return option_working[OPTION_RAMSIZE] == 32 && machine_settings.ramsize == 16; }
 bool ram_32_saved(void) { return machine_settings.ramsize == 32 && rcfile.rewrite == 1; }
-bool low_ram_chosen(void) { return runopts_emulator_lowram == 1 && machine_settings.lowram == 0; }
+bool low_ram_chosen(void) { return option_working[OPTION_LOWRAM] == 1 && machine_settings.lowram == 0; }
 bool ram_32_low_ram_saved(void) { return ram_32_saved() && machine_settings.lowram == 1; }
-bool zxpand_chosen(void) { return runopts_zxpand.fitted == 1 && zxpand_settings.fitted == 0; }
-bool zxpand_high_chosen(void) { return runopts_zxpand.ram_high == 1 && zxpand_settings.ram_high == 0; }
-bool ramtop_33_chosen(void) { return runopts_zxpand.ramtop_kib == 33; }
-bool menu_chosen(void) { return runopts_zxpand.menu_autoload == 1; }
+bool zxpand_chosen(void) { return option_working[OPTION_ZXPAND] == 1 && zxpand_settings.fitted == 0; }
+bool zxpand_high_chosen(void) { return option_working[OPTION_ZXPAND_RAM] == 1 && zxpand_settings.ram_high == 0; }
+bool ramtop_33_chosen(void) { return option_working[OPTION_ZXPAND_RAMTOP] == 33; }
+bool menu_chosen(void) { return option_working[OPTION_ZXPAND_AUTOLOAD] == 1; }
 bool card_fixed(void) { return std::strcmp(runopts_zxpand_dir, load_file_dialog.dir) == 0 && zxpand_card_dir[0] == 0; }
 bool zxpand_saved(void) {
   return ram_32_low_ram_saved() && zxpand_settings.fitted == 1 && zxpand_settings.ram_high == 1 &&
          zxpand_settings.ramtop_kib == 33 && zxpand_settings.menu_autoload == 1 &&
          std::strcmp(zxpand_card_dir, load_file_dialog.dir) == 0;
 }
-bool zonx_chosen(void) { return runopts_sound_device == DEVICE_ZONX && sdl_sound.device == DEVICE_NONE; }
+bool zonx_chosen(void) { return option_working[OPTION_SOUND_DEVICE] == DEVICE_ZONX && sdl_sound.device == DEVICE_NONE; }
 bool zonx_saved(void) { return sdl_sound.device == DEVICE_ZONX && rcfile.rewrite == 1; }
 bool delay_330(void) { return key_repeat.delay == 330; }
 bool saved(void) { return rcfile.rewrite == 1; }

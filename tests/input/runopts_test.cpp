@@ -12,6 +12,7 @@
 #include "input/runopts_controls.h"
 #include "sound/sdl_sound.h"
 #include "support/start_state.h"
+#include "ui/options.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "video/sdl_video.h"
@@ -66,7 +67,7 @@ TEST_P(RamStepTest, StepsThroughTheOfferedSizesAndStopsAtTheEnds) {
   machine_settings.ramsize = tc.from;
   open_on(0);
   press(tc.keycode);
-  EXPECT_EQ(tc.to, runopts_emulator_ramsize);
+  EXPECT_EQ(tc.to, option_working[OPTION_RAMSIZE]);
   EXPECT_EQ(tc.from, machine_settings.ramsize) << "only the working copy changes before Save";
 }
 
@@ -79,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Page1, RamStepTest, ::testing::ValuesIn(RAM_CASES),
 TEST_F(RunoptsTest, ModelChoicesSetTheWorkingCopy) {
   open_on(0);
   press(SDLK_HOME);
-  EXPECT_EQ(1, runopts_emulator_model);
+  EXPECT_EQ(1, option_working[OPTION_MODEL]);
   EXPECT_EQ(0, zx80);
   press(SDLK_END);
-  EXPECT_EQ(0, runopts_emulator_model);
+  EXPECT_EQ(0, option_working[OPTION_MODEL]);
 }
 
 TEST_F(RunoptsTest, FrameSkipStaysWithinZeroToNine) {
@@ -186,7 +187,7 @@ TEST_P(DeviceTest, ChoiceSetsTheWorkingDevice) {
   sdl_sound.device = tc.from_device;
   open_on(1);
   press(tc.keycode);
-  EXPECT_EQ(tc.to_device, runopts_sound_device);
+  EXPECT_EQ(tc.to_device, option_working[OPTION_SOUND_DEVICE]);
   EXPECT_EQ(tc.from_device, sdl_sound.device);
 }
 
@@ -200,7 +201,7 @@ TEST_F(RunoptsTest, StereoTogglesOnlyForAnAyBoard) {
     sdl_sound.stereo = 0;
     open_on(1);
     press(SDLK_5);
-    EXPECT_EQ(toggles[dev], runopts_sound_stereo) << "device " << dev;
+    EXPECT_EQ(toggles[dev], option_working[OPTION_STEREO]) << "device " << dev;
     leave();
   }
 }
@@ -232,11 +233,11 @@ TEST_P(ResetTest, ScheduledWhenSaveWouldRebuildTheMachine) {
   sdl_sound.device = tc.running_device;
   sdl_sound.stereo = tc.running_stereo;
   open_on(0);
-  runopts_emulator_model = tc.model;
-  runopts_emulator_ramsize = tc.ramsize;
-  runopts_sound_device = tc.device;
-  runopts_sound_stereo = tc.stereo;
-  EXPECT_EQ(tc.scheduled, runopts_is_a_reset_scheduled());
+  option_working[OPTION_MODEL] = tc.model;
+  option_working[OPTION_RAMSIZE] = tc.ramsize;
+  option_working[OPTION_SOUND_DEVICE] = tc.device;
+  option_working[OPTION_STEREO] = tc.stereo;
+  EXPECT_EQ(tc.scheduled, option_reset_scheduled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reset, ResetTest, ::testing::ValuesIn(RESET_CASES),
@@ -332,7 +333,7 @@ TEST_F(RunoptsTest, ReleasesAndOtherDevicesChangeNothing) {
   input.state = 1;
   manage_runopts_input();
   EXPECT_EQ(0, runtime_options_which());
-  EXPECT_EQ(0, runopts_emulator_model);
+  EXPECT_EQ(0, option_working[OPTION_MODEL]);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "sound/sdl_sound.h"
 #include "support/png_image.h"
 #include "ui/hotspots.h"
+#include "ui/options.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "ui/zxpand_options.h"
@@ -37,7 +38,7 @@ namespace {
 
 TEST(PageTexts, EveryPageHas24LinesOf32ColumnsAtMost) {
   for (int page = 0; page < RUNTIME_OPTIONS_PAGES; page++) {
-    const char *const *lines = runtime_options[page].text;
+    const char *const *lines = runopts_page_text(page);
     ASSERT_NE(nullptr, lines);
     for (int l = 0; l < RUNTIME_OPTIONS_LINES; l++) {
       ASSERT_NE(nullptr, lines[l]) << "page " << page + 1 << " line " << l;
@@ -75,7 +76,7 @@ TEST_F(PageViewTest, RamSizeSitsAfterTheLessButtonAndBeforeK) {
   EXPECT_EQ("<", cells(6, 10, 1));
   EXPECT_TRUE(inverse(6, 10));
   EXPECT_FALSE(inverse(6, 13));
-  runopts_emulator_ramsize = 1;
+  option_working[OPTION_RAMSIZE] = 1;
   compose(0);
   EXPECT_EQ(" 1K", cells(6, 13, 3));
   EXPECT_EQ("1", cells(8, 15, 1)) << "frame skip";
@@ -85,7 +86,7 @@ TEST_F(PageViewTest, ModelMarkIsInverseForTheChosenModel) {
   runopts_transit(RUNOPTS_OPEN);
   // "  (O) ZX80  (O) ZX81": the marks are in columns 3 and 13.
   for (int model : {0, 1}) {
-    runopts_emulator_model = model;
+    option_working[OPTION_MODEL] = model;
     compose(0);
     EXPECT_EQ("  (O) ZX80  (O) ZX81", line(4).substr(0, 20));
     EXPECT_EQ(model == 1, inverse(4, 3));
@@ -111,8 +112,8 @@ const Mark SOUND_MARKS[] = {
 
 TEST_F(PageViewTest, SoundMarksFollowTheWorkingDevice) {
   for (int dev = DEVICE_NONE; dev <= DEVICE_VSYNC; dev++) {
-    runopts_sound_device = dev;
-    runopts_sound_stereo = 0;
+    option_working[OPTION_SOUND_DEVICE] = dev;
+    option_working[OPTION_STEREO] = 0;
     compose(1);
     for (const Mark &m : SOUND_MARKS) {
       EXPECT_EQ("O", cells(m.line, m.column, 1));
@@ -122,7 +123,7 @@ TEST_F(PageViewTest, SoundMarksFollowTheWorkingDevice) {
     EXPECT_EQ("X", cells(12, 6, 1));
     EXPECT_FALSE(inverse(12, 6));
   }
-  runopts_sound_stereo = 1;
+  option_working[OPTION_STEREO] = 1;
   compose(1);
   EXPECT_TRUE(inverse(12, 6));
 }
@@ -134,7 +135,7 @@ TEST_F(PageViewTest, ScheduledResetShowsTheWarningAcrossLine21) {
     runopts_transit(RUNOPTS_OPEN);
     compose(page);
     EXPECT_EQ(std::string(32, ' '), line(21)) << "page " << page + 1;
-    runopts_emulator_ramsize = 48;
+    option_working[OPTION_RAMSIZE] = 48;
     compose(page);
     EXPECT_EQ(warning, line(21)) << "page " << page + 1;
     runtime_options[page].state = 0;
@@ -297,26 +298,29 @@ struct PageShot {
 
 const PageShot PAGE_SHOTS[] = {
     {"runopts_page1", 0, [] {}},
-    {"runopts_page1_reset", 0, [] { runopts_emulator_model = 1; }},
+    {"runopts_page1_reset", 0, [] { option_working[OPTION_MODEL] = 1; }},
     // Both board settings without the RAM they need.
     {"runopts_page1_boards_unused", 0,
      [] {
-       runopts_emulator_ramsize = 48;
-       runopts_emulator_chr128 = 1;
-       runopts_emulator_lowram = 1;
+       option_working[OPTION_RAMSIZE] = 48;
+       option_working[OPTION_CHR128] = 1;
+       option_working[OPTION_LOWRAM] = 1;
      }},
     // The ZXpand+ on with every setting of its own changed, the card fixed
     // at a folder too long to show whole, on a ZX80.
     {"runopts_page1_zxpand", 0,
      [] {
-       runopts_emulator_model = 1;
-       runopts_zxpand = {1, 1, 1, 40};
+       option_working[OPTION_MODEL] = 1;
+       option_working[OPTION_ZXPAND] = 1;
+       option_working[OPTION_ZXPAND_RAM] = 1;
+       option_working[OPTION_ZXPAND_AUTOLOAD] = 1;
+       option_working[OPTION_ZXPAND_RAMTOP] = 40;
        std::snprintf(runopts_zxpand_dir, sizeof runopts_zxpand_dir, "%s", "/home/player/zx81/card of games");
      }},
     {"runopts_page2_zonx_stereo", 1,
      [] {
-       runopts_sound_device = DEVICE_ZONX;
-       runopts_sound_stereo = 1;
+       option_working[OPTION_SOUND_DEVICE] = DEVICE_ZONX;
+       option_working[OPTION_STEREO] = 1;
      }},
     {"runopts_page3", 2, [] {}},
     {"runopts_page4_capture", 3,
