@@ -15,6 +15,7 @@
 #include <string>
 
 #include "files/program_files.h"
+#include "engine/run_loop.h"
 #include "files/zxpand_card.h"
 #include "machine/common.h"
 #include "base/front_end.h"
@@ -107,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
   zxpand_settings.fitted = 1;
   zxpand_settings.ram_high = input.next() & 1;
   zxpand_settings.menu_autoload = input.next() & 1;
+  machine_config = run_loop_machine_config();
   initmem();
+  zxpand_build();
   while (input.more()) {
     switch (input.next() % 8) {
       case 0: {

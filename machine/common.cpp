@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "machine/zxpand.h"
 
 unsigned char mem[MEM_SIZE];
 unsigned char *memptr[PAGE_COUNT];
@@ -20,6 +19,7 @@ machine_host_t machine_host = {nullptr, nullptr, nullptr, nullptr, nullptr, null
 machine_config_t machine_config = {{MACHINE_ZX81, 16, 1, 0, 0}, MACHINE_AY_NONE, nullptr, 0};
 int ay_board = MACHINE_AY_NONE;
 int ay_reg;
+expansion_t expansion;
 
 // ---------------------------------------------------------------------------
 // Address space
@@ -98,7 +98,7 @@ void initmem(void) {
     if (machine_config.rom_read && patch.is_zx80 == (zx80 ? 1 : 0))
       std::memcpy(mem + patch.address, patch.bytes, patch.length);
   }
-  zxpand_build();
+  expansion = expansion_t{};
 }
 
 void mem_map_flat(void) {
@@ -140,7 +140,10 @@ static void ay_write(int value) {
 }
 
 int in(int high, int low) {
-  if (zxpand_ports && (low & 0xEF) == 0x07) return zxpand_in(high, low);
+  if (expansion.in) {
+    const int read = expansion.in(high, low);
+    if (read >= 0) return read;
+  }
   if (!(low & 0x04)) return machine_host.printer ? machine_host.printer(0, 0) : NO_PRINTER;
   if (low & 0x01) return 0xFF;
 
@@ -185,10 +188,7 @@ static void out_full_byte(int low, int value) {
 // Z80 I/O cycle has, counted in the instruction's own time.
 int out(int high, int low, int value) {
   low &= 0xFF;
-  if (zxpand_ports && low == 0x07) {
-    zxpand_out(high, value);
-    return 0;
-  }
+  if (expansion.out && expansion.out(high, low, value)) return 0;
   if (zonx_selected() && !(low & 0x20)) {
     // The ZON X-81 and its successors decode only address lines 5 and 7:
     // line 7 chooses between the data port (0x0F, 0x1F) and the register

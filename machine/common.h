@@ -105,7 +105,23 @@ constexpr int ZX81_ROM_SIZE = 8192;
 // Builds the address space for zx80 and machine_config: the ROM image (or
 // zeros without one), RAM at 8-16 KiB (pages 8-15) at 56 KiB, and with
 // lowram at 16 or 32 KiB, where 0xC000-0xFFFF still mirrors 0x4000-0x7FFF.
+// The interface on the expansion port is unplugged: its own build plugs it
+// in again (machine_build builds it after the memory).
 void initmem(void);
+
+// The interface plugged into the expansion port (the ZXpand+, which plugs
+// itself in when it is built on), asked before the machine's own ports and
+// traps. All null while none is: every port and trap is the machine's.
+struct expansion_t {
+  int (*in)(int high, int low);              // the byte read, or -1: not its port
+  int (*out)(int high, int low, int value);  // 1 when the port was its own
+  int (*trap)(unsigned short address);       // ED FE at address: 1 when it served it
+  // The ROM's LOAD and SAVE with the name at name_address: 1 when it
+  // served them, 0 for the host's loader and saver.
+  int (*rom_load)(unsigned short name_address);
+  int (*rom_save)(unsigned short name_address);
+};
+extern expansion_t expansion;
 constexpr int LOW_RAM_FIRST_PAGE = 8;
 // 1 when the map built by initmem has RAM at 8-16 KiB.
 int mem_low_ram(void);

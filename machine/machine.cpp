@@ -7,6 +7,7 @@
 
 #include "machine/common.h"
 #include "machine/z80.h"
+#include "machine/zxpand.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void machine_build(const machine_config_t &config) {
   z80_reset();
   common_reset();
   initmem();
+  zxpand_build();
   mainloop_start();
 }
 

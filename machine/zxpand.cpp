@@ -7,7 +7,6 @@
 #include <string>
 
 #include "machine/common.h"
-#include "machine/machine.h"
 #include "machine/z80.h"
 #include "machine/zxpand_io.h"
 #include "machine/zxpand_names.h"
@@ -559,6 +558,18 @@ int zxpand_open_read(const char *path, unsigned long *length) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Its ports on the expansion port: 0x07 and 0x17 to read, 0x07 to write.
+int port_in(int high, int low) { return (low & 0xEF) == 0x07 ? zxpand_in(high, low) : -1; }
+int port_out(int high, int low, int value) {
+  if (low != 0x07) return 0;
+  zxpand_out(high, value);
+  return 1;
+}
+
+}  // namespace
+
 void zxpand_build(void) {
   zxpand_drop_file();
   zx.pointer = 0;
@@ -569,6 +580,7 @@ void zxpand_build(void) {
   std::memset(zx.buffer, 0, sizeof zx.buffer);
   zxpand_ports = zxpand_settings.fitted && !zx80 && machine_config.rom_read;
   if (!zxpand_ports) return;
+  expansion = {port_in, port_out, zxpand_trap, zxpand_rom_load, zxpand_rom_save};
   zx.ram_high = zxpand_settings.ram_high != 0;
   zxpand_map_ram();
   install_traps();

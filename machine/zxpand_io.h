@@ -2,7 +2,7 @@
 // needs: private to the interface's own files (zxpand.cpp, zxpand_state.cpp).
 #pragma once
 
-#include "machine/zxpand.h"
+#include "machine/zxpand_codes.h"  // ZXPAND_PATH_SIZE
 
 constexpr int ZXPAND_BUFFER_SIZE = 512;
 

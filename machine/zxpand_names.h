@@ -3,7 +3,7 @@
 // "/" between folders, letters in lower case.
 #pragma once
 
-#include "machine/zxpand.h"  // ZXPAND_PATH_SIZE, ZXPAND_NAME_CHARS, the results
+#include "machine/zxpand_codes.h"  // ZXPAND_PATH_SIZE, ZXPAND_NAME_CHARS, the results
 
 // Converts count codes into an ASCII path (a name ends early at a code with
 // bit 7 set, its last character); trailing spaces go. 0, or

@@ -69,6 +69,7 @@ inline void initmem_for_settings(void) {
   zx80 = machine_settings.model;
   ay_board = machine_config.ay_board;
   initmem();
+  zxpand_build();
 }
 
 inline void start_state(void) {
