@@ -16,7 +16,7 @@ test_packages=(libpng-dev googletest libgtest-dev libbenchmark-dev
                clang libclang-rt-dev xvfb xdotool imagemagick pasmo python3
                g++-mipsel-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf autotools-dev qemu-user
                libz80ex-dev retroarch retroarch-dev dpkg-dev file lintian
-               x11-utils squashfs-tools zip unzip)
+               x11-utils squashfs-tools zip unzip graphviz binutils)
 
 set_name=test
 mode=install

@@ -14,9 +14,10 @@ The check fails, naming the rooms, when
   on a room of another folder of its own floor (sideways).
 
 With --dot the house is written as a Graphviz graph: each floor a row, each
-folder a box of its files, and one arrow between two folders for all the
-includes and calls from the one to the other (labelled with their counts);
-with --png it is drawn too (Graphviz's dot).
+folder a box listing its files (those in a circle in red), and one arrow
+between two folders for all the includes and calls from the one to the
+other (labelled with their counts; red when it runs up or sideways); with
+--png it is drawn too (Graphviz's dot).
 
 usage: house.py --source DIR --floors "machine:1 base:2 ..." [--objects DIR ...]
                 [--group FILE ...] [--dot OUT.dot] [--png OUT.png]
@@ -198,47 +199,47 @@ def dot_id(text):
     return '"' + text.replace('"', r"\"") + '"'
 
 
+def html(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
 def write_dot(path, rooms, floors, includes, calls, bad_rooms, bad_folders):
+    """Each folder a box listing its files, each floor a row of boxes (its
+    label at the left), one arrow between two folders for all the includes
+    and calls from the one to the other."""
     by_floor = collections.defaultdict(list)
     for folder in sorted(floors):
         if any(folder_of(r) == folder for r in rooms):
             by_floor[floors[folder]].append(folder)
     lines = [
         "digraph house {",
-        '  graph [rankdir=TB, newrank=true, compound=true, nodesep=0.15, ranksep=0.5, fontname="Helvetica",'
-        ' label="The house: files by floor; an arrow between two folders stands for the includes (i) and'
-        ' the calls (c) from one to the other. Red: a circle or an arrow running up.", labelloc=b];',
-        '  node [shape=box, style="rounded,filled", fillcolor=white, fontname="Helvetica", fontsize=10,'
-        " height=0.25, margin=\"0.06,0.02\"];",
-        '  edge [fontname="Helvetica", fontsize=9];',
+        '  graph [rankdir=TB, newrank=true, nodesep=0.3, ranksep=0.45, fontname="Helvetica", fontsize=12,'
+        ' label="The house: the files of each folder by floor; an arrow stands for the includes (i) and the'
+        ' calls (c) from one folder to another. Red: a circle, or an arrow running up or sideways.", labelloc=b];',
+        '  node [shape=plaintext, fontname="Helvetica", fontsize=10];',
+        '  edge [fontname="Helvetica", fontsize=9, color=grey35, fontcolor=grey25, arrowsize=0.7];',
     ]
-    anchors = {}
-    columns = 6
+    columns = 5
     for floor in sorted(by_floor, reverse=True):
-        lines.append("  subgraph cluster_floor_%d {" % floor)
-        lines.append('    label="floor %d"; labeljust=l; style=dashed; color=grey60; fontcolor=grey40;' % floor)
+        lines.append('  floor_%d [label="floor %d", fontsize=12, fontcolor=grey40];' % (floor, floor))
         for folder in by_floor[floor]:
-            members = sorted(r for r in rooms if folder_of(r) == folder)
-            lines.append("    subgraph %s {" % dot_id("cluster_" + folder))
-            lines.append('      label="%s/"; labeljust=l; style="rounded,filled"; fillcolor=grey95; color=%s;'
-                         % (folder, "red" if folder in bad_folders else "grey40"))
-            for room in members:
-                name = room.split("/", 1)[1]
-                colour = ", fillcolor=mistyrose, color=red" if room in bad_rooms else ""
-                lines.append("      %s [label=%s%s];" % (dot_id(room), dot_id(name), colour))
-            # Rows of a few files, one above the other.
-            rows = [members[k:k + columns] for k in range(0, len(members), columns)]
-            for row in rows:
-                lines.append("      { rank=same; %s }" % " ".join(dot_id(r) for r in row))
-            for upper, lower in zip(rows, rows[1:]):
-                lines.append("      %s -> %s [style=invis];" % (dot_id(upper[0]), dot_id(lower[0])))
-            anchors[folder] = (members[len(members) // 2 if len(rows) == 1 else 0], rows[-1][0])
-            lines.append("    }")
-        lines.append("  }")
-    # Floors one under the other.
-    ordered = [by_floor[f] for f in sorted(by_floor, reverse=True)]
+            members = sorted(r.split("/", 1)[1] for r in rooms if folder_of(r) == folder)
+            border = "red" if folder in bad_folders else "grey30"
+            cells = ['<TR><TD COLSPAN="%d" ALIGN="LEFT" BGCOLOR="grey85"><B>%s/</B></TD></TR>' % (columns, folder)]
+            for k in range(0, len(members), columns):
+                row = members[k:k + columns]
+                tds = []
+                for name in row:
+                    bad = folder + "/" + name in bad_rooms
+                    tds.append('<TD BGCOLOR="%s">%s</TD>' % ("mistyrose" if bad else "white", html(name)))
+                tds += ["<TD></TD>"] * (columns - len(row))
+                cells.append("<TR>" + "".join(tds) + "</TR>")
+            lines.append('  %s [label=<<TABLE BORDER="1" COLOR="%s" CELLBORDER="0" CELLSPACING="1" CELLPADDING="2"'
+                         ' BGCOLOR="grey95">%s</TABLE>>];' % (dot_id(folder), border, "".join(cells)))
+        lines.append("  { rank=same; floor_%d; %s }" % (floor, "; ".join(dot_id(f) for f in by_floor[floor])))
+    ordered = sorted(by_floor, reverse=True)
     for upper, lower in zip(ordered, ordered[1:]):
-        lines.append("  %s -> %s [style=invis, weight=10];" % (dot_id(anchors[upper[0]][1]), dot_id(anchors[lower[0]][0])))
+        lines.append("  floor_%d -> floor_%d [style=invis];" % (upper, lower))
     counts = collections.defaultdict(lambda: [0, 0])
     for (a, b) in includes:
         if folder_of(a) != folder_of(b):
@@ -247,12 +248,12 @@ def write_dot(path, rooms, floors, includes, calls, bad_rooms, bad_folders):
         if folder_of(a) != folder_of(b):
             counts[(folder_of(a), folder_of(b))][1] += 1
     for (fa, fb), (ni, nc) in sorted(counts.items()):
-        up = floors[fa] <= floors[fb]
+        bad = floors[fa] <= floors[fb]
         label = " ".join(t for t in ("%di" % ni if ni else "", "%dc" % nc if nc else "") if t)
-        lines.append("  %s -> %s [ltail=%s, lhead=%s, label=%s, color=%s, fontcolor=%s, constraint=false];"
-                     % (dot_id(anchors[fa][1]), dot_id(anchors[fb][0]), dot_id("cluster_" + fa),
-                        dot_id("cluster_" + fb), dot_id(label), "red" if up else "grey30",
-                        "red" if up else "grey30"))
+        attributes = "label=%s" % dot_id(label)
+        if bad:
+            attributes += ", color=red, fontcolor=red, constraint=false"
+        lines.append("  %s -> %s [%s];" % (dot_id(fa), dot_id(fb), attributes))
     lines.append("}")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")

@@ -1,36 +1,52 @@
 #!/usr/bin/env bash
-# The product's layers: each folder includes only itself and the folders of
-# the floors below it, as the table says. Folders of one floor (sound/,
-# printer/, files/) do not include each other. Every source and header of
-# the product is checked; tests/, tools/, bench/ and fuzz/ may include any
-# layer and are not. Besides the table:
+# The product's layers: each folder stands on a floor, and includes only
+# itself and the folders of the floors below it. Folders of one floor
+# (sound/, printer/, files/) do not include each other. Every source and
+# header of the product is checked; tests/, tools/, bench/ and fuzz/ may
+# include any layer and are not. Besides the floors:
 # - machine/ reaches no SDL header, through any include: each of its files
 #   is run through the compiler's dependency scan with the build's compiler
 #   and the project's include root, and every header it reaches is listed;
-# - ui/ holds SDL types and key symbols but calls no SDL function.
+# - machine/ needs nothing but the C and C++ libraries: its files, compiled
+#   as they are, link into a shared library with no symbol left undefined
+#   (nm of the build's objects names the product file that defines any
+#   symbol it would take from elsewhere);
+# - the machine runs from one place: of the build's objects only the run
+#   loop's (engine/run_loop) calls machine_run_frame, and only engine/ and
+#   the libretro core run the loop's frames;
+# - ui/ holds SDL types and key symbols but calls no SDL function;
+# - the house stands (tools/house.py): no circle of files outside the
+#   processor's opcode group, no include or call running up a floor or
+#   sideways, from the sources and the build's objects. For the tree the
+#   build was made from, the house is drawn as BUILD_DIR/house.dot and
+#   house.png.
 #   usage: layers.sh BUILD_DIR SOURCE_DIR
 set -u
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 
-# folder: the folders it may include (itself first). libretro/ sits above
-# everything and nothing includes it.
-layer_table="
-machine: machine
-base: base machine
-sound: sound base machine
-printer: printer base machine
-files: files base machine
-ui: ui sound printer files base machine
-video: video ui sound printer files base machine
-input: input video ui sound printer files base machine
-engine: engine input video ui sound printer files base machine
-libretro: libretro engine input video ui sound printer files base machine
-"
+# Each folder's floor; libretro/ sits above everything and nothing includes
+# it.
+floors="machine:1 base:2 sound:3 printer:3 files:3 ui:4 video:5 input:6 engine:7 libretro:8"
+# The processor's opcode group, whose files share one set of helpers.
+opcode_group="machine/z80.cpp machine/z80_cb.cpp machine/z80_ed.cpp machine/z80_index.cpp machine/z80_ops.h machine/z80_main.h"
+script_dir=$(cd "$(dirname "$0")" && pwd)
+
+floor_of() { printf '%s\n' $floors | sed -n "s/^$1://p"; }
+# A folder may include itself and the folders of the floors below its own.
+allowed_for() {
+  local floor item
+  floor=$(floor_of "$1")
+  [ -n "$floor" ] || return 0
+  printf '%s' "$1"
+  for item in $floors; do
+    [ "${item#*:}" -lt "$floor" ] && printf ' %s' "${item%%:*}"
+  done
+  printf '\n'
+}
+
 # Top-level folders that are not the product.
 not_product=" tests tools bench fuzz assets packaging docs build "
-
-allowed_for() { printf '%s\n' "$layer_table" | sed -n "s/^$1: //p"; }
 
 status=0
 fail() {
@@ -47,7 +63,7 @@ for dir in "$source_dir"/*/; do
   [ -n "$sources" ] || continue
   allowed=$(allowed_for "$folder")
   if [ -z "$allowed" ]; then
-    fail "$folder/ holds product sources but has no row in the layer table"
+    fail "$folder/ holds product sources but stands on no floor"
     continue
   fi
   for file in $sources; do
@@ -102,5 +118,73 @@ $(printf '  %s\n' $sdl)"
 done
 [ "$scanned" -gt 0 ] || fail "no file of machine/ was scanned"
 
-[ "$status" = 0 ] && echo "layers: $checked files include only their own and lower floors; ui/ calls no SDL; machine/ reaches no SDL header"
+# machine/ needs nothing but the C and C++ libraries.
+objects=$(mktemp -d)
+trap 'rm -rf "$objects"' EXIT
+compiled=0
+for file in "$source_dir"/machine/*.cpp; do
+  [ -e "$file" ] || continue
+  if ! out=$("$cxx" -std=c++17 -O0 -fPIC -I "$source_dir" -c "$file" -o "$objects/$(basename "$file" .cpp).o" 2>&1); then
+    fail "${file#"$source_dir"/} does not compile:
+$out"
+    continue
+  fi
+  compiled=$((compiled + 1))
+done
+[ "$compiled" -gt 0 ] || fail "no file of machine/ was compiled"
+# Where each symbol of the build's objects is defined.
+product_objects=$(find "$build_dir/CMakeFiles/vemixcore.dir" -name '*.cpp.o' 2>/dev/null | sort)
+definer_of() {
+  [ -n "$product_objects" ] || return 0
+  # shellcheck disable=SC2086
+  nm -A -C --defined-only $product_objects 2>/dev/null |
+    awk -v sym="$1" '{ line = $0; sub(/^[^:]*:[^ ]* [A-Za-z] /, "", line); if (line == sym) { print $0; exit } }' |
+    sed -E 's|^.*/vemixcore\.dir/||; s|\.o:.*$||'
+}
+if [ "$compiled" -gt 0 ] && ! out=$("$cxx" -shared -o "$objects/machine.so" "$objects"/*.o -Wl,--no-undefined 2>&1); then
+  missing=$(printf '%s\n' "$out" | grep -o "undefined reference to \`[^']*'" | sed "s/^undefined reference to \`//; s/'\$//" | sort -u)
+  [ -n "$missing" ] || fail "machine/'s objects do not link into a library:
+$out"
+  while IFS= read -r symbol; do
+    [ -n "$symbol" ] || continue
+    where=$(definer_of "$symbol")
+    fail "machine/ uses $symbol (defined in ${where:-no file of the product}): the machine must need nothing but the C and C++ libraries"
+  done <<< "$missing"
+fi
+
+# The machine runs from one place.
+if [ -n "$product_objects" ]; then
+  core_objects=$(find "$build_dir/libretro/CMakeFiles/vemix_libretro.dir" -name '*.cpp.o' 2>/dev/null | sort)
+  users_of() {
+    # shellcheck disable=SC2086
+    nm -A -C --undefined-only $product_objects $core_objects 2>/dev/null | grep -E "[[:space:]]$1(\(|$)" |
+      sed -E 's|^.*CMakeFiles/[^/]*\.dir/||; s|\.o:.*$||' | sort -u
+  }
+  for user in $(users_of machine_run_frame); do
+    [ "$user" = engine/run_loop.cpp ] || fail "$user runs the machine itself (machine_run_frame): only the run loop does"
+  done
+  for user in $(users_of run_loop_frame); do
+    case "$user" in engine/* | core.cpp) ;; *) fail "$user runs the loop's frames (run_loop_frame): only engine/ and the libretro core do" ;; esac
+  done
+fi
+
+# The house stands.
+house_objects=""
+for dir in "$build_dir/CMakeFiles/vemixcore.dir" "$build_dir/libretro/CMakeFiles/vemix_libretro.dir"; do
+  [ -d "$dir" ] && house_objects="$house_objects $dir"
+done
+built_from=$(sed -n 's/^CMAKE_HOME_DIRECTORY:[A-Z]*=//p' "$build_dir/CMakeCache.txt" 2>/dev/null)
+drawing=()
+if [ "$built_from" = "$source_dir" ]; then
+  drawing=(--dot "$build_dir/house.dot")
+  command -v dot >/dev/null && drawing+=(--png "$build_dir/house.png")
+fi
+# shellcheck disable=SC2086
+if ! out=$(python3 "$script_dir/../../tools/house.py" --source "$source_dir" --floors "$floors" \
+    ${house_objects:+--objects $house_objects} --group $opcode_group "${drawing[@]}" 2>&1); then
+  fail "the house does not stand:
+$out"
+fi
+
+[ "$status" = 0 ] && echo "layers: $checked files include only their own and lower floors; ui/ calls no SDL; machine/ reaches no SDL header and needs only the C and C++ libraries; the machine runs from the run loop; $out"
 exit "$status"
