@@ -69,12 +69,18 @@ void restart(void) {
   timeshift_rewind_end();
 }
 
+// A request the loop serves now: an exit, or a reset, unless a LOAD still
+// waits for the selector's choice, which keeps the machine until it has its
+// answer (the frames go on meanwhile, so that the user can give it).
+bool request_due(void) {
+  return emulator_request == REQUEST_EXIT ||
+         (emulator_request == REQUEST_RESET && run_loop_wait() != RUN_WAIT_LOAD_CHOICE);
+}
+
 // The requests made since the last frame. 1 when the loop ends.
 int serve_requests(void) {
   if (emulator_request == REQUEST_EXIT) return 1;
-  // A LOAD still waiting for the selector keeps the machine until it has
-  // its answer.
-  if (emulator_request == REQUEST_RESET && run_loop_wait() != RUN_WAIT_LOAD_CHOICE) {
+  if (request_due()) {
     emulator_request = REQUEST_NONE;
     restart();
   }
@@ -197,7 +203,7 @@ int run_loop_frame(void) {
   if (frame_end()) return 1;
   // A request made at the frame's end (a headless run's hook) is served
   // before any more of the frame.
-  if (emulator_request != REQUEST_NONE) return serve_requests();
+  if (request_due()) return serve_requests();
   frame_step();
   exit_question_serve();
   // The frame step's requests are served now, so that the machine the

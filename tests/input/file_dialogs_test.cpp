@@ -461,6 +461,34 @@ TEST_F(UnnamedLoad, ClosedWithoutAChoiceLoadsNothingAndUntilThenWaits) {
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
 }
 
+// A reset asked while the LOAD waits for the choice waits too: the machine
+// stands at the trap with the request pending, and only when the selector
+// is closed does the LOAD get its answer and then the new machine come.
+TEST_F(UnnamedLoad, AResetAskedWhileItWaitsComesAfterTheAnswer) {
+  make_file("only.p", 0x33);
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", root_.c_str());
+  load_file_dialog_dirlist_populate(0);
+  static int pending_while_waiting, frames_of_wait;
+  pending_while_waiting = frames_of_wait = 0;
+  std::function<void(int)> act = [](int n) {
+    if (n == 3) emulator_reset();
+    if (n > 3 && n < 12 && machine_trap_waiting() && pc == TRAP_AT) {
+      frames_of_wait++;
+      if (emulator_request == REQUEST_RESET) pending_while_waiting++;
+    }
+    if (n == 12) push_key(SDLK_ESCAPE, true);
+    if (n == 13) push_key(SDLK_ESCAPE, false);
+  };
+  run_frames(20, &act);
+  EXPECT_EQ(frames_of_wait, 8) << "the machine stood at the trap";
+  EXPECT_EQ(pending_while_waiting, 8) << "the reset waited with the LOAD";
+  EXPECT_EQ(load_file_dialog.state, 0);
+  EXPECT_EQ(machine_trap_waiting(), 0) << "the LOAD had its answer";
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_NONE);
+  EXPECT_EQ(emulator_request, REQUEST_NONE);
+  EXPECT_NE(pc, TRAP_AT + 2) << "a new machine runs, not the old one's loop after the trap";
+}
+
 // ---------------------------------------------------------------------------
 // The save-state dialog.
 
