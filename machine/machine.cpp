@@ -32,20 +32,20 @@ int machine_trap_waiting(void) { return z80_trap_waiting(); }
 void machine_finish_trap(void) {
   if (!z80_trap_waiting()) return;
   z80_trap_resume();
-  interrupted = 0;
+  loop_stop = 0;
   z80_pass();
-  interrupted = 0;
+  loop_stop = 0;
 }
 
 void machine_watch(int (*watch)(void)) { watch_pass = watch; }
 
 machine_stop_t machine_run_frame(void) {
   z80_trap_resume();
-  interrupted = 0;
+  loop_stop = 0;
   if (watch_pass) mainloop_run_watched(watch_pass);
   else mainloop_run();
-  const int stop = interrupted;
-  interrupted = 0;
+  const int stop = loop_stop;
+  loop_stop = 0;
   if (stop == Z80_STOP_TRAP) return MACHINE_TRAP_WAITS;
   return stop == Z80_STOP_FRAME ? MACHINE_FRAME_ENDED : MACHINE_BREAK;
 }

@@ -66,6 +66,6 @@ void mainloop_run_watched(int (*watch)(void));
 // sampling, a display fetch or one instruction, the bookkeeping, interrupt
 // acceptance) without acting on loop_stop afterwards.
 void z80_pass(void);
-// 1 when the pass about to be made at pc is a display fetch, not an
-// instruction.
-int z80_next_pass_is_display_fetch(void);
+// 1 when the pass about to be made is a NOP the program did not fetch: a
+// display fetch, or a halted processor's NOP.
+int z80_next_pass_is_forced_nop(void);

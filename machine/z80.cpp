@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "machine/z80_bus.h"
-#include "machine/zxpand.h"
 
 unsigned char a, f, b, c, d, e, h, l;
 unsigned char a1, f1, b1, c1, d1, e1, h1, l1;
@@ -35,8 +34,8 @@ unsigned char scrnbmp_new[SCRNBMP_SIZE];
 unsigned char scrnbmp[SCRNBMP_SIZE];
 unsigned char scrnbmp_old[SCRNBMP_SIZE];
 
-int (*z80_load_trap)(int, int) = load_file;
-int (*z80_save_trap)(int, int) = save_file;
+int loop_stop;
+
 int (*z80_port_in)(int, int) = in;
 int (*z80_port_out)(int, int, int) = out;
 
@@ -59,19 +58,60 @@ void storefunc(unsigned short address, unsigned char value) {
   z80_machine_bus::write(core, address, value);
 }
 
-// ED FC and ED FD end a program load and save, which the ZXpand+ serves
-// when it holds the name; ED FE is an entry point of the ZXpand+ overlay
-// (or the NOP it always was).
+// The LOAD trap that waits for the host's answer, and the VSYNC pulse's
+// length when it began to wait.
+struct waiting_trap_t {
+  int waiting;
+  int vsync;
+  int vsynclen;
+};
+static waiting_trap_t waiting_trap;
+
+// The pass of the trap is undone (the program counter, the refresh counter
+// and the T-states of ED FC given back, a prefix in force kept for the pass
+// made again) and no interrupt is accepted after it: when the host answers,
+// the pass is made again from the start. The loop's VSYNC timing runs for
+// the undone pass; its count is put back by the resume. MEMPTR and Q are
+// as the instruction before left them, which ED FC does not change.
+static void load_waits(void) {
+  pc = static_cast<unsigned short>(pc - 2);
+  radjust = static_cast<unsigned char>(radjust - 2);
+  tstates -= z80_ed_cycles.t[0xFC];
+  new_ixoriy = ixoriy;
+  intsample = 0;
+  waiting_trap = {1, vsync, vsynclen};
+  loop_stop = Z80_STOP_TRAP;
+}
+
+int z80_trap_waiting(void) { return waiting_trap.waiting; }
+
+void z80_trap_resume(void) {
+  if (!waiting_trap.waiting) return;
+  waiting_trap.waiting = 0;
+  if (waiting_trap.vsync && vsync && vsynclen == waiting_trap.vsynclen + 1) vsynclen = waiting_trap.vsynclen;
+}
+
+void z80_trap_forget(void) { waiting_trap = waiting_trap_t{}; }
+
+// ED FC and ED FD end a program load and save, which the interface on the
+// expansion port serves when it holds the name, and the host otherwise;
+// ED FE is an entry point of the interface's overlay (or the NOP it
+// always was).
 void z80_machine_trap(unsigned char opcode) {
   const unsigned short hl = (unsigned short)((h << 8) | l);
   if (opcode == 0xFE) {
-    zxpand_trap(static_cast<unsigned short>(pc - 2));
+    if (expansion.trap) expansion.trap(static_cast<unsigned short>(pc - 2));
     return;
   }
   if (opcode == 0xFC) {
-    if (!zxpand_rom_load(hl)) z80_load_trap(hl, (zx80 || hl >= 0x8000) ? LOAD_VIA_ROM_UNNAMED : LOAD_VIA_ROM_NAMED);
-  } else if (!zxpand_rom_save(hl)) {
-    z80_save_trap(hl, zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
+    const int method = (zx80 || hl >= 0x8000) ? LOAD_VIA_ROM_UNNAMED : LOAD_VIA_ROM_NAMED;
+    if (!(expansion.rom_load && expansion.rom_load(hl)) && machine_host.load &&
+        machine_host.load(hl, method) == MACHINE_LOAD_WAITS) {
+      load_waits();
+      return;
+    }
+  } else if (!(expansion.rom_save && expansion.rom_save(hl)) && machine_host.save) {
+    machine_host.save(hl, zx80 ? SAVE_VIA_ROM_ZX80 : SAVE_VIA_ROM_NAMED);
   }
   framewait = 1;
 }
@@ -95,15 +135,6 @@ void mainloop_start(void) {
   lastvsyncpend = 0;
   ulacharline = nmipend = intpend = vsynclen = framewait = 0;
   z80_clear_registers();
-  if (sdl_emulator.autoload) {
-    sdl_emulator.autoload = 0;
-    if (z80_load_trap(0, LOAD_VIA_PENDING) == 0) framewait = 1;
-  }
-}
-
-void mainloop(void) {
-  mainloop_start();
-  mainloop_run();
 }
 
 // Whole instructions from pc with the prefix in force, prefixes included,

@@ -1,5 +1,6 @@
 // The Z80 processor state, the picture generator's counters and bitmaps,
-// and the single step of one instruction (the loop is machine/machine.cpp).
+// the single step of one instruction and the flat run (the machine's loop,
+// behind the door machine/machine.h, is machine/z80_loop.cpp).
 #pragma once
 
 #include <cstdint>
@@ -99,19 +100,6 @@ constexpr int Z80_STOP_TRAP = 2;   // the LOAD trap waits for the host's answer
 // board's register; a reset ends a HALT.
 void z80_reset(void);
 
-// The start of a run (every register 0, the line clock at its start), and
-// the loop, until a stop is requested (machine/machine.h runs them).
-void mainloop_start(void);
-void mainloop_run(void);
-
-// mainloop_run for a debugger: watch is called before every pass and the
-// loop returns, without making the pass, when it returns nonzero. The
-// normal loop carries no such check.
-void mainloop_run_watched(int (*watch)(void));
-// 1 when the pass about to be made is a NOP the program did not fetch: a
-// display fetch, or a halted processor's NOP.
-int z80_next_pass_is_forced_nop(void);
-
 // Executes one instruction at pc, its prefixes included (a halted
 // processor's NOP while halted), with no display fetch and no interrupt
 // acceptance (for the processor tests and the ROM calls of the file
@@ -131,15 +119,13 @@ unsigned long long z80_run_flat(unsigned long long max_tstates, int *trapped);
 // Every register 0, the processor running (not halted, no prefix pending).
 void z80_clear_registers(void);
 
-// One pass of the loop exactly as mainloop_run makes it (interrupt
-// sampling, a display fetch or one instruction, the line and frame clock,
-// interrupt acceptance) without acting on interrupted afterwards.
-void z80_pass(void);
+// The LOAD trap that waits for the host's answer (machine/machine.h): 1
+// while it waits; the resume puts back what the pass it undid left behind,
+// so that the pass is made again as it was; forget drops it (a new machine).
+int z80_trap_waiting(void);
+void z80_trap_resume(void);
+void z80_trap_forget(void);
 
-// The file functions the LOAD and SAVE traps call: load_file and
-// save_file. Tests point them at recorders.
-extern int (*z80_load_trap)(int parameter, int method);
-extern int (*z80_save_trap)(int parameter, int method);
 // The port functions the processor calls: the machine's in and out. The
 // processor's tests point them at ports of their own.
 extern int (*z80_port_in)(int high, int low);

@@ -30,7 +30,7 @@ struct z80_machine_bus {
     if (memattr[address >> 10]) memptr[address >> 10][address & 0x3FF] = v;
   }
   Z80_INLINE void write(z80_core &c, unsigned short address, unsigned char v) {
-    if (sound_quicksilva && (address & 0xFFFE) == 0x7FFE) {
+    if (ay_board == MACHINE_AY_QUICKSILVA && (address & 0xFFFE) == 0x7FFE) {
       tstates = c.t;
       z80_quicksilva_store(address, v);
     }

@@ -7,10 +7,13 @@
 // it), then the processor makes one opcode fetch: a display fetch, a
 // halted processor's NOP, or an instruction (a DD or FD prefix is a pass of
 // its own). After it the clock's bookkeeping, interrupt acceptance and the
-// front end's request, each only when due.
+// loop's stop request, each only when due. The loop runs to the frame's
+// end, a LOAD that waits for the host, or a debugger's break
+// (machine_run_frame, machine/machine.h).
 #include <climits>
 #include <cstring>
 
+#include "machine/machine.h"
 #include "machine/z80_bus.h"
 
 // ---- display fetches ----------------------------------------------------------
@@ -47,8 +50,8 @@ enum display_source_t {
 };
 
 Z80_INLINE display_source_t display_source() {
-  if (i >= 0x40 && sdl_emulator.wrx) return DISPLAY_WRX;
-  if ((i & 0x01) && sdl_emulator.chr128 && mem_low_ram()) return DISPLAY_CHR128;
+  if (i >= 0x40 && machine_config.settings.wrx) return DISPLAY_WRX;
+  if ((i & 0x01) && machine_config.settings.chr128 && mem_low_ram()) return DISPLAY_CHR128;
   return DISPLAY_CHARSET;
 }
 
@@ -147,17 +150,17 @@ static void hsync(unsigned now, int v) {
   if (nmigen) nmipend = 1;
 }
 
-// The frame's end: its T-states are taken off the clock and the front end
-// called (frame_pause), with the globals up to date.
-static void frame_end(void) {
+// The frame's end: its T-states are taken off the clock, and the run stops
+// after this pass.
+Z80_INLINE void frame_end(z80_core &core) {
   if (frames < INT_MAX) frames++;  // a restored state may hold any count
-  tstates -= tsmax;
+  core.t -= tsmax;
   linestart -= tsmax;
   nextlinetime -= tsmax;
   lastvsyncpend -= tsmax;
   vsync_lasttoggle = vsync_toggle;
   vsync_toggle = 0;
-  frame_pause();
+  loop_stop = Z80_STOP_FRAME;
 }
 
 // The VSYNC pulse length, HSYNC and the frame end, after a pass that
@@ -180,11 +183,7 @@ Z80_INLINE void bookkeeping(z80_core &core) {
 
   if (core.t >= nextlinetime) hsync(core.t, v);
 
-  if (core.t >= (unsigned)tsmax) {
-    z80_core_store(core);
-    frame_end();
-    z80_core_load(core);
-  }
+  if (core.t >= (unsigned)tsmax) frame_end(core);
 }
 
 // ---- interrupts ------------------------------------------------------------------
@@ -232,35 +231,6 @@ Z80_INLINE void accept_interrupts(z80_core &core) {
       }
     }
   }
-}
-
-// ---- the front end's requests ------------------------------------------------
-
-// Serves the front end's request with the globals up to date; true when
-// the loop ends.
-static bool serve_request(void) {
-  if (interrupted == INTERRUPT_FRAME) {
-    do_interrupt();
-  } else if (interrupted == INTERRUPT_RESET || interrupted == INTERRUPT_EXIT) {
-    return true;
-  } else {
-    // An unknown request (from a restored state) resets the processor
-    // where it stands.
-    interrupted = 0;
-    linestart = 0;
-    nextlinetime = LINE_TSTATES;
-    z80_clear_registers();
-    tstates = 0;
-    vsynclen = 0;
-  }
-  return false;
-}
-
-Z80_INLINE bool serve_request(z80_core &core) {
-  z80_core_store(core);
-  const bool end = serve_request();
-  z80_core_load(core);
-  return end;
 }
 
 // ---- quiet runs ---------------------------------------------------------------
@@ -387,9 +357,11 @@ Z80_INLINE void pass(z80_core &core) {
 }
 
 // The end of a pass: the bookkeeping when its due is reached, interrupt
-// acceptance, and the front end's request when requests are served.
-// Returns true when the loop ends.
-template <bool SERVE_REQUESTS>
+// acceptance, and, when STOPS, the stop request (the frame's end, a
+// waiting trap, or one set before the run). Returns true when the loop
+// ends. A stop is only set where the due is reached: the frame's end is
+// the due, and a trap sets the due to 0.
+template <bool STOPS>
 Z80_INLINE bool pass_end(z80_core &core) {
   if (core.t >= core.due) {
     if (vsync && core.t < nextlinetime && core.t < (unsigned)tsmax) {
@@ -398,13 +370,13 @@ Z80_INLINE bool pass_end(z80_core &core) {
       if (vsynclen < INT_MAX) vsynclen++;
       ulacharline = 0;
       if (core.sampled && (nmipend | core.int_pend)) accept_interrupts(core);
-      if (SERVE_REQUESTS && interrupted && serve_request(core)) return true;
+      if (STOPS && loop_stop) return true;
       core.due = clock_due();
       return false;
     }
     bookkeeping(core);
     if (core.sampled && (nmipend | core.int_pend)) accept_interrupts(core);
-    if (SERVE_REQUESTS && interrupted && serve_request(core)) return true;
+    if (STOPS && loop_stop) return true;
     core.due = clock_due();
   } else if (core.int_pend && core.sampled) {
     // A request that finds interrupts disabled is dropped, as ever.
@@ -418,8 +390,8 @@ Z80_INLINE bool pass_end(z80_core &core) {
   return false;
 }
 
-// Runs passes until the front end asks for a reset or an exit, with the
-// quiet runs between them. The common pass (interrupts sampled, no prefix,
+// Runs passes until a stop is requested, with the quiet runs between
+// them. The common pass (interrupts sampled, no prefix,
 // not halted, nothing due at its end) takes a short path of its own, with
 // nothing of the rest to look at; every other pass is made by pass() and
 // ended by pass_end(). The passes are the same either way.
@@ -486,7 +458,7 @@ void mainloop_run_watched(int (*watch)(void)) {
   for (;;) {
     if (watch()) return;
     z80_pass();
-    if (interrupted && serve_request()) return;
+    if (loop_stop) return;
   }
 }
 

@@ -486,7 +486,7 @@ TEST_F(SaveState, TheSoundComesBackWithTheStateAndAnOlderStateLeavesItAlone) {
 TEST_F(SaveState, AStateOfTheFourthVersionRunsItsHaltAgain) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   fill_machine();
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
   std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta1.ssp");
   file.resize(SAVE_STATE_V4_FILE_SIZE);
   std::copy_n("VXS\4", 4, file.end() - 4);
@@ -501,7 +501,7 @@ TEST_F(SaveState, AStateOfTheFourthVersionRunsItsHaltAgain) {
   scramble_machine();
   wz = 0x1234;
   halted = 1;
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(wz, 0);
   EXPECT_EQ(halted, 0);
   EXPECT_EQ(z80_q(), 0);
@@ -515,13 +515,13 @@ TEST_F(SaveState, AStateOfTheFourthVersionRunsItsHaltAgain) {
 // The halt state is a flag: any value but 0 loads as halted.
 TEST_F(SaveState, ACraftedHaltStateLoadsAsAFlag) {
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
-  ASSERT_EQ(sdl_save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
   const std::string path = "local/savsta/d/Demo.p/savsta1.ssp";
   std::vector<unsigned char> file = read_file(path);
   for (const StateField &f : state_fields())
     if (std::string(f.name) == "halted") file[f.offset] = 0xFF;
   write_file(path, file);
-  ASSERT_EQ(sdl_load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
   EXPECT_EQ(halted, 1);
 }
 
