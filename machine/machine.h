@@ -14,7 +14,8 @@
 // machine/common.h, for the screen, the save states and the debugger.
 #pragma once
 
-#include "machine/common.h"  // the settings, the configuration and the host record
+#include "machine/common.h"    // the settings, the configuration and the host record
+#include "machine/z80_loop.h"  // the loop, for the processor's tests and the debugger
 
 // A fresh machine for config: the counters and the ports reset, the memory
 // map built with the ROM and its trap patches, every register 0.
@@ -50,22 +51,3 @@ void machine_set_display_boards(int wrx, int chr128);
 // A program was put into memory from outside, as a LOAD does: the next
 // picture waits for the program's own VSYNC.
 void machine_program_loaded(void);
-
-// ---- the loop itself, for the processor's tests, the debugger and the
-// benchmarks -------------------------------------------------------------
-
-// The start of a run (every register 0, the line clock at its start), and
-// the loop until a stop is requested (loop_stop, machine/z80.h).
-void mainloop_start(void);
-void mainloop_run(void);
-// mainloop_run for a debugger: watch is called before every pass and the
-// loop returns, without making the pass, when it returns nonzero. The
-// normal loop carries no such check.
-void mainloop_run_watched(int (*watch)(void));
-// One pass of the loop exactly as mainloop_run makes it (interrupt
-// sampling, a display fetch or one instruction, the bookkeeping, interrupt
-// acceptance) without acting on loop_stop afterwards.
-void z80_pass(void);
-// 1 when the pass about to be made is a NOP the program did not fetch: a
-// display fetch, or a halted processor's NOP.
-int z80_next_pass_is_forced_nop(void);

@@ -128,15 +128,6 @@ void z80_clear_registers(void) {
   flags_set_at = FLAGS_SET_NONE;
 }
 
-void mainloop_start(void) {
-  linestart = 0;
-  nextlinetime = LINE_TSTATES;
-  tstates = 0;
-  lastvsyncpend = 0;
-  ulacharline = nmipend = intpend = vsynclen = framewait = 0;
-  z80_clear_registers();
-}
-
 // Whole instructions from pc with the prefix in force, prefixes included,
 // until the instruction ends; returns how it ended.
 template <class Bus>

@@ -13,7 +13,8 @@
 #include <climits>
 #include <cstring>
 
-#include "machine/machine.h"
+#include "machine/z80_loop.h"
+
 #include "machine/z80_bus.h"
 
 // ---- display fetches ----------------------------------------------------------
@@ -439,6 +440,15 @@ any_pass:
 
 stop:
   z80_core_store(core);
+}
+
+void mainloop_start(void) {
+  linestart = 0;
+  nextlinetime = LINE_TSTATES;
+  tstates = 0;
+  lastvsyncpend = 0;
+  ulacharline = nmipend = intpend = vsynclen = framewait = 0;
+  z80_clear_registers();
 }
 
 void mainloop_run(void) { run_passes(); }

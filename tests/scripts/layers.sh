@@ -29,7 +29,7 @@ source_dir=$(cd "$2" && pwd)
 # it.
 floors="machine:1 base:2 sound:3 printer:3 files:3 ui:4 video:5 input:6 engine:7 libretro:8"
 # The processor's opcode group, whose files share one set of helpers.
-opcode_group="machine/z80.cpp machine/z80_cb.cpp machine/z80_ed.cpp machine/z80_index.cpp machine/z80_ops.h machine/z80_main.h"
+opcode_group="machine/z80.cpp machine/z80_ops.h machine/z80_exec.h machine/z80_bus.h machine/z80_main.inc"
 script_dir=$(cd "$(dirname "$0")" && pwd)
 
 floor_of() { printf '%s\n' $floors | sed -n "s/^$1://p"; }

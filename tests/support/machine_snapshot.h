@@ -9,7 +9,7 @@
 
 #include "engine/headless.h"
 #include "machine/common.h"
-#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/z80.h"
 
 namespace vemix_test {
@@ -35,18 +35,13 @@ inline machine_snapshot_t machine_snapshot(void) {
 }
 
 // The frames of a headless run made one z80_pass at a time, with the same
-// frame work; per_frame as headless_continue_frames takes it.
+// frame work: a watch that never stops has the run loop's frames make
+// every pass alone. per_frame as headless_continue_frames takes it.
+inline int never_stop(void) { return 0; }
 inline void frames_by_single_passes(int frames, void (*per_frame)(void *) = nullptr, void *ctx = nullptr) {
-  headless.frames_left = frames;
-  headless.per_frame = per_frame;
-  headless.ctx = ctx;
-  while (interrupted != INTERRUPT_EXIT) {
-    z80_pass();
-    if (interrupted == INTERRUPT_FRAME) do_interrupt();
-  }
-  interrupted = 0;
-  headless.per_frame = nullptr;
-  headless.ctx = nullptr;
+  headless.watch = never_stop;
+  headless_continue_frames(frames, per_frame, ctx);
+  headless.watch = nullptr;
 }
 
 }  // namespace vemix_test
