@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "files/file_list.h"
 #include "files/program_files.h"
 #include "engine/run_loop.h"
 #include "files/zxpand_card.h"
