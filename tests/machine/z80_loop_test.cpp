@@ -671,7 +671,7 @@ int load_at_once(int, int) { return 1; }
 TEST_F(Loop, ALoadThatWaitsEndsItsFrameAsOneAnsweredAtOnce) {
   auto machine = [] {
     std::memset(mem + CODE, 0, 0x100);
-    poke(CODE + 0x40, {0xED, 0xFC, 0x18, 0xFE});  // LOAD trap; JR -2
+    poke(CODE + 0x3F, {0xAF, 0xED, 0xFC, 0x18, 0xFE});  // XOR A; LOAD trap; JR -2
     z80_reset();
     mainloop_start();
     pc = CODE;
@@ -680,7 +680,8 @@ TEST_F(Loop, ALoadThatWaitsEndsItsFrameAsOneAnsweredAtOnce) {
     vemix_test::set_model(1);
   };
   auto state = [] {
-    return std::vector<int>{pc, sp, radjust, iff1, (int)tstates, frames, framewait, intpend, ixoriy, new_ixoriy};
+    return std::vector<int>{pc,     sp,      radjust,    iff1, (int)tstates, frames, framewait,
+                            intpend, ixoriy, new_ixoriy, wz,   halted,       z80_q()};
   };
   machine();
   machine_host.load = load_at_once;
@@ -694,6 +695,8 @@ TEST_F(Loop, ALoadThatWaitsEndsItsFrameAsOneAnsweredAtOnce) {
   EXPECT_EQ(pc, CODE + 0x40) << "the program counter stays at the trap";
   EXPECT_EQ(tstates, 60000u + 0x40 * 4) << "the trap's T-states given back";
   EXPECT_EQ(machine_trap_waiting(), 1);
+  EXPECT_NE(f, 0);
+  EXPECT_EQ(z80_q(), f) << "Q is the flags of the XOR before the trap again";
   EXPECT_EQ(machine_run_frame(), MACHINE_TRAP_WAITS) << "no answer yet";
   EXPECT_EQ(pc, CODE + 0x40);
   EXPECT_EQ(machine_run_frame(), MACHINE_TRAP_WAITS);
