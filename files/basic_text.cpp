@@ -185,6 +185,11 @@ class text_source {
 
 }  // namespace
 
+const char *basic_keyword_text(int code, int is_zx80) {
+  const keyword_t *k = keyword_of(model_of(is_zx80), code);
+  return k ? k->text : nullptr;
+}
+
 namespace {
 
 // Every token the tokeniser reads (a keyword, a character, an escape, the

@@ -29,6 +29,10 @@
 #include <string>
 #include <vector>
 
+// The text of the model's keyword with this code ("PRINT", "**"), or null
+// when the code is no keyword.
+const char *basic_keyword_text(int code, int is_zx80);
+
 // The five-byte form the ZX81 ROM gives the number written in codes (ending
 // at the first code that is not part of it): returns the count of codes it
 // read, or 0 when the ROM takes them for no number (then *reason says why).

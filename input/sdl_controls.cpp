@@ -175,7 +175,7 @@ void manage_all_input(void) {
   if (input.device != DEVICE_KEYBOARD) return;
   int active = get_active_component();
   bool dialog_active = active == COMP_DIALOG;
-  bool volume_key = input.id == SDLK_MINUS || input.id == SDLK_EQUALS;
+  bool volume_key = input.id == VOLUME_DOWN_KEY || input.id == VOLUME_UP_KEY;
   if (input.state == 0 && volume_key && !dialog_active) {
     key_repeat_manager(KEY_REPEAT_RESET, nullptr, input.id * VOLUME_REPEAT_FACTOR);
     return;
@@ -195,10 +195,10 @@ void manage_all_input(void) {
     case SDLK_ESCAPE:
       closed_by_select = close_active_component();
       break;
-    case SDLK_MINUS:
+    case VOLUME_DOWN_KEY:
       if (!dialog_active) change_volume(-1);
       break;
-    case SDLK_EQUALS:
+    case VOLUME_UP_KEY:
       if (!dialog_active) change_volume(1);
       break;
     case SDLK_F1:

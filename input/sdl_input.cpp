@@ -7,8 +7,10 @@
 #include "input/sdl_events.h"
 
 #include "base/headless.h"
+#include "files/basic_typing.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_cursor.h"
+#include "input/key_feed.h"
 #include "input/sdl_file_dialogs.h"
 #include "input/remap_capture.h"
 #include "input/runopts_controls.h"
@@ -220,6 +222,45 @@ static void apply_remaps(void) {
   }
 }
 
+// The ZX key each host key's press was typed as (0: none), so that its
+// release lets go of the same key.
+static int typed_as[SDLK_LAST];
+
+// The SDL key of a ZX key of the keystroke tables.
+static int zx_key_symbol(char key) {
+  if (key >= 'A' && key <= 'Z') return SDLK_a + (key - 'A');
+  if (key >= '0' && key <= '9') return SDLK_0 + (key - '0');
+  return key == '\n' ? SDLK_RETURN : key == '.' ? SDLK_PERIOD : SDLK_SPACE;
+}
+
+// A host key whose character is punctuation types that character's ZX key
+// with SHIFT for the model in use ("+" is SHIFT K on both, """ SHIFT P on the
+// ZX81 and SHIFT Y on the ZX80). Letters, digits, SPACE and "." stay the
+// keys themselves, so a host Shift is the ZX SHIFT with them, as a game
+// needs. Remapped keys and the keys of hotspots are left as they are.
+static void type_host_character(void) {
+  if (input.device != DEVICE_KEYBOARD || (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)) return;
+  const int sym = pushed_key_symbol(event.key.keysym);
+  if (sym <= 0 || sym >= SDLK_LAST || input.id != sym) return;
+  if (event.type == SDL_KEYUP) {
+    if (!typed_as[sym]) return;
+    input.id = typed_as[sym];
+    keyboard_typed_shift[input.id] = 0;
+    typed_as[sym] = 0;
+    return;
+  }
+  if (!(get_active_component() & (COMP_EMU | COMP_VKEYB | COMP_CTB))) return;
+  unsigned ch = event.key.keysym.unicode;
+  // Without SDL's translation (a pushed event), an unshifted key is its own character.
+  if (ch == 0 && sym < 0x7F && !(event.key.keysym.mod & KMOD_SHIFT)) ch = static_cast<unsigned>(sym);
+  const bool key_itself = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                          ch == ' ' || ch == '.';
+  zx_keystroke_t key;
+  if (key_itself || !basic_character_keystroke(ch, model_is_zx80(), &key)) return;
+  input.id = typed_as[sym] = zx_key_symbol(key.key);
+  keyboard_typed_shift[input.id] = key.shift;
+}
+
 // The handler of the component that has the input.
 static void manage_active_component(void) {
   int active = get_active_component();
@@ -270,6 +311,8 @@ void keyboard_update_reset(void) {
   std::memset(axisstates, 0, sizeof axisstates);
   last_hs_pressed[0] = last_hs_pressed[1] = -1;
   event.type = 0;
+  std::memset(typed_as, 0, sizeof typed_as);
+  key_feed_reset();
 }
 
 int keyboard_update(void) {
@@ -291,7 +334,10 @@ int keyboard_update(void) {
       ctrl_remapper_capture();
       continue;
     }
-    if (!record_from_hotspot) apply_remaps();
+    if (!record_from_hotspot) {
+      apply_remaps();
+      type_host_character();
+    }
     manage_cursor_input();
     manage_active_component();
     manage_all_input();

@@ -13,6 +13,8 @@ void sdl_keyboard_init(void) {
   keyboard_buffer_reset(1, 0, 0);
   ctrl_remaps_free();
 
+  // Key presses carry the character they type, for the punctuation.
+  SDL_EnableUNICODE(1);
   SDL_JoystickEventState(SDL_ENABLE);
   joystick = SDL_JoystickOpen(0);
   if (joystick != nullptr) {

@@ -27,6 +27,8 @@
 #include "files/tape.h"
 #include "base/front_end.h"
 #include "files/zxpand_card.h"
+#include "files/basic_typing.h"
+#include "input/key_feed.h"
 #include "input/typing.h"
 #include "machine/common.h"
 #include "machine/screen.h"
@@ -80,6 +82,10 @@ const char HELP_TEXT[] =
     "                     e.g. \"P 1 SHIFT+K 1 NEWLINE\"; WAIT holds nothing for\n"
     "                     one chord's time (after NEWLINE the ROM may need it)\n"
     "  --key-start N      frame at which typing begins (default 200)\n"
+    "  --type FILE        type a BASIC listing (as --list prints it) from the\n"
+    "                     frame of --key-start on, its keywords as their keys,\n"
+    "                     each line ended with NEWLINE; the run is extended\n"
+    "                     until it is typed and 150 frames more\n"
     "  --hold N           frames each chord is held (default 5)\n"
     "  --gap N            frames between chords (default 5)\n"
     "  --load FILE        program file (.p .81 .p81 .o .80) or ZX81 tape (.tzx .wav)\n"
@@ -145,6 +151,7 @@ struct options_t {
   bool list = false;
   bool model_given = false;
   std::string from_text, save_program;
+  std::string type_file;
   int save_is_zx80 = -1;
   debug_options_t debug;
   std::vector<std::pair<int, int>> dumps;
@@ -175,6 +182,8 @@ int parse_options(int argc, char **argv, options_t *opt) {
       opt->codes = true;
     } else if (arg == "--bench") {
       opt->bench = true;
+    } else if (arg == "--type") {
+      opt->type_file = value();
     } else if (arg == "--list") {
       opt->list = true;
     } else if (!has_value) {
@@ -483,6 +492,20 @@ void prepare_outputs(const options_t &opt) {
     if (!path->empty()) replacement_leftovers_remove(path->c_str(), now);
 }
 
+// The keys of --keys, and the text of --type handed to the key feed at
+// its frame.
+struct run_typing_t {
+  typing_t *typing;
+  const std::vector<zx_keystroke_t> *text;
+  int text_start;
+  int frame = 0;
+  static void per_frame(void *ctx) {
+    run_typing_t &run = *static_cast<run_typing_t *>(ctx);
+    typing_per_frame(run.typing);
+    if (run.frame++ == run.text_start) key_feed_type(*run.text);
+  }
+};
+
 }  // namespace
 
 namespace {
@@ -516,6 +539,20 @@ int run(int argc, char **argv) {
   typing.start = opt.key_start;
   typing.hold = opt.hold;
   typing.gap = opt.gap;
+  std::vector<zx_keystroke_t> typed_text;
+  if (!opt.type_file.empty()) {
+    std::string text, reason;
+    std::vector<std::vector<zx_keystroke_t>> lines;
+    if (!read_text(opt.type_file, &text)) {
+      std::fprintf(stderr, "vemix-run: Cannot read from %s\n", opt.type_file.c_str());
+      return 1;
+    }
+    if (basic_listing_keystrokes(text, opt.is_zx80, &lines, &reason)) {
+      std::fprintf(stderr, "vemix-run: %s: %s\n", opt.type_file.c_str(), reason.c_str());
+      return 1;
+    }
+    for (const auto &line : lines) typed_text.insert(typed_text.end(), line.begin(), line.end());
+  }
   if (!read_roms(opt.rom_dir, opt.is_zx80)) return 1;
 
   run_loop_defaults();
@@ -539,6 +576,7 @@ int run(int argc, char **argv) {
     const long typed = typing_end_frame(typing) + SETTLE_FRAMES;
     if (typed > frames) frames = typed;
   }
+  if (!typed_text.empty() && frames <= opt.key_start) frames = opt.key_start + 1L;
   if (frames > 0x7FFFFFFF) frames = 0x7FFFFFFF;
 
   headless_enable();
@@ -547,7 +585,13 @@ int run(int argc, char **argv) {
   // The machine built, with the file of --load in it.
   headless_run_frames(0);
   if (!opt.load.empty()) note_load();
-  headless_continue_frames(static_cast<int>(frames), typing_per_frame, &typing);
+  run_typing_t run{&typing, &typed_text, opt.key_start};
+  headless_continue_frames(static_cast<int>(frames), run_typing_t::per_frame, &run);
+  if (!typed_text.empty()) {
+    // The listing goes in at the machine's own pace.
+    while (key_feed_busy()) headless_continue_frames(SETTLE_FRAMES, run_typing_t::per_frame, &run);
+    headless_continue_frames(SETTLE_FRAMES, run_typing_t::per_frame, &run);
+  }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   if (debugger_finish()) return 1;
   if (debugger_break_hit()) debug_print_registers(stdout);

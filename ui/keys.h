@@ -9,6 +9,11 @@ constexpr int DEVICE_KEYBOARD = 1;
 constexpr int DEVICE_JOYSTICK = 2;
 constexpr int DEVICE_CURSOR = 3;
 
+// The volume keys, the keypad's - and +: the main keyboard's - and = type
+// their ZX characters.
+constexpr int VOLUME_DOWN_KEY = SDLK_KP_MINUS;
+constexpr int VOLUME_UP_KEY = SDLK_KP_PLUS;
+
 // Pseudo-keys of hotspots, above SDL's key symbols.
 constexpr int HSKEY_LIST_LINE0 = 330;
 constexpr int HSKEY_LIST_LINE19 = 349;
@@ -31,6 +36,10 @@ constexpr int CURSOR_HIT = 32767;
 
 constexpr int KEYBOARD_BUFFER_SIZE = 358;
 extern int keyboard_buffer[KEYBOARD_BUFFER_SIZE];
+// Set beside a key of keyboard_buffer that a typed character holds with the
+// ZX SHIFT (a host's "+" is the ZX81's SHIFT K), apart from the host's own
+// Shift keys, which hold SHIFT for every key.
+extern unsigned char keyboard_typed_shift[KEYBOARD_BUFFER_SIZE];
 
 // The current input record, rewritten for every event polled: the device
 // (DEVICE_*, -1 once a handler has consumed it), the key, button or cursor

@@ -230,12 +230,12 @@ const option_t OPTIONS[OPTION_COUNT] = {
       {18, nullptr, HS_RUNOPTS0_RAMTOP_UP, 220, 140, 16, 16, SDLK_PERIOD, OPTION_ACT_UP, 0}},
      2, nullptr, 0, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.zxpand_ramtop", "vemix_zxpand_ramtop",
      "ZXpand+ RAMTOP (KiB)", "Where the ROM's memory test stops. Resets the machine.", nullptr},
-    // OPTION_VOLUME: the global controls - and = step it, on page 3 too.
+    // OPTION_VOLUME: the global controls, the keypad's - and +, step it, on page 3 too.
     {OPTION_NUMBER, volume_field, volume_start, 0, SOUND_VOLUME_MAX, nullptr, 0, "0 to 128", SOUND_VOLUME_STEP, 0,
      SOUND_VOLUME_MAX, "%3i", nullptr, 0, RUNOPTS_GUI_PAGE,
      {{2, "Volume    " PANEL_BUTTON_LESS "  " PANEL_FLD "   " PANEL_BUTTON_MORE, HS_RUNOPTS2_VOLUME_DN, 84, 12, 16,
-       16, SDLK_MINUS, OPTION_ACT_GLOBAL, 0},
-      {2, nullptr, HS_RUNOPTS2_VOLUME_UP, 148, 12, 16, 16, SDLK_EQUALS, OPTION_ACT_GLOBAL, 0}},
+       16, VOLUME_DOWN_KEY, OPTION_ACT_GLOBAL, 0},
+      {2, nullptr, HS_RUNOPTS2_VOLUME_UP, 148, 12, 16, 16, VOLUME_UP_KEY, OPTION_ACT_GLOBAL, 0}},
      2, nullptr, 0, OPTION_SETS_AY_LEVELS, "sound.volume", "vemix_volume", "Volume", nullptr, nullptr},
     // OPTION_SOUND_DEVICE
     {OPTION_CHOICE, sound_device_field, sound_device_start, 0, 0, nullptr, 0, nullptr, 0, 0, 0, nullptr,
