@@ -185,6 +185,16 @@ static int parse_resolution(const char *arg, long *xres, long *yres) {
   return 0;
 }
 
+int com_line_usage_asked(int argc, char **argv) {
+  for (int n = 1; n < argc; n++) {
+    if (std::strcmp(argv[n], "-h") == 0) {
+      std::fputs(USAGE_TEXT, stdout);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int com_line_process(int argc, char **argv) {
   for (int n = 1; n < argc; n++) {
     const char *arg = argv[n];
@@ -262,6 +272,9 @@ void com_line_queue_load(void) {
 /* ------------------------------------------------------------------------ */
 
 int sdl_start_up(int argc, char **argv) {
+  // The usage needs no display, no sound and no folders: SDL, started
+  // without a display, would take over the terminal.
+  if (com_line_usage_asked(argc, argv)) return COM_LINE_USAGE_SHOWN;
   int result = sdl_init();
   if (result) return result;
   result = com_line_process(argc, argv);

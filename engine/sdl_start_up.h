@@ -16,6 +16,9 @@ int sdl_init(void);
 // COM_LINE_USAGE_SHOWN when -h asked for the usage: nothing to run, and the
 // program ends with status 0.
 constexpr int COM_LINE_USAGE_SHOWN = 2;
+// Prints the usage and returns 1 when an argument is -h, before anything
+// is started; 0 otherwise.
+int com_line_usage_asked(int argc, char **argv);
 int com_line_process(int argc, char **argv);
 // Names the program file to load; 1 (nothing changed) when it does not fit.
 int com_line_set_filename(const char *name);

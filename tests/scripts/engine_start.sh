@@ -33,6 +33,14 @@ done <<CASES
 prog.txt|1|Not a program or tape file (.o, .80, .p, .81, .tzx or .wav): prog.txt
 CASES
 
+# -h starts nothing: without a display SDL would take over the terminal (its
+# text-mode video) and the sound driver would talk on standard error.
+mkdir "$scratch/usage"
+usage_out=$(cd "$scratch/usage" && env -u DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER TERM=xterm "$vemix" -h 2>"$scratch/usage.err")
+[ "$(printf '%s\n' "$usage_out" | head -n 1)" = "vemix $version" ] || fail "vemix -h without a display printed: $(printf '%q' "$usage_out" | head -c 200)"
+[ ! -s "$scratch/usage.err" ] || fail "vemix -h wrote to standard error: $(head -c 200 "$scratch/usage.err")"
+[ ! -e "$scratch/usage/local" ] || fail "vemix -h created local/"
+
 # A refused command line still creates the local tree (start-up comes first).
 for dir in local local/prtout local/savsta local/scnsht local/progrm local/indset; do
   [ -d "$dir" ] || fail "missing $dir after start-up"
