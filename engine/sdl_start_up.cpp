@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/dirs.h"
 #include "base/leftovers.h"
+#include "base/regular_file.h"
 #include "base/roms.h"
 #include "engine/executive.h"
 #include "engine/rcfile.h"
@@ -24,6 +26,7 @@
 #include "files/program_names.h"
 #include "files/save_states.h"
 #include "files/zxpand_card.h"
+#include "input/key_feed.h"
 #include "input/sdl_controls.h"
 #include "input/sdl_file_dialogs.h"
 #include "input/sdl_input.h"
@@ -153,11 +156,12 @@ static const char USAGE_TEXT[] =
     "vemix " VEMIX_VERSION "\n"
     "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
     "\n"
-    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81|p81|tzx|wav}]\n\n"
+    "usage: vemix [-fhw] [-XRESxYRES] [--type FILE] [filename.{o|p|80|81|p81|tzx|wav}]\n\n"
     "  -f  run the program fullscreen\n"
     "  -h  this usage help\n"
     "  -w  run the program in a window\n"
-    "  -XRESxYRES e.g. -800x480\n\n";
+    "  -XRESxYRES e.g. -800x480\n"
+    "  --type FILE  type the BASIC listing in FILE once the machine is ready\n\n";
 
 static constexpr int MIN_RESOLUTION = 240;
 // SDL 1.2 keeps a surface's pitch in 16 bits and works out its size in an
@@ -184,6 +188,8 @@ static int parse_resolution(const char *arg, long *xres, long *yres) {
   }
   return 0;
 }
+
+std::string com_line_type_file;
 
 int com_line_usage_asked(int argc, char **argv) {
   for (int n = 1; n < argc; n++) {
@@ -230,6 +236,8 @@ int com_line_process(int argc, char **argv) {
     } else if (std::strcmp(arg, "-h") == 0) {
       std::fputs(USAGE_TEXT, stdout);
       return COM_LINE_USAGE_SHOWN;
+    } else if (std::strcmp(arg, "--type") == 0 && n + 1 < argc) {
+      com_line_type_file = argv[++n];
     } else {
       if (arg[0] == '-') std::printf("Unknown option: %s\n", arg);
       else std::printf("Not a program or tape file (.o, .80, .p, .81, .tzx or .wav): %s\n", arg);
@@ -271,6 +279,27 @@ void com_line_queue_load(void) {
 /* Start-up and exit                                                         */
 /* ------------------------------------------------------------------------ */
 
+// The listing of --type, tokenised for the model the settings chose and
+// handed to the key feed, which types it when the ROM waits for keys.
+static int type_listing_given(void) {
+  if (com_line_type_file.empty()) return 0;
+  std::string text, reason;
+  std::FILE *file = open_regular_file(com_line_type_file.c_str());
+  if (!file) {
+    std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_start_up", com_line_type_file.c_str());
+    return 1;
+  }
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  std::fclose(file);
+  if (key_feed_type_listing(text, &reason)) {
+    std::fprintf(stderr, "%s: %s: %s\n", "sdl_start_up", com_line_type_file.c_str(), reason.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int sdl_start_up(int argc, char **argv) {
   // The usage needs no display, no sound and no folders: SDL, started
   // without a display, would take over the terminal.
@@ -293,7 +322,7 @@ int sdl_start_up(int argc, char **argv) {
   component_executive();
   // Turbo, rewind and the snapshots are the interactive program's.
   timeshift.enabled = 1;
-  return 0;
+  return type_listing_given();
 }
 
 void clean_up_before_exit(void) {

@@ -1,6 +1,8 @@
 // Start-up and exit (its file's opening comment says what it holds).
 #pragma once
 
+#include <string>
+
 #include "base/front_end.h"
 #include "ui/components.h"
 #include "ui/requests.h"
@@ -16,6 +18,8 @@ int sdl_init(void);
 // COM_LINE_USAGE_SHOWN when -h asked for the usage: nothing to run, and the
 // program ends with status 0.
 constexpr int COM_LINE_USAGE_SHOWN = 2;
+// The listing named by --type, typed once start-up is done; empty for none.
+extern std::string com_line_type_file;
 // Prints the usage and returns 1 when an argument is -h, before anything
 // is started; 0 otherwise.
 int com_line_usage_asked(int argc, char **argv);

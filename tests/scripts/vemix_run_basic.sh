@@ -18,6 +18,15 @@ as_listed() {
 run --load "$programs/zx81/TEST1.p" --frames 50 --list >"$work/test1.txt" || fail "--list TEST1"
 as_listed | cmp -s - "$work/test1.txt" || fail "TEST1 listing: $(as_listed | diff - "$work/test1.txt" | head -4)"
 
+# --type types TEST1's listing key by key into the machine: it lists as the
+# listing it was typed from.
+run --type "$programs/zx81/TEST1.listing.txt" --list >"$work/typed.txt" || fail "--type TEST1"
+cmp -s "$programs/zx81/TEST1.listing.txt" "$work/typed.txt" ||
+  fail "TEST1 typed: $(diff "$programs/zx81/TEST1.listing.txt" "$work/typed.txt" | head -4)"
+printf '10 PRINT "\\{67}"\n' >"$work/untypable.txt"
+run --type "$work/untypable.txt" --frames 1 2>"$work/untypable.err" && fail "--type took a code no key types"
+grep -q "line 1: code 67 is on no key" "$work/untypable.err" || fail "--type refusal: $(cat "$work/untypable.err")"
+
 # A poke lands after the load: the first letter of line 1's REM, Z, becomes A.
 run --load "$programs/zx81/TEST1.p" --poke 0x4082=0x26 --frames 50 --list | head -1 | grep -q '^   1 REM A80 CODE:' ||
   fail "the poke after the load is not in the listing"
