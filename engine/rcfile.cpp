@@ -471,13 +471,14 @@ int of_this_version(const char *path) {
 int rcfile_read(void) {
   build_filename();
   rcfile.backup = rcfile.leave_alone = 0;
-  std::printf("Reading from %s\n", rcfile.filename);
   errno = 0;
   std::FILE *fp = open_regular_file(rcfile.filename);
   if (!fp) {
     report_unopened();
     return 1;
   }
+  // Said only of a file there is to read.
+  std::printf("Reading from %s\n", rcfile.filename);
   holding h;
   holding_clear(h);
   read_file(fp, h);

@@ -1,6 +1,7 @@
 #include "input/key_feed.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 #include "machine/common.h"
@@ -32,7 +33,7 @@ constexpr matrix_key_t KEY_MATRIX[] = {
 };
 
 struct chord_t {
-  unsigned char place;
+  std::uint64_t places;  // bit n: place n; keys that went down in one frame
   bool shift;
   bool held;   // the key is still down
   bool text;   // a key of typed text
@@ -106,20 +107,29 @@ bool rom_waits_for_key(void) {
   return waits && (!line_typed || edit_line_empty());
 }
 
+// Keys that went down in one frame are one chord; a chord is held while
+// any of its keys is.
 void note_presses_and_releases(const bool down[PLACES], const bool typed_shift[PLACES]) {
+  chord_t pressed = {0, down[SHIFT_PLACE], true, false, 0};
   for (int p = 1; p < PLACES; p++) {
-    if (down[p] && !was_down[p] && queue.size() < QUEUE_MAX) {
-      queue.push_back({static_cast<unsigned char>(p), down[SHIFT_PLACE] || typed_shift[p], true, false, 0});
-    } else if (!down[p] && was_down[p]) {
+    const std::uint64_t bit = std::uint64_t{1} << p;
+    if (down[p] && !was_down[p]) {
+      pressed.places |= bit;
+      pressed.shift = pressed.shift || typed_shift[p];
+    }
+    if (!down[p] && was_down[p]) {
       for (auto chord = queue.rbegin(); chord != queue.rend(); ++chord) {
-        if (chord->place == p && chord->held && !chord->text) {
-          chord->held = false;
+        if ((chord->places & bit) && chord->held && !chord->text) {
+          bool any_down = false;
+          for (int q = 1; q < PLACES; q++) any_down = any_down || ((chord->places >> q & 1) && down[q]);
+          chord->held = any_down;
           break;
         }
       }
     }
     was_down[p] = down[p];
   }
+  if (pressed.places && queue.size() < QUEUE_MAX) queue.push_back(pressed);
 }
 
 // Shown chords that were shown long enough and are let go leave the matrix;
@@ -168,7 +178,7 @@ void admit_next(void) {
   text.pop_front();
   const int place = place_of_key(key.key);
   if (place < 0) return;
-  queue.push_back({static_cast<unsigned char>(place), key.shift, false, true, 0});
+  queue.push_back({std::uint64_t{1} << place, key.shift, false, true, 0});
   shown_count = 1;
 }
 
@@ -186,7 +196,8 @@ void key_feed_frame(unsigned char held[8]) {
   for (int row = 0; row < 8; row++) held[row] = 0;
   for (std::size_t n = 0; n < shown_count; n++) {
     chord_t &chord = queue[n];
-    held[chord.place / 5] |= static_cast<unsigned char>(1 << (chord.place % 5));
+    for (int p = 1; p < PLACES; p++)
+      if (chord.places >> p & 1) held[p / 5] |= static_cast<unsigned char>(1 << (p % 5));
     shift = shift || chord.shift;
     if (chord.text || chord.shown < KEY_FEED_LONG_HOLD_FRAMES) any_press = true;
     chord.shown++;

@@ -17,11 +17,12 @@ const std::string USAGE =
     "vemix " VEMIX_VERSION "\n"
     "A Sinclair ZX80/ZX81 emulator for SDL 1.2 handhelds and desktops\n"
     "\n"
-    "usage: vemix [-fhw] [-XRESxYRES] [filename.{o|p|80|81|p81|tzx|wav}]\n\n"
+    "usage: vemix [-fhw] [-XRESxYRES] [--type FILE] [filename.{o|p|80|81|p81|tzx|wav}]\n\n"
     "  -f  run the program fullscreen\n"
     "  -h  this usage help\n"
     "  -w  run the program in a window\n"
-    "  -XRESxYRES e.g. -800x480\n\n";
+    "  -XRESxYRES e.g. -800x480\n"
+    "  --type FILE  type the BASIC listing in FILE once the machine is ready\n\n";
 
 // Printed before the usage for an argument that is neither an option nor a
 // program file name.

@@ -101,7 +101,10 @@ class RcfileTest : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     int r = rcfile_read();
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Reading from local/vemixrc.4\n");
+    // Only a file that is there and opens is said to be read.
+    struct stat st;
+    const bool readable = lstat(RC_PATH, &st) == 0 && S_ISREG(st.st_mode) && access(RC_PATH, R_OK) == 0;
+    EXPECT_EQ(out, readable ? "Reading from local/vemixrc.4\n" : "");
     if (result) *result = r;
     return ::testing::internal::GetCapturedStderr();
   }

@@ -206,8 +206,8 @@ TEST_F(GlobalKeys, VolumeStaysWithinItsRangeAndIsAlwaysShown) {
   struct volume_case {
     int from, key, to;
   } const cases[] = {
-      {30, SDLK_EQUALS, 32}, {30, SDLK_MINUS, 28}, {128, SDLK_EQUALS, 128}, {127, SDLK_EQUALS, 128},
-      {0, SDLK_MINUS, 0},    {1, SDLK_MINUS, 0},
+      {30, VOLUME_UP_KEY, 32}, {30, VOLUME_DOWN_KEY, 28}, {128, VOLUME_UP_KEY, 128}, {127, VOLUME_UP_KEY, 128},
+      {0, VOLUME_DOWN_KEY, 0}, {1, VOLUME_DOWN_KEY, 0},
   };
   for (const volume_case &c : cases) {
     sdl_sound.volume = c.from;
@@ -219,7 +219,7 @@ TEST_F(GlobalKeys, VolumeStaysWithinItsRangeAndIsAlwaysShown) {
     EXPECT_EQ(rcfile.rewrite, 1);
   }
   sdl_sound.volume = 30;
-  EXPECT_EQ(press_in(COMP_DIALOG, SDLK_EQUALS), "dialog");
+  EXPECT_EQ(press_in(COMP_DIALOG, VOLUME_UP_KEY), "dialog");
   EXPECT_EQ(sdl_sound.volume, 30) << "the dialog takes no volume keys";
 }
 

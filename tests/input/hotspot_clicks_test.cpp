@@ -5,6 +5,7 @@
 #include "engine/executive.h"
 #include "files/file_list.h"
 #include "input/input_fixture.h"
+#include "input/key_feed.h"
 #include "machine/common.h"
 #include "machine/machine.h"
 #include "ui/hotspots.h"
@@ -90,6 +91,8 @@ TEST_F(HotspotClicks, VirtualShiftThenAKey) {
     EXPECT_TRUE(shift_seen());
     release(c.button);
     frames();
+    // A click shorter than the ROM's scan is held for the scan's length.
+    for (int n = 0; n < KEY_FEED_PRESS_FRAMES; n++) check_events();
     EXPECT_FALSE(p_seen());
     frames();  // a sticky SHIFT's pushed release
     EXPECT_EQ(shift_seen(), c.toggle_shift == 1);

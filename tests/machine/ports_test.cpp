@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "engine/sdl_start_up.h"
+#include "input/key_feed.h"
 #include "machine/common.h"
 #include "machine/machine.h"
 #include "machine/z80.h"
@@ -19,7 +20,9 @@ class Ports : public ::testing::Test {
  protected:
   // The emulator shown and running, nothing held, every signal low.
   void SetUp() override { vemix_test::start_state(); }
+  // The keys held long: no press waits in the key feed's queue.
   static void hold(std::initializer_list<int> keys) {
+    key_feed_reset();
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
     for (int key : keys) keyboard_buffer[key] = 1;
     key_matrix_update();
