@@ -92,9 +92,10 @@ static int executive_machine(void) {
   int reset = 0;
   if (emulator_model() != executive_seen.model) {
     executive_seen.model = emulator_model();
-    // The other keyboard picture and the other model's program files.
+    // The other keyboard picture; the selector's file stays chosen, since
+    // choosing a file of the other model is what changed the model.
     vkeyb_init();
-    load_file_dialog_dirlist_populate(0);
+    load_file_dialog_dirlist_refresh();
     hotspots_resize(COMP_VKEYB | COMP_LDFILE);
     reset = 1;
   }

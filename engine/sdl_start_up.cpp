@@ -269,6 +269,12 @@ int com_line_set_filename(const char *name) {
   return 0;
 }
 
+void com_line_model_from_file(void) {
+  if (!com_line.filename[0]) return;
+  const int model = program_file_model(com_line.filename);
+  if (model >= 0 && model != emulator_model()) emulator_set_model(model);
+}
+
 void com_line_queue_load(void) {
   if (!com_line.filename[0]) return;
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
@@ -316,6 +322,7 @@ int sdl_start_up(int argc, char **argv) {
   // and the hotspot layout depend on the model it selects.
   sdl_keyboard_init();
   rcfile_read();
+  com_line_model_from_file();
   hotspots_init();
   zxroms_init();
   pacing_restart();

@@ -28,6 +28,9 @@ int com_line_process(int argc, char **argv);
 int com_line_set_filename(const char *name);
 // Makes the next run of the machine load the named program file, if any.
 void com_line_queue_load(void);
+// The model of the program file named on the command line becomes the
+// model of the run (a .o starts a ZX80 whatever the settings say).
+void com_line_model_from_file(void);
 void clean_up_before_exit(void);
 
 // Every start-up default of the front-end records, and the executive's

@@ -534,10 +534,10 @@ int program_file_save(int parameter, int method) {
     return 1;
   }
   remember_program(path);
-  load_file_dialog_dirlist_populate(1);
+  // The new file may come before the chosen one: the chosen one stays chosen.
+  load_file_dialog_dirlist_refresh();
   return 0;
 }
-
 
 char *strzx81_to_ascii(int address) {
   static char name[PATH_BUFFER_SIZE];

@@ -27,3 +27,8 @@ int program_file_admitted(const char *name, int filetypes) {
 }
 
 int is_program_file_name(const char *name) { return program_file_admitted(name, FILETYPE_ZX80 | FILETYPE_ZX81); }
+
+int program_file_model(const char *name) {
+  if (program_name_loads(name, 1)) return 1;
+  return program_name_loads(name, 0) ? 0 : -1;
+}

@@ -35,3 +35,6 @@ constexpr int FILETYPE_ZX81 = 4;  // .p, .81 and .p81, and the tapes .tzx and .w
 int program_file_admitted(const char *name, int filetypes);
 // 1 when name is a file the loader of either model takes.
 int is_program_file_name(const char *name);
+// The model whose loader takes the file: 1 for the ZX80 (.o, .80), 0 for
+// the ZX81 (.p, .81, .p81, .tzx, .wav), -1 for a file neither takes.
+int program_file_model(const char *name);

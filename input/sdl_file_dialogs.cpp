@@ -28,6 +28,7 @@ namespace {
 constexpr int WHEEL_ROWS = 3;
 constexpr int LDFILE_REPEAT_FACTOR = 256;  // the selector's key-repeat ids
 constexpr int EMPTY_SLOT_NOTIFY_MS = 750;
+constexpr int NOT_THIS_MODEL_NOTIFY_MS = 1250;
 
 // Where the pointer held the scroll handle when it was pressed, relative to
 // the handle's highlight.
@@ -100,15 +101,26 @@ void confirm(void) {
       if (row >= 0) fd.selected_row = row;
     }
   } else {
+    const int running = emulator_model();
+    const int model = program_file_model(entry);
     if (fd.method == LOAD_VIA_NONE) {
-      // A tape that gives no program is refused before the reset, so the
-      // machine keeps the program it holds.
+      // The model follows the file: the executive rebuilds the machine for
+      // it, and the load follows that reset. A tape that gives no program
+      // is refused before any reset, so the machine keeps what it holds.
+      if (model >= 0 && model != running) emulator_set_model(model);
       if (selected_program_refused() == 0) {
         fd.method = LOAD_VIA_SELECTOR;
         emulator.autoload = 1;
-        emulator_reset();
+        if (emulator_model() == running) emulator_reset();
+      } else {
+        emulator_set_model(running);
       }
     } else if (fd.method == LOAD_VIA_ROM_UNNAMED) {
+      // The machine's own LOAD takes only its own model's programs.
+      if (model >= 0 && model != running) {
+        notification_show("Load", running ? "Not a ZX80 program" : "Not a ZX81 program", NOT_THIS_MODEL_NOTIFY_MS);
+        return;
+      }
       fd.method = LOAD_VIA_ROM_CHOSEN;
     }
     toggle_ldfile_state();

@@ -58,7 +58,7 @@ const char HELP_TEXT_HEAD[] =
     "usage: vemix-run [options]\n"
     "Runs the emulated machine headless and reports what it shows.\n"
     "\n"
-    "  --model zx81|zx80  machine model (default zx81)\n"
+    "  --model zx81|zx80  machine model (default: the --load file's, else zx81)\n"
     "  --ram K            RAM in KiB: ";
 const char HELP_TEXT[] =
     " (default 16)\n"
@@ -539,6 +539,11 @@ int run(int argc, char **argv) {
   typing.start = opt.key_start;
   typing.hold = opt.hold;
   typing.gap = opt.gap;
+  // The model follows the file; a --model that says otherwise is kept, and
+  // the loader refuses the file for it.
+  const int file_model = opt.load.empty() ? -1 : program_file_model(opt.load.c_str());
+  if (file_model >= 0 && !opt.model_given) opt.is_zx80 = file_model;
+
   std::vector<zx_keystroke_t> typed_text;
   if (!opt.type_file.empty()) {
     std::string text, reason;

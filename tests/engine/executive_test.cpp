@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -134,6 +135,29 @@ TEST_F(ExecutiveTest, ModelAndRamSizeChangesReset) {
   }
   component_executive();
   EXPECT_FALSE(reset_requested());
+}
+
+// Choosing a file of the other model changes the model; the listing made
+// again for it keeps that file chosen (not its row), so the load after the
+// reset loads it.
+TEST_F(ExecutiveTest, ModelChangeKeepsTheChosenFileSelected) {
+  vemix_test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.ok());
+  for (const char *name : {"a.p", "life.o", "zz.p"}) std::fclose(std::fopen(name, "wb"));
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", scratch.path().c_str());
+  load_file_dialog_dirlist_populate(0);
+  const auto chosen = [] {
+    return std::string(load_file_dialog.list + load_file_dialog.selected_row * load_file_dialog.entry_size);
+  };
+  while (load_file_dialog.selected_row + 1 < load_file_dialog.entry_count && chosen() != "life.o")
+    load_file_dialog.selected_row++;
+  ASSERT_EQ(chosen(), "life.o");
+  std::fclose(std::fopen((scratch.path() + "/0.o").c_str(), "wb"));  // comes before it
+  machine_settings.model = 1;
+  component_executive();
+  EXPECT_TRUE(reset_requested());
+  EXPECT_EQ(chosen(), "life.o");
+  interrupted = 0;
 }
 
 TEST_F(ExecutiveTest, RamSizeChangeWhilePausedUnpauses) {

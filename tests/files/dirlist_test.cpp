@@ -36,14 +36,16 @@ class DirectoryListing : public vemix_test::LoadSaveFixture {
 
 using Texts = std::vector<std::string>;
 
-TEST_F(DirectoryListing, ParentFirstThenByteOrderOfTheModelsFiles) {
+// Both models' files whatever the model: the model follows the file chosen.
+TEST_F(DirectoryListing, ParentFirstThenByteOrderOfBothModelsFiles) {
   for (const char *name : {"Zeta.p", "alpha.p", "10.p", "notes.txt", "GAME.P", "game.81", "game.o", "PROG.80",
                            "side1.tzx", "SIDE2.WAV", "tape.tap"})
     make_file(name);
   make_dir("tapes");
-  EXPECT_EQ(listing(0),
-            (Texts{"(..)", "(tapes)", "10.p", "GAME.P", "SIDE2.WAV", "Zeta.p", "alpha.p", "game.81", "side1.tzx"}));
-  EXPECT_EQ(listing(1), (Texts{"(..)", "(tapes)", "PROG.80", "game.o"}));
+  const Texts both = {"(..)",    "(tapes)", "10.p",    "GAME.P", "PROG.80",  "SIDE2.WAV",
+                      "Zeta.p", "alpha.p", "game.81", "game.o", "side1.tzx"};
+  EXPECT_EQ(listing(0), both);
+  EXPECT_EQ(listing(1), both);
   EXPECT_EQ(load_file_dialog.entry_size, 258);
 }
 

@@ -245,6 +245,40 @@ TEST_F(FileSelector, ChoosingAFileClosesTheSelectorForItsMethod) {
   emulator_request = 0;
 }
 
+// A file of the other model, chosen while nothing waits, makes it the model:
+// the executive then rebuilds the machine for it and the load follows that
+// reset (no reset of the old model here). While the machine's own LOAD waits
+// such a file is refused, says why, and the selector stays open.
+TEST_F(FileSelector, TheModelFollowsTheChosenFile) {
+  make_file("life.o");
+  make_file("hello.p");
+  emulator_set_model(0);
+  open_on();
+  interrupted = 0;
+  emulator.autoload = 0;
+  load_file_dialog.method = LOAD_VIA_NONE;
+  select_entry("life.o");
+  key(HSKEY_CONFIRM);
+  EXPECT_EQ(emulator_model(), 1);
+  EXPECT_EQ(load_file_dialog.state, 0);
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
+  EXPECT_EQ(emulator.autoload, 1);
+  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(selected_text(), "life.o");
+
+  open_on();
+  load_file_dialog.method = LOAD_VIA_ROM_UNNAMED;
+  select_entry("hello.p");
+  key(HSKEY_CONFIRM);
+  EXPECT_EQ(emulator_model(), 1);
+  EXPECT_EQ(load_file_dialog.state, 1);
+  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_ROM_UNNAMED);
+  EXPECT_STREQ(notification_current().text, "Not a ZX80 program");
+  load_file_dialog.method = LOAD_VIA_NONE;
+  emulator_set_model(0);
+  interrupted = 0;
+}
+
 // A tape or .p81 file that gives no program is refused before the reset:
 // the machine keeps its program, the reason is told, the selector closes.
 TEST_F(FileSelector, ABrokenTapeIsRefusedBeforeTheReset) {

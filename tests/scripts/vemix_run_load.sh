@@ -28,13 +28,21 @@ row() { sed -n "$1p" "$work/screen.txt" | sed 's/ *$//'; }
 [ "$(row 1)" = "A=123" ] && [ "$(row 2)" = "HELLO" ] || fail "hello.p: screen $(head -2 "$work/screen.txt")"
 [ ! -s "$work/err.txt" ] || fail "hello.p: $(cat "$work/err.txt")"
 
-# A failed load: the loader's message, the machine started empty, and
+# The model follows the file: a .o starts a ZX80, which runs the program
+# (life.o draws its generation count), a .p a ZX81.
+"$runner" --rom-dir "$roms" --load "$programs/../zx80/life.o" --list >"$work/life.txt" 2>"$work/err.txt" ||
+  fail "life.o without --model: status $?, $(cat "$work/err.txt")"
+[ -s "$work/life.txt" ] || fail "life.o without --model: no ZX80 listing"
+"$runner" --rom-dir "$roms" --model zx80 --load "$programs/hello.p" --frames 1 >/dev/null 2>"$work/err.txt" &&
+  fail "hello.p with --model zx80 loaded"
+
+# A failed load (--model insisting on another model among them): the loader's message, the machine started empty, and
 # status 1. A pipe must not hold the run (the timeout would say 124).
 cp "$programs/hello.p" "$work/hello.o"
 mkdir "$work/folder.p"
 mkfifo "$work/pipe.p"
 while IFS='|' read -r name file message; do
-  timeout 60 "$runner" --rom-dir "$roms" --load "$file" --screen >"$work/screen.txt" 2>"$work/err.txt"
+  timeout 60 "$runner" --rom-dir "$roms" --model zx81 --load "$file" --screen >"$work/screen.txt" 2>"$work/err.txt"
   rc=$?
   [ "$rc" = 1 ] || fail "$name: status $rc, expected 1"
   [ "$(cat "$work/err.txt")" = "$message" ] || fail "$name: '$(cat "$work/err.txt")'"
