@@ -27,6 +27,9 @@ inline void tape_send(tape_run_sink &sink, int level, std::uint64_t t_states, st
   sink.run(level, static_cast<std::uint32_t>(t_states), where);
 }
 
+// The 44-byte header of a WAV file of 16-bit PCM samples.
+std::vector<unsigned char> wav_pcm16_header(int channels, std::uint32_t rate, std::uint32_t data_bytes);
+
 // A program as a recording (16-bit mono, 44.1 kHz) or as an image with one
 // generalised-data block, ready to be written to a file.
 std::vector<unsigned char> tape_encode_wav(const std::vector<unsigned char> &name, const unsigned char *data,

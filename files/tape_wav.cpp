@@ -333,28 +333,36 @@ class sample_writer final : public tape_run_sink {
 
 }  // namespace
 
+std::vector<unsigned char> wav_pcm16_header(int channels, std::uint32_t rate, std::uint32_t data_bytes) {
+  std::vector<unsigned char> out;
+  out.reserve(WAV_HEADER_SIZE);
+  const auto text = [&out](const char *four) {
+    for (int n = 0; n < 4; n++) out.push_back(static_cast<unsigned char>(four[n]));
+  };
+  text("RIFF");
+  tape_put32(&out, data_bytes + static_cast<std::uint32_t>(WAV_HEADER_SIZE) - 8);
+  text("WAVE");
+  text("fmt ");
+  tape_put32(&out, 16);
+  tape_put16(&out, WAV_FORMAT_PCM);
+  tape_put16(&out, static_cast<std::uint32_t>(channels));
+  tape_put32(&out, rate);
+  tape_put32(&out, rate * 2 * static_cast<std::uint32_t>(channels));
+  tape_put16(&out, 2 * static_cast<std::uint32_t>(channels));
+  tape_put16(&out, 16);
+  text("data");
+  tape_put32(&out, data_bytes);
+  return out;
+}
+
 std::vector<unsigned char> tape_encode_wav(const std::vector<unsigned char> &name, const unsigned char *data,
                                            std::size_t size) {
-  // The header, its two sizes filled in at the end.
-  std::vector<unsigned char> out(WAV_HEADER_SIZE);
-  std::memcpy(out.data(), "RIFF\0\0\0\0WAVEfmt \x10\0\0\0", 20);
-  std::vector<unsigned char> format;
-  tape_put16(&format, WAV_FORMAT_PCM);
-  tape_put16(&format, 1);
-  tape_put32(&format, TAPE_WAV_RATE);
-  tape_put32(&format, TAPE_WAV_RATE * 2);
-  tape_put16(&format, 2);
-  tape_put16(&format, 16);
-  std::memcpy(out.data() + 20, format.data(), format.size());
-  std::memcpy(out.data() + 36, "data", 4);
-  sample_writer writer(&out);
+  std::vector<unsigned char> samples;
+  sample_writer writer(&samples);
   tape_program_runs(name, data, size, writer);
   // A last moment of silence, so the final pulse ends inside the file.
   writer.run(0, TAPE_BIT_GAP_T, 0);
-  const std::uint32_t data_size = static_cast<std::uint32_t>(out.size() - WAV_HEADER_SIZE);
-  for (int n = 0; n < 4; n++) {
-    out[4 + n] = static_cast<unsigned char>((data_size + 36) >> (8 * n));
-    out[40 + n] = static_cast<unsigned char>(data_size >> (8 * n));
-  }
+  std::vector<unsigned char> out = wav_pcm16_header(1, TAPE_WAV_RATE, static_cast<std::uint32_t>(samples.size()));
+  out.insert(out.end(), samples.begin(), samples.end());
   return out;
 }

@@ -64,8 +64,20 @@ int sdl_sound_init(int frequency, int *stereo, int *sixteenbit) {
   return 0;
 }
 
+static sdl_sound_sink_t sound_sink = nullptr;
+static void *sound_sink_ctx = nullptr;
+
+void sdl_sound_set_sink(sdl_sound_sink_t sink, void *ctx) {
+  sound_sink = sink;
+  sound_sink_ctx = ctx;
+}
+
 void sdl_sound_frame(unsigned char *data, int len) {
   if (len <= 0) return;
+  if (sound_sink) {
+    sound_sink(data, len, sound_sink_ctx);
+    return;
+  }
   SDL_LockAudio();
   // Bytes that would only be overwritten again within this call are skipped:
   // the ring ends up holding the same newest bytes as when stored one by one.

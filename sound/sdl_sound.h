@@ -52,6 +52,11 @@ int sdl_sound_init(int frequency, int *stereo, int *sixteenbit);
 // Appends one frame's bytes to the ring. When the ring is full the oldest
 // unread bytes are dropped; the first ten of them are reported.
 void sdl_sound_frame(unsigned char *data, int len);
+// A sink that takes each frame's samples instead of the ring, for a
+// recording made without an audio device (vemix-run --wav); null puts the
+// ring back.
+using sdl_sound_sink_t = void (*)(const unsigned char *data, int len, void *ctx);
+void sdl_sound_set_sink(sdl_sound_sink_t sink, void *ctx);
 
 // SDL's audio callback: drains the ring into the stream and fills whatever
 // the ring could not supply with the device's silence.

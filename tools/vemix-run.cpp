@@ -31,6 +31,8 @@
 #include "input/key_feed.h"
 #include "input/typing.h"
 #include "machine/common.h"
+#include "sound/sdl_sound.h"
+#include "sound/sound.h"
 #include "machine/screen.h"
 #include "machine/z80.h"
 #include "machine/zxpand.h"
@@ -82,6 +84,12 @@ const char HELP_TEXT[] =
     "                     e.g. \"P 1 SHIFT+K 1 NEWLINE\"; WAIT holds nothing for\n"
     "                     one chord's time (after NEWLINE the ROM may need it)\n"
     "  --key-start N      frame at which typing begins (default 200)\n"
+    "  --sound DEVICE     sound device: none, quicksilva, zonx or vsync (default\n"
+    "                     none)\n"
+    "  --stereo           ACB stereo of the AY boards (quicksilva, zonx)\n"
+    "  --wav FILE         write the emulated frames' sound, as the window plays\n"
+    "                     it, 16-bit at 32,000 samples a second: mono, or\n"
+    "                     stereo with --stereo\n"
     "  --type FILE        type a BASIC listing (as --list prints it) from the\n"
     "                     frame of --key-start on, its keywords as their keys,\n"
     "                     each line ended with NEWLINE; the run is extended\n"
@@ -152,6 +160,9 @@ struct options_t {
   bool model_given = false;
   std::string from_text, save_program;
   std::string type_file;
+  std::string wav;
+  int sound_device = DEVICE_NONE;
+  int stereo = 0;
   int save_is_zx80 = -1;
   debug_options_t debug;
   std::vector<std::pair<int, int>> dumps;
@@ -182,6 +193,26 @@ int parse_options(int argc, char **argv, options_t *opt) {
       opt->codes = true;
     } else if (arg == "--bench") {
       opt->bench = true;
+    } else if (arg == "--wav") {
+      opt->wav = value();
+    } else if (arg == "--sound") {
+      const std::string device = value();
+      const struct {
+        const char *name;
+        int device;
+      } devices[] = {{"none", DEVICE_NONE}, {"quicksilva", DEVICE_QUICKSILVA}, {"zonx", DEVICE_ZONX}, {"vsync", DEVICE_VSYNC}};
+      bool known = false;
+      for (const auto &d : devices)
+        if (device == d.name) {
+          opt->sound_device = d.device;
+          known = true;
+        }
+      if (!known) {
+        std::fprintf(stderr, "vemix-run: Unknown sound device \"%s\" (none, quicksilva, zonx or vsync)\n", device.c_str());
+        return 1;
+      }
+    } else if (arg == "--stereo") {
+      opt->stereo = 1;
     } else if (arg == "--type") {
       opt->type_file = value();
     } else if (arg == "--list") {
@@ -492,6 +523,33 @@ void prepare_outputs(const options_t &opt) {
     if (!path->empty()) replacement_leftovers_remove(path->c_str(), now);
 }
 
+// --wav: the frames' samples as sound_frame makes them for a 16-bit device,
+// taken from the audio output instead of its ring.
+void record_samples(const unsigned char *data, int len, void *ctx) {
+  auto *recording = static_cast<std::vector<unsigned char> *>(ctx);
+  recording->insert(recording->end(), data, data + len);
+}
+
+void start_recording(std::vector<unsigned char> *recording) {
+  sixteenbit = 1;
+  sdl_sound_set_sink(record_samples, recording);
+  if (sound) sound_start();
+}
+
+bool write_recording(const std::string &path, std::vector<unsigned char> *recording) {
+  sound_end();
+  sdl_sound_set_sink(nullptr, nullptr);
+  const int channels = sound_stereo ? 2 : 1;
+  std::vector<unsigned char> file =
+      wav_pcm16_header(channels, static_cast<std::uint32_t>(sound_freq), static_cast<std::uint32_t>(recording->size()));
+  file.insert(file.end(), recording->begin(), recording->end());
+  if (!writable_as_regular_file(path.c_str()) || write_file_replacing(path.c_str(), file.data(), file.size())) {
+    std::fprintf(stderr, "vemix-run: Cannot write to %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
 // The keys of --keys, and the text of --type handed to the key feed at
 // its frame.
 struct run_typing_t {
@@ -584,6 +642,10 @@ int run(int argc, char **argv) {
   if (!typed_text.empty() && frames <= opt.key_start) frames = opt.key_start + 1L;
   if (frames > 0x7FFFFFFF) frames = 0x7FFFFFFF;
 
+  sound_globals_from_device(opt.sound_device, opt.stereo);
+  sdl_sound.device = opt.sound_device;
+  std::vector<unsigned char> recording;
+  if (!opt.wav.empty()) start_recording(&recording);
   headless_enable();
   if (debugger_start(opt.debug)) return 1;
   const auto begin = std::chrono::steady_clock::now();
@@ -616,6 +678,7 @@ int run(int argc, char **argv) {
   // which the loader named on standard error, still fails the run.
   if (!opt.load.empty() && queued_load_result != 0) return 1;
   if (save_tape && !write_tapes(opt)) return 1;
+  if (!opt.wav.empty() && !write_recording(opt.wav, &recording)) return 1;
   if (!opt.debug.breaks.empty() && !debugger_break_hit()) return 3;
   return 0;
 }
