@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh run
+# VEMIX_RUN_BUILD_DIR names another build folder, relative to the source
+# folder or absolute.
 build=${VEMIX_RUN_BUILD_DIR:-build-run}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEMIX_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vemix vemix-images-data
@@ -14,4 +16,7 @@ cmake --build "$build" -j "$(nproc)" --target vemix vemix-images-data
 mkdir -p data
 cp "$build"/data/*.bmp data/ 2>/dev/null || true
 [ $# -eq 0 ] && set -- -w -640x480
-exec "./$build/vemix" "$@"
+case $build in
+  /*) exec "$build/vemix" "$@" ;;
+  *) exec "./$build/vemix" "$@" ;;
+esac

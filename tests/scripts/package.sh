@@ -49,7 +49,8 @@ done < <(sed -n 's/^W: [^:]*: \([^ ]*\).*/\1/p' "$scratch/lintian.txt" | sort -u
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 files=$(cd "$root" && find . -type f | sort)
-expected=$(printf '%s\n' ./usr/bin/vemix ./usr/libexec/vemix/vemix ./usr/share/man/man6/vemix.6.gz \
+expected=$(printf '%s\n' ./usr/bin/vemix ./usr/bin/vemix-run ./usr/libexec/vemix/vemix ./usr/share/man/man6/vemix.6.gz \
+  ./usr/share/man/man1/vemix-run.1.gz \
   ./usr/share/applications/vemix.desktop ./usr/share/doc/vemix/{copyright,changelog.gz} \
   ./usr/share/icons/hicolor/{32x32,64x64,128x128}/apps/vemix.png \
   ./usr/share/vemix/data/{vemix,vemixicons,zx80font,zx80kybd,zx81font,zx81kybd,zx82font}.bmp | sort)
@@ -57,6 +58,7 @@ expected=$(printf '%s\n' ./usr/bin/vemix ./usr/libexec/vemix/vemix ./usr/share/m
 if command -v man >/dev/null; then
   man -l "$root/usr/share/man/man6/vemix.6.gz" 2>/dev/null | grep -q "ZX80 and ZX81" || fail "the man page does not render"
 fi
+"$root/usr/bin/vemix-run" --help | grep -q -- '--load FILE' || fail "the installed vemix-run does not run"
 grep -qx 'Categories=Game;Emulator;' "$root/usr/share/applications/vemix.desktop" || fail "the desktop entry has other categories"
 grep -q 'License: ' "$root/usr/share/doc/vemix/copyright" || fail "the copyright file names no licence"
 

@@ -53,5 +53,25 @@ if cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DVEMIX_TE
 else
   fail "configuring with VEMIX_TESTS=OFF needs a test package: $(tail -5 "$work/cmake.log")"
 fi
+# tools/run.sh starts the program of the build folder VEMIX_RUN_BUILD_DIR
+# names, relative to the source folder or absolute; the default arguments
+# open a window. Its installer and CMake are stood in for here.
+mkdir -p "$work/src/tools" "$work/stub"
+cp "$source_dir/tools/run.sh" "$work/src/tools/"
+printf '#!/bin/sh\nexit 0\n' >"$work/src/tools/deps.sh"
+cat >"$work/stub/cmake" <<'STUB'
+#!/bin/sh
+# As CMake's build step: the program appears in the build folder.
+[ "$1" = --build ] || exit 0
+mkdir -p "$2/data"
+printf '#!/bin/sh\necho "ran $*"\n' >"$2/vemix"
+chmod +x "$2/vemix"
+STUB
+chmod +x "$work/stub/cmake"
+for dir in "" build-mine "$work/absolute build"; do
+  out=$(cd / && VEMIX_RUN_BUILD_DIR="$dir" PATH="$work/stub:$PATH" bash "$work/src/tools/run.sh" 2>&1)
+  [ "$out" = "ran -w -640x480" ] || fail "run.sh with VEMIX_RUN_BUILD_DIR='$dir': $out"
+done
+
 [ "$status" = 0 ] && echo "run set: $run_set; test set: $(echo "$test_set" | wc -w) packages"
 exit $status
