@@ -36,12 +36,25 @@ const char *zxrom_path(const char *name) {
   return path;
 }
 
+// The full path of a ROM image, as the user needs it to put the image
+// there (the screen and standard error give the same); the relative one
+// when the working directory cannot be told.
+const char *zxrom_full_path(const char *name) {
+  const char *path = zxrom_path(name);
+  if (std::strncmp(path, "./", 2) == 0) path += 2;
+  static char full[PATH_BUFFER_SIZE];
+  char cwd[PATH_BUFFER_SIZE];
+  const char *parts[] = {cwd, path};
+  if (path[0] == '/' || !getcwd(cwd, sizeof cwd) || path_join(full, sizeof full, parts, 2)) return path;
+  return full;
+}
+
 // Reads one ROM image from the data directory unless it was read before.
 int zxrom_init(int *state, unsigned char *data, int size, const char *name) {
   if (*state) return 0;
   const char *path = zxrom_path(name);
   if (!path[0] || zxrom_read(path, data, size)) {
-    std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_zxroms_init", path);
+    std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_zxroms_init", zxrom_full_path(name));
     return 1;
   }
   *state = 1;
@@ -57,15 +70,7 @@ const unsigned char *zxrom_of_model(int is_zx80) {
 
 const char *zxrom_missing(void) {
   if (zx80 ? zx80rom.state : zx81rom.state) return nullptr;
-  const char *path = zxrom_path(zx80 ? "zx80.rom" : "zx81.rom");
-  if (std::strncmp(path, "./", 2) == 0) path += 2;
-  // The full path, as the user needs it to put the image there; the
-  // relative one when the working directory cannot be told.
-  static char full[PATH_BUFFER_SIZE];
-  char cwd[PATH_BUFFER_SIZE];
-  const char *parts[] = {cwd, path};
-  if (path[0] == '/' || !getcwd(cwd, sizeof cwd) || path_join(full, sizeof full, parts, 2)) return path;
-  return full;
+  return zxrom_full_path(zx80 ? "zx80.rom" : "zx81.rom");
 }
 
 int zxroms_init(void) {

@@ -50,7 +50,7 @@ TEST_P(NotRegularFiles, RomIsReportedAndStaysUnread) {
         zxroms_init();
         std::_Exit(zx81rom.state == 0 ? 0 : 2);
       },
-      ::testing::ExitedWithCode(0), "sdl_zxroms_init: Cannot read from ./data/zx81.rom\n");
+      ::testing::ExitedWithCode(0), "sdl_zxroms_init: Cannot read from /.*/data/zx81.rom\n");
 }
 
 TEST_P(NotRegularFiles, ConfigurationIsReportedAndRewritten) {

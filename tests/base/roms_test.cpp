@@ -54,8 +54,9 @@ class RomsTest : public ::testing::Test {
 // one is reported on its own line, leaves its record zero and unread, and
 // makes the result 1 while the other image is still read.
 TEST_F(RomsTest, EachImageIsReadUpToItsRecordSize) {
-  const char MISSING_80[] = "sdl_zxroms_init: Cannot read from ./data/zx80.rom\n";
-  const char MISSING_81[] = "sdl_zxroms_init: Cannot read from ./data/zx81.rom\n";
+  // A missing image is named by its full path, as the screen names it.
+  const std::string MISSING_80 = "sdl_zxroms_init: Cannot read from " + scratch_.path() + "/data/zx80.rom\n";
+  const std::string MISSING_81 = "sdl_zxroms_init: Cannot read from " + scratch_.path() + "/data/zx81.rom\n";
   struct {
     const char *what;
     std::size_t size80, size81;  // file sizes, 0 for no file
@@ -64,7 +65,7 @@ TEST_F(RomsTest, EachImageIsReadUpToItsRecordSize) {
   } const cases[] = {
       {"both present", ZX80_ROM_SIZE, ZX81_ROM_SIZE, "", 0},
       {"zx81.rom missing", ZX80_ROM_SIZE, 0, MISSING_81, 1},
-      {"neither present", 0, 0, std::string(MISSING_80) + MISSING_81, 1},
+      {"neither present", 0, 0, MISSING_80 + MISSING_81, 1},
       {"short zx81.rom", ZX80_ROM_SIZE, ZX81_ROM_SIZE / 2,
        "sdl_zxrom_read: ./data/zx81.rom is 4096 bytes, expected 8192\n", 0},
       {"images longer than their records", ZX80_ROM_SIZE * 3, ZX81_ROM_SIZE + 1,

@@ -59,8 +59,9 @@ printf 'zx80' >data/zx80.rom
 timeout 3 "$vemix" -w 2>err.txt >out.txt
 rc=$?
 [ "$rc" = 124 ] || fail "vemix without zx81.rom ended with status $rc instead of running on"
-count=$(grep -c 'sdl_zxroms_init: Cannot read from ./data/zx81.rom' err.txt)
-[ "$count" = 1 ] || fail "missing-ROM message printed $count times"
+# Named once, by its full path as the screen names it.
+count=$(grep -cxF "sdl_zxroms_init: Cannot read from $(pwd -P)/data/zx81.rom" err.txt)
+[ "$count" = 1 ] || fail "missing-ROM message printed $count times: $(grep zxroms err.txt)"
 grep -q '^PACKAGE_DATA_DIR is ./data$' out.txt || fail "no data directory line on standard output"
 # The first start has no configuration to read and, with no setting
 # changed, writes none at exit.
