@@ -1,5 +1,6 @@
-// The notification box: a framed title and message in the middle of the
-// screen, drawn on every composed frame until its time has run out.
+// The notification box: a framed title and message in the top right-hand
+// corner of the screen, drawn on every composed frame until its time has
+// run out; boxes of the same look in the middle for lasting messages.
 #include "video/notification_box.h"
 
 #include <cstring>
@@ -18,7 +19,10 @@ static void fill(int x, int y, int w, int h, Uint32 colour) {
   video_fill_or_exit(who, video.screen, &r, colour);
 }
 
-void notification_draw_box(const char *title, const char *text) {
+// Between a corner box (with its shadow) and the screen's edges.
+constexpr int CORNER_MARGIN = 4;
+
+void notification_draw_box(const char *title, const char *text, notification_place_t place) {
   int s = video.scale;
   int w = video.screen->w, h = video.screen->h;
   // The text's lines, split at line feeds.
@@ -38,8 +42,13 @@ void notification_draw_box(const char *title, const char *text) {
   for (int k = 0; k < count; k++) n = lengths[k] > n ? lengths[k] : n;
   int box_w = 8 * s * (n + 2);
   int box_h = (28 + 8 * count) * s;
+  // The box with its shadow, 8 scaled pixels to the right and below.
   int x = w / 2 - 4 * s - 4 * s * (n + 2);
   int y = h / 2 - (box_h + 8 * s) / 2;
+  if (place == BOX_IN_THE_CORNER) {
+    x = w - box_w - 8 * s - CORNER_MARGIN * s;
+    y = CORNER_MARGIN * s;
+  }
 
   video_derive_frame_colours();
   const frame_colours_t &c = frame_colours;
@@ -66,7 +75,7 @@ void notification_show(int request, const notification_t *notification) {
   }
   if (!notification_pending()) return;
   const notification_t &current = notification_current();
-  notification_draw_box(current.title, current.text);
+  notification_draw_box(current.title, current.text, BOX_IN_THE_CORNER);
   notification_elapse();
 }
 

@@ -9,7 +9,10 @@
 // down by the real time passed since the last call.
 void notification_show(int request, const notification_t *notification);
 
-// Draws a notification's framed title and text in the middle of
-// video.screen once, for messages that last as long as their cause. The
-// text may hold several lines, split at line feeds (eight at most).
-void notification_draw_box(const char *title, const char *text);
+// Where a box stands: in the middle (a message that lasts as long as its
+// cause), or in the top right-hand corner, off the middle of the picture
+// (the notifications).
+enum notification_place_t { BOX_IN_THE_MIDDLE, BOX_IN_THE_CORNER };
+// Draws a framed title and text on video.screen once. The text may hold
+// several lines, split at line feeds (eight at most).
+void notification_draw_box(const char *title, const char *text, notification_place_t place);

@@ -139,7 +139,7 @@ void video_wrap_path(char *out, size_t size, const char *lead, const char *path,
 static void draw_missing_rom(const char *path) {
   char text[2 * PATH_BUFFER_SIZE];
   video_wrap_path(text, sizeof text, "Copy it to", path, video.screen->w / (8 * video.scale) - MESSAGE_BOX_MARGIN_CHARS);
-  notification_draw_box(model_is_zx80() ? "ZX80 ROM image missing" : "ZX81 ROM image missing", text);
+  notification_draw_box(model_is_zx80() ? "ZX80 ROM image missing" : "ZX81 ROM image missing", text, BOX_IN_THE_MIDDLE);
 }
 
 static void draw_vkeyb_and_control_bar(void) {

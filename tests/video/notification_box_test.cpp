@@ -21,42 +21,49 @@ class Notification : public VideoFixture {
     SDL_FillRect(video.screen, nullptr, SDL_MapRGB(video.screen->format, 0x80, 0x80, 0x80));
     notification_show(NOTIFICATION_SHOW, nullptr);
   }
-  bool box_drawn() { return screen_rgb(160, 100) != background; }
+  // Inside every box at the corner, whatever its width.
+  bool box_drawn() { return screen_rgb(320 - 4 - 8 - 6, 4 + 20) != background; }
 };
 
 }  // namespace
 
-TEST_F(Notification, BoxFramesTitleAndTextWithShadow) {
+// In the top right-hand corner, off the middle of the picture.
+TEST_F(Notification, BoxFramesTitleAndTextWithShadowInTheCorner) {
   notification_show("Sound", "Volume:64", 750);
   clear_and_draw();
   const Uint32 ink = as_screen(colours.emu_fg), paper = as_screen(colours.emu_bg);
-  // n = 9: the box is 88 x 36 at (112, 98).
-  EXPECT_EQ(background, screen_rgb(111, 98));
-  EXPECT_EQ(ink, screen_rgb(112, 98));
-  EXPECT_EQ(ink, screen_rgb(199, 133));
-  EXPECT_EQ(ink, screen_rgb(115, 110));   // frame left of the message area
-  EXPECT_EQ(paper, screen_rgb(116, 106));  // message area (116, 106, 80, 24)
-  EXPECT_EQ(paper, screen_rgb(195, 129));
-  EXPECT_EQ(ink, screen_rgb(196, 129));
-  // The title "Sound" (40 pixels) centred on the top line: x 136 ... 175.
+  // n = 9: the box is 88 x 36; with its 8-pixel shadow it stands 4 pixels
+  // from the top and the right-hand edge: at (220, 4).
+  const int x0 = 320 - 4 - 8 - 88, y0 = 4;
+  EXPECT_EQ(background, screen_rgb(160, 100)) << "nothing in the middle";
+  EXPECT_EQ(background, screen_rgb(x0 - 1, y0));
+  EXPECT_EQ(background, screen_rgb(x0, y0 - 1));
+  EXPECT_EQ(ink, screen_rgb(x0, y0));
+  EXPECT_EQ(ink, screen_rgb(x0 + 87, y0 + 35));
+  EXPECT_EQ(ink, screen_rgb(x0 + 3, y0 + 12));   // frame left of the message area
+  EXPECT_EQ(paper, screen_rgb(x0 + 4, y0 + 8));  // message area (x0 + 4, y0 + 8, 80, 24)
+  EXPECT_EQ(paper, screen_rgb(x0 + 83, y0 + 31));
+  EXPECT_EQ(ink, screen_rgb(x0 + 84, y0 + 31));
+  // The title "Sound" (40 pixels) centred on the top line.
   int title_paper = 0;
-  for (int x = 136; x < 176; x++)
-    for (int y = 98; y < 106; y++) title_paper += screen_rgb(x, y) == paper;
+  for (int x = x0 + 24; x < x0 + 64; x++)
+    for (int y = y0; y < y0 + 8; y++) title_paper += screen_rgb(x, y) == paper;
   EXPECT_GT(title_paper, 0);
-  for (int y = 98; y < 106; y++) EXPECT_EQ(ink, screen_rgb(135, y));
-  // The text at (120, 114) in ink on paper.
+  for (int y = y0; y < y0 + 8; y++) EXPECT_EQ(ink, screen_rgb(x0 + 23, y));
+  // The text at (x0 + 8, y0 + 16) in ink on paper.
   int text_ink = 0;
-  for (int x = 120; x < 192; x++)
-    for (int y = 114; y < 122; y++) text_ink += screen_rgb(x, y) == ink;
+  for (int x = x0 + 8; x < x0 + 80; x++)
+    for (int y = y0 + 16; y < y0 + 24; y++) text_ink += screen_rgb(x, y) == ink;
   EXPECT_GT(text_ink, 0);
-  // Shadows: right (200, 106, 8, 36) and bottom (120, 134, 80, 8).
-  EXPECT_EQ(background, screen_rgb(200, 105));
-  EXPECT_LT(screen_rgb(200, 106) & 0xff, 0x80u);
-  EXPECT_LT(screen_rgb(207, 141) & 0xff, 0x80u);
-  EXPECT_EQ(background, screen_rgb(208, 120));
-  EXPECT_EQ(background, screen_rgb(119, 134));
-  EXPECT_LT(screen_rgb(120, 134) & 0xff, 0x80u);
-  EXPECT_EQ(background, screen_rgb(120, 142));
+  // Shadows: right (x0 + 88, y0 + 8, 8, 36) and bottom (x0 + 8, y0 + 36, 80, 8),
+  // the right one ending at the margin.
+  EXPECT_EQ(background, screen_rgb(x0 + 88, y0 + 7));
+  EXPECT_LT(screen_rgb(x0 + 88, y0 + 8) & 0xff, 0x80u);
+  EXPECT_LT(screen_rgb(x0 + 95, y0 + 43) & 0xff, 0x80u);
+  EXPECT_EQ(background, screen_rgb(x0 + 96, y0 + 22));
+  EXPECT_EQ(background, screen_rgb(x0 + 7, y0 + 36));
+  EXPECT_LT(screen_rgb(x0 + 8, y0 + 36) & 0xff, 0x80u);
+  EXPECT_EQ(background, screen_rgb(x0 + 8, y0 + 44));
 }
 
 TEST_F(Notification, CountsDownInRealTimeBetweenDraws) {
@@ -79,25 +86,25 @@ TEST_F(Notification, NewPostingReplacesTextAndTime) {
   SDL_Delay(40);
   clear_and_draw();
   EXPECT_TRUE(box_drawn());
-  // n = 19: box 168 wide at x = 160 - 4 - 84 = 72.
-  EXPECT_EQ(background, screen_rgb(71, 98));
-  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(72, 98));
+  // n = 19: box 168 wide at x = 320 - 4 - 8 - 168 = 140.
+  EXPECT_EQ(background, screen_rgb(139, 4));
+  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(140, 4));
 }
 
 TEST_F(Notification, OverlongTextsAreCut) {
   notification_show("A title of more than thirty characters", "A text that runs past thirty-two characters", 100);
   clear_and_draw();
-  // n = 32: box 272 wide at x = 160 - 4 - 136 = 20.
-  EXPECT_EQ(background, screen_rgb(19, 98));
-  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(20, 98));
-  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(291, 98));
+  // n = 32: box 272 wide at x = 320 - 4 - 8 - 272 = 36.
+  EXPECT_EQ(background, screen_rgb(35, 4));
+  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(36, 4));
+  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(307, 4));
 }
 
 TEST_F(Notification, InvertedPictureSwapsInkAndPaper) {
   emulator.invert = 1;
   notification_show("Sound", "Volume:64", 750);
   clear_and_draw();
-  EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(112, 98));
-  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(116, 106));
+  EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(220, 4));
+  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(224, 12));
   emulator.invert = 0;
 }
