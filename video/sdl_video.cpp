@@ -58,8 +58,50 @@ static void compute_origins(void) {
   save_state_dialog.origin_y = video_origins.sstate_y;
 }
 
+int fullscreen_scale(int display_w, int display_h) {
+  const int by_width = display_w / VIDEO_DEFAULT.xres, by_height = display_h / VIDEO_DEFAULT.yres;
+  int scale = by_width < by_height ? by_width : by_height;
+  if (scale > LARGEST_SCALE) scale = LARGEST_SCALE;
+  return scale < 1 ? 1 : scale;
+}
+
+// On the desktop, full screen takes the display's own size and enlarges the
+// picture by the largest whole factor that fits, centred by the origins;
+// the window size comes back with the window. The handheld's display wrapper
+// presents every mode on its own screen.
+static void fullscreen_resolution(void) {
+#ifndef VEMIX_HANDHELD
+  static int display_w = 0, display_h = 0;
+  static bool in_fullscreen = false;
+  static int window_xres, window_yres, window_scale;
+  if (!video.screen) {
+    // Before the first mode the display's size is the desktop's.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    if (info) {
+      display_w = info->current_w;
+      display_h = info->current_h;
+    }
+  }
+  const bool wanted = (video.flags & SDL_FULLSCREEN) && display_w >= VIDEO_DEFAULT.xres && display_h >= VIDEO_DEFAULT.yres;
+  if (wanted && !in_fullscreen) {
+    window_xres = video.xres;
+    window_yres = video.yres;
+    window_scale = video.scale;
+    video.xres = display_w;
+    video.yres = display_h;
+    video.scale = fullscreen_scale(display_w, display_h);
+  } else if (!wanted && in_fullscreen) {
+    video.xres = window_xres;
+    video.yres = window_yres;
+    video.scale = window_scale;
+  }
+  in_fullscreen = wanted;
+#endif
+}
+
 int sdl_video_setmode(void) {
   if (!video.screen) window_icon_set();
+  fullscreen_resolution();
   for (;;) {
     video.screen = SDL_SetVideoMode(video.xres, video.yres, 16, video.flags | SDL_ANYFORMAT);
     if (video.screen) break;

@@ -10,6 +10,10 @@
 
 
 int sdl_video_setmode(void);
+// Full screen on the desktop: the whole factor that enlarges the 320 x 240
+// screen most while it still fits a display of the given size (1 at
+// least, LARGEST_SCALE at most).
+int fullscreen_scale(int display_w, int display_h);
 // Columns a message box takes beside its text: its frame and its shadow.
 constexpr int MESSAGE_BOX_MARGIN_CHARS = 4;
 // lead, then path on lines of at most width characters, broken after a

@@ -69,3 +69,15 @@ TEST_F(RefusedMode, FailureAt320EndsTheProgram) {
               "Cannot set video mode: 640 x 480: refused by the test\n.*"
               "Cannot set video mode: 320 x 240: refused by the test");
 }
+
+// Full screen on the desktop: the largest whole enlargement of the
+// 320 x 240 screen that fits the display.
+TEST(FullScreenScale, LargestWholeFactorThatFits) {
+  const struct {
+    int w, h, scale;
+  } cases[] = {
+      {320, 240, 1},  {639, 480, 1},   {640, 480, 2},   {800, 600, 2},   {1024, 768, 3},
+      {1280, 1024, 4}, {1920, 1080, 4}, {1080, 1920, 3}, {200, 200, 1},   {100000, 100000, LARGEST_SCALE},
+  };
+  for (const auto &c : cases) EXPECT_EQ(fullscreen_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
