@@ -189,7 +189,8 @@ struct line_typist_t {
       *reason = "code " + std::to_string(code) + " is on no key";
       return false;
     }
-    k_mode = !in_rem && !in_string && (code == (is_zx80 ? ZX80_THEN : ZX81_THEN));
+    // A space leaves the ROM in K mode, as THEN puts it there.
+    k_mode = !in_rem && !in_string && (code == (is_zx80 ? ZX80_THEN : ZX81_THEN) || (k_mode && code == SPACE));
     const char *word = basic_keyword_text(code, is_zx80);
     after_word = word != nullptr && word[0] >= 'A' && word[0] <= 'Z' && word[std::strlen(word) - 1] != '$';
     if (code == (is_zx80 ? ZX80_REM : ZX81_REM)) in_rem = true;

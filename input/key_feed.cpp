@@ -54,6 +54,9 @@ std::deque<zx_keystroke_t> text;
 // last key was a NEWLINE.
 int text_wait_frames = 0;
 bool line_typed = false;
+// Lines of the text given so far, and the one the ROM refused (0: none).
+int lines_typed = 0;
+int refused_line = 0;
 
 bool key_is_newline(const zx_keystroke_t &key) { return key.key == '\n' && !key.shift; }
 
@@ -171,8 +174,18 @@ void admit_next(void) {
   // Each key waits for the ROM to have dealt with the one before (a long
   // line takes it a while), a new line for it to have taken in the last.
   if (!rom_waits_for_key() && ++text_wait_frames < KEY_FEED_TEXT_WAIT_FRAMES) return;
+  if (text_wait_frames >= KEY_FEED_TEXT_WAIT_FRAMES && line_typed) {
+    // The ROM kept the line in its edit line (it refused it): the rest
+    // would only pile up behind it.
+    refused_line = lines_typed;
+    text.clear();
+    text_wait_frames = 0;
+    line_typed = false;
+    return;
+  }
   text_wait_frames = 0;
   line_typed = key_is_newline(text.front());
+  if (line_typed) lines_typed++;
   // Typed text comes when nothing the person presses waits.
   const zx_keystroke_t key = text.front();
   text.pop_front();
@@ -207,7 +220,12 @@ void key_feed_frame(unsigned char held[8]) {
   if (shift) held[0] |= 1;
 }
 
-void key_feed_type(const std::vector<zx_keystroke_t> &keys) { text.insert(text.end(), keys.begin(), keys.end()); }
+void key_feed_type(const std::vector<zx_keystroke_t> &keys) {
+  if (text.empty()) lines_typed = refused_line = 0;
+  text.insert(text.end(), keys.begin(), keys.end());
+}
+
+int key_feed_refused_line(void) { return refused_line; }
 
 int key_feed_type_listing(const std::string &listing, std::string *reason) {
   std::vector<std::vector<zx_keystroke_t>> lines;
@@ -225,5 +243,6 @@ void key_feed_reset(void) {
   gap_left = 0;
   text_wait_frames = 0;
   line_typed = false;
+  lines_typed = refused_line = 0;
   for (bool &down : was_down) down = false;
 }

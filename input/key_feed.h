@@ -37,6 +37,10 @@ void key_feed_type(const std::vector<zx_keystroke_t> &keys);
 // Tokenises a listing for the current model and appends its lines; returns
 // 0, or 1 with the reason (nothing is typed then).
 int key_feed_type_listing(const std::string &text, std::string *reason);
+// The line of the typed text (counted from 1 since the text began) that
+// the ROM refused, keeping it in its edit line: the text after it was
+// dropped. 0 when none was.
+int key_feed_refused_line(void);
 // Whether text or queued presses are still to be given to the machine.
 bool key_feed_busy(void);
 // Forgets every queued press and the text still to type.

@@ -658,6 +658,9 @@ int run(int argc, char **argv) {
     // The listing goes in at the machine's own pace.
     while (key_feed_busy()) headless_continue_frames(SETTLE_FRAMES, run_typing_t::per_frame, &run);
     headless_continue_frames(SETTLE_FRAMES, run_typing_t::per_frame, &run);
+    if (key_feed_refused_line())
+      std::fprintf(stderr, "vemix-run: %s: the ROM refused typed line %d; the rest was not typed\n",
+                   opt.type_file.c_str(), key_feed_refused_line());
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   if (debugger_finish()) return 1;
@@ -677,6 +680,7 @@ int run(int argc, char **argv) {
   // The machine ran (empty) and its screen was reported; the failed load,
   // which the loader named on standard error, still fails the run.
   if (!opt.load.empty() && queued_load_result != 0) return 1;
+  if (key_feed_refused_line()) return 1;
   if (save_tape && !write_tapes(opt)) return 1;
   if (!opt.wav.empty() && !write_recording(opt.wav, &recording)) return 1;
   if (!opt.debug.breaks.empty() && !debugger_break_hit()) return 3;

@@ -23,6 +23,16 @@ as_listed | cmp -s - "$work/test1.txt" || fail "TEST1 listing: $(as_listed | dif
 run --type "$programs/zx81/TEST1.listing.txt" --list >"$work/typed.txt" || fail "--type TEST1"
 cmp -s "$programs/zx81/TEST1.listing.txt" "$work/typed.txt" ||
   fail "TEST1 typed: $(diff "$programs/zx81/TEST1.listing.txt" "$work/typed.txt" | head -4)"
+# A real ZX80 program listed, typed into a fresh ZX80 and listed again.
+run --model zx80 --load "$programs/zx80/zeller.o" --frames 50 --list >"$work/zeller.txt" || fail "--list zeller.o"
+run --model zx80 --type "$work/zeller.txt" --list >"$work/zeller_typed.txt" || fail "--type zeller's listing"
+cmp -s "$work/zeller.txt" "$work/zeller_typed.txt" ||
+  fail "zeller typed: $(diff "$work/zeller.txt" "$work/zeller_typed.txt" | head -4)"
+# A line the ROM refuses stays in its edit line: the typing stops there and says so.
+printf '10 PRINT "A"\n20 PRINT )\n30 PRINT "B"\n' >"$work/refused.txt"
+run --type "$work/refused.txt" --list >"$work/refused_list.txt" 2>"$work/refused.err" && fail "a refused typed line passed"
+grep -q "the ROM refused typed line 2" "$work/refused.err" || fail "refused line: $(cat "$work/refused.err")"
+[ "$(cat "$work/refused_list.txt")" = '  10 PRINT "A"' ] || fail "refused line: listed $(cat "$work/refused_list.txt")"
 printf '10 PRINT "\\{67}"\n' >"$work/untypable.txt"
 run --type "$work/untypable.txt" --frames 1 2>"$work/untypable.err" && fail "--type took a code no key types"
 grep -q "line 1: code 67 is on no key" "$work/untypable.err" || fail "--type refusal: $(cat "$work/untypable.err")"
