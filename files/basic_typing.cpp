@@ -220,11 +220,16 @@ bool basic_character_keystroke(unsigned ch, int is_zx80, zx_keystroke_t *key) {
 
 int basic_line_keystrokes(const std::string &line, int is_zx80, std::vector<zx_keystroke_t> *keys,
                           std::string *reason) {
+  // A line without a number is a command: it is tokenised as a line and
+  // typed without the number.
+  const std::size_t first = line.find_first_not_of(' ');
+  const bool command = first == std::string::npos || line[first] < '0' || line[first] > '9';
   int number = 0;
   std::vector<unsigned char> body;
-  if (basic_tokenise_line(line, is_zx80, number_length, &number, &body, reason)) return 1;
+  if (basic_tokenise_line(command ? "0 " + line : line, is_zx80, number_length, &number, &body, reason)) return 1;
   keys->clear();
-  for (char digit : std::to_string(number)) keys->push_back({digit, false});
+  if (!command)
+    for (char digit : std::to_string(number)) keys->push_back({digit, false});
   line_typist_t typist{is_zx80, keys, reason};
   for (std::size_t at = 0; at < body.size(); at++) {
     const int code = body[at];

@@ -16,7 +16,7 @@ struct zx_keystroke_t {
 };
 
 // The keystrokes of one line of a listing, its line number first and a
-// NEWLINE last. Returns 0, or 1 with the reason when the line cannot be
+// NEWLINE last; a line without a number is a command, typed without one. Returns 0, or 1 with the reason when the line cannot be
 // tokenised or holds a code no key types.
 int basic_line_keystrokes(const std::string &line, int is_zx80, std::vector<zx_keystroke_t> *keys,
                           std::string *reason);

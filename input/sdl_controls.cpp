@@ -9,6 +9,7 @@
 #include "base/notification.h"
 #include "files/save_states.h"
 #include "input/sdl_cursor.h"
+#include "input/paste.h"
 #include "input/sdl_events.h"
 #include "input/volume.h"
 #include "base/front_end.h"
@@ -241,6 +242,9 @@ void manage_all_input(void) {
       break;
     case SDLK_PRINT:
       save_screenshot();
+      break;
+    case PASTE_KEY:
+      if (active & (COMP_VKEYB | COMP_CTB | COMP_EMU)) paste_into_machine();
       break;
     default:
       break;

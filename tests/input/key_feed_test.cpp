@@ -9,7 +9,9 @@
 
 #include "base/roms.h"
 #include "engine/headless.h"
+#include "base/notification.h"
 #include "input/key_feed.h"
+#include "input/paste.h"
 #include "input/sdl_input.h"
 #include "machine/screen.h"
 #include "tests/support/listing.h"
@@ -236,9 +238,10 @@ TEST_F(DesktopTyping, HeldKeysStayHeldAndQuickPressesAreLengthened) {
   EXPECT_EQ(w_frames.front(), q_frames.back() + 1 + KEY_FEED_GAP_FRAMES);
 }
 
-// The reference listing typed in key by key, then RUN, shows what the
-// program file shows when it is RUN.
-TEST_F(DesktopTyping, TypedListingRunsAsItsProgramFile) {
+// The reference listing pasted (from paste.txt in the selector's folder,
+// where no X11 clipboard is: the dummy video driver's case), typed in key
+// by key, then RUN: the screen is the one the program file shows when RUN.
+TEST_F(DesktopTyping, PastedListingRunsAsItsProgramFile) {
   REQUIRE_ROM(0);
   auto run_screen = [&] {
     key_feed_type({{'R', false}, {'\n', false}});
@@ -256,9 +259,9 @@ TEST_F(DesktopTyping, TypedListingRunsAsItsProgramFile) {
   ASSERT_NE(shown.find("PASS."), std::string::npos) << shown;
 
   headless_run_frames(BOOT_FRAMES);
-  std::string reason;
-  const std::vector<unsigned char> listing = vemix_test::read_file(PROGRAMS + "TEST1.listing.txt");
-  ASSERT_EQ(key_feed_type_listing(std::string(listing.begin(), listing.end()), &reason), 0) << reason;
+  vemix_test::write_file(in_dir("paste.txt"), vemix_test::read_file(PROGRAMS + "TEST1.listing.txt"));
+  paste_into_machine();
+  ASSERT_TRUE(key_feed_busy()) << notification_current().text;
   run_until_typed(60000);
   EXPECT_EQ(run_screen(), from_file);
 }
