@@ -34,10 +34,34 @@ void notification_elapse(void) {
 
 int notification_pending(void) { return the_nfn.timeout >= 1; }
 
+// The text broken into lines of the box's width: after the last space or
+// "/" of a line when there is one in its second half, else at its width.
+// Nothing is left out: the lines joined again are the text.
+static void wrap_text(char *out, size_t size, const char *text) {
+  size_t at = 0;
+  int lines = 1;
+  while (*text && at + 1 < size) {
+    const char *end = text;
+    while (*end && *end != '\n' && end - text < NOTIFICATION_LINE_CHARS) end++;
+    if (*end && *end != '\n') {
+      for (const char *p = end; p > text + NOTIFICATION_LINE_CHARS / 2; p--)
+        if (p[-1] == ' ' || p[-1] == '/') {
+          end = p;
+          break;
+        }
+    }
+    while (text < end && at + 1 < size) out[at++] = *text++;
+    if (*text == '\n') text++;
+    if (!*text || ++lines > NOTIFICATION_LINES) break;
+    if (at + 1 < size) out[at++] = '\n';
+  }
+  out[at] = '\0';
+}
+
 void notification_show(const char *title, const char *text, int timeout_ms) {
   notification_t record;
   snprintf(record.title, sizeof record.title, "%s", title ? title : "");
-  snprintf(record.text, sizeof record.text, "%s", text ? text : "");
+  wrap_text(record.text, sizeof record.text, text ? text : "");
   record.timeout = timeout_ms;
   notification_post(&record);
 }

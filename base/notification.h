@@ -2,10 +2,13 @@
 // (video/notification_box.h draws it).
 #pragma once
 
-// A posted notification: title, one line of text, remaining time.
+// A posted notification: title, text of up to NOTIFICATION_LINES lines of
+// NOTIFICATION_LINE_CHARS characters split by line feeds, remaining time.
+constexpr int NOTIFICATION_LINE_CHARS = 32;
+constexpr int NOTIFICATION_LINES = 6;
 struct notification_t {
   char title[31];
-  char text[33];
+  char text[NOTIFICATION_LINES * (NOTIFICATION_LINE_CHARS + 1)];
   int timeout;  // milliseconds
 };
 
@@ -22,8 +25,9 @@ void notification_elapse(void);
 // Whether a notification is still drawn on each frame (its time lasts).
 int notification_pending(void);
 
-// Shows a boxed title and text for the given number of milliseconds.
-// Longer texts are cut to the record's fields.
+// Shows a boxed title and text for the given number of milliseconds. A
+// text longer than a line is broken into lines, after a space or a "/"
+// where one is near; what does not fit the record is cut.
 void notification_show(const char *title, const char *text, int timeout_ms);
 
 // The notification posted last (its timeout counts down as it is drawn).

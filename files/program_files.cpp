@@ -39,6 +39,8 @@ int loadsave_current_model(void) { return emulator_model(); }
 namespace {
 
 constexpr int NOTIFY_MS = 1250;
+constexpr const char *INCOMPATIBLE_FILE = "File type is incompatible with machine model.";
+constexpr const char *LOAD_TITLE = "Load";
 constexpr int NAME_MAX_CHARS = PATH_BUFFER_SIZE - 1;
 constexpr int ZX80_AUTO_NUMBER_MAX = 9999;  // "%04i" names read back by "%4d"
 
@@ -81,10 +83,8 @@ int peek16(int address) { return mem_peek(address) | (mem_peek(address + 1) << 8
 // have brought into the RAM of kib KiB: E_LINE, which ends them, must lie
 // after itself, within the bytes and within the RAM. The rest of the
 // system variables may hold anything: some programs put code over them.
-// Returns false, or true with the reason and a notice for the screen.
-bool program_refused(const std::vector<unsigned char> &bytes, const program_layout &layout, int kib, std::string *reason,
-                     const char **notice) {
-  *notice = "Not a program";
+// Returns false, or true with the reason.
+bool program_refused(const std::vector<unsigned char> &bytes, const program_layout &layout, int kib, std::string *reason) {
   const std::size_t e_line_at = static_cast<std::size_t>(layout.eline_var - layout.first);
   if (bytes.size() < e_line_at + 2) {
     *reason = "it ends before its system variables do";
@@ -96,7 +96,6 @@ bool program_refused(const std::vector<unsigned char> &bytes, const program_layo
     std::snprintf(text, sizeof text, "its E_LINE (0x%04X) lies before the end of E_LINE itself", e_line);
   } else if (e_line > RAM_START + kib * 1024) {
     std::snprintf(text, sizeof text, "its E_LINE (0x%04X) lies beyond the %d KiB of RAM", e_line, kib);
-    *notice = "Needs more RAM";
   } else if (static_cast<std::size_t>(e_line - layout.first) > bytes.size()) {
     std::snprintf(text, sizeof text, "its E_LINE (0x%04X) lies beyond its %zu bytes", e_line, bytes.size());
   } else {
@@ -109,6 +108,11 @@ bool program_refused(const std::vector<unsigned char> &bytes, const program_layo
 }  // namespace
 
 void notify_failed(const char *title) { notification_show(title, "Failed", NOTIFY_MS); }
+
+void report_load_failure(const std::string &words) {
+  std::fprintf(stderr, "%s: %s\n", "sdl_load_file", words.c_str());
+  notification_show(LOAD_TITLE, words.c_str(), LOAD_FAILURE_NOTIFY_MS);
+}
 
 namespace {
 
@@ -258,7 +262,7 @@ FILE *open_selected(char *path) {
   const char *entry = selected_entry();
   if (!entry) return nullptr;
   FILE *fp = selector_path(path, entry) ? nullptr : open_regular_file(path);
-  if (!fp) notify_failed("Load");
+  if (!fp) report_load_failure(std::string("Cannot read from ") + path);
   return fp;
 }
 
@@ -271,17 +275,17 @@ FILE *open_for_method(int parameter, int method, const program_layout &layout, c
       std::snprintf(path, PATH_BUFFER_SIZE, "%.*s", static_cast<int>(sizeof com_line.filename - 1),
                     com_line.filename);
       if (!program_name_loads(path, layout.is_zx80)) {
-        std::fprintf(stderr, "%s: File type is incompatible with machine model.\n", "sdl_load_file");
+        report_load_failure(INCOMPATIBLE_FILE);
         return nullptr;
       }
       fp = open_regular_file(path);
-      if (!fp) std::fprintf(stderr, "%s: Cannot read from %s\n", "sdl_load_file", path);
+      if (!fp) report_load_failure(std::string("Cannot read from ") + path);
       return fp;
     case LOAD_VIA_SELECTOR:
       return open_selected(path);
     case LOAD_VIA_ROM_NAMED:
       fp = open_named(parameter, path);
-      if (!fp) notify_failed("Load");
+      if (!fp) report_load_failure(std::string("Cannot read from ") + path);
       return fp;
     case LOAD_VIA_ROM_UNNAMED:
       // The selector has been shown and its entry chosen (ui/traps.cpp).
@@ -309,11 +313,9 @@ std::vector<unsigned char> asked_name(int parameter, int method, std::size_t max
   return name;
 }
 
-// Tells why a load of path gives no program: on standard error, and for a
-// load the user started in the machine on the screen too.
-void report_refusal(int method, const char *path, const std::string &reason, const char *notice) {
-  std::fprintf(stderr, "%s: Cannot load %s: %s\n", "sdl_load_file", path, reason.c_str());
-  if (method != LOAD_VIA_COMMAND_LINE) notification_show("Load", notice, NOTIFY_MS);
+// Tells why a load of path gives no program.
+void report_refusal(const char *path, const std::string &reason) {
+  report_load_failure(std::string("Cannot load ") + path + ": " + reason);
 }
 
 // The program of a .p81 file open in fp, as read_tape_program.
@@ -327,7 +329,7 @@ int read_p81_program(FILE *fp, int parameter, int method, const char *path, std:
                                   ? P81_TOO_LARGE
                                   : p81_find(file.data(), file.size(), name.empty() ? nullptr : name.data(), name.size(), &program);
   if (result != P81_FOUND) {
-    report_refusal(method, path, p81_result_text(result), p81_result_text(result));
+    report_refusal(path, p81_result_text(result));
     return 1;
   }
   bytes->assign(file.begin() + static_cast<long>(program.data_at),
@@ -343,12 +345,9 @@ int read_tape_program(int parameter, int method, const char *path, std::vector<u
   tape_t tape;
   std::string error;
   const tape_program_t *program = nullptr;
-  const char *notice = "Cannot read the tape";
-  if (tape_read_file(path, &tape, &error) == 0)
-    program = tape_find_program(tape, name.data(), name.size(), &error, &notice);
+  if (tape_read_file(path, &tape, &error) == 0) program = tape_find_program(tape, name.data(), name.size(), &error);
   if (!program) {
-    std::fprintf(stderr, "%s: %s %s\n", "sdl_load_file", path, error.c_str());
-    if (method != LOAD_VIA_COMMAND_LINE) notification_show("Load", notice, NOTIFY_MS);
+    report_load_failure(std::string(path) + " " + error);
     return 1;
   }
   *bytes = program->data;
@@ -411,9 +410,8 @@ int load_program(FILE *fp, int parameter, int method, const char *path, const pr
   std::vector<unsigned char> bytes;
   if (read_program(fp, parameter, method, path, layout, limit, &bytes)) return 1;
   std::string reason;
-  const char *notice = nullptr;
-  if (program_refused(bytes, layout, kib, &reason, &notice)) {
-    report_refusal(method, path, reason, notice);
+  if (program_refused(bytes, layout, kib, &reason)) {
+    report_refusal(path, reason);
     return 1;
   }
   if (method == LOAD_VIA_COMMAND_LINE || method == LOAD_VIA_SELECTOR) set_start_state(kib);
@@ -421,12 +419,12 @@ int load_program(FILE *fp, int parameter, int method, const char *path, const pr
   // a longer file after E_LINE are copied as far as the RAM goes.
   std::memcpy(mem + layout.first, bytes.data(), bytes.size() < limit ? bytes.size() : limit);
   remember_program(path);
+  // A load that worked ends what a failed one before it was telling.
+  if (notification_pending() && std::strcmp(notification_current().title, LOAD_TITLE) == 0) notification_show("", "", 0);
   return 0;
 }
 
-void report_out_of_memory(int method, const char *path) {
-  report_refusal(method, path, "there is not memory enough to read it", "Out of memory");
-}
+void report_out_of_memory(const char *path) { report_refusal(path, "there is not memory enough to read it"); }
 
 }  // namespace
 
@@ -442,7 +440,7 @@ int selected_program_refused(void) {
   try {
     if (read_named_program(file.get(), 0, LOAD_VIA_SELECTOR, path, &chosen_program.bytes)) return 1;
   } catch (const std::bad_alloc &) {
-    report_out_of_memory(LOAD_VIA_SELECTOR, path);
+    report_out_of_memory(path);
     return 1;
   }
   std::strcpy(chosen_program.path, path);
@@ -452,8 +450,7 @@ int selected_program_refused(void) {
 int program_file_load(int parameter, int method) {
   const program_layout *layout = layout_of_model();
   if (!layout) {
-    if (method == LOAD_VIA_COMMAND_LINE)
-      std::fprintf(stderr, "%s: File type is incompatible with machine model.\n", "sdl_load_file");
+    if (method == LOAD_VIA_COMMAND_LINE) report_load_failure(INCOMPATIBLE_FILE);
     return 1;
   }
   char path[PATH_BUFFER_SIZE];
@@ -464,7 +461,7 @@ int program_file_load(int parameter, int method) {
   try {
     return load_program(file.get(), parameter, method, path, *layout);
   } catch (const std::bad_alloc &) {
-    report_out_of_memory(method, path);
+    report_out_of_memory(path);
     return 1;
   }
 }

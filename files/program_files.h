@@ -2,6 +2,8 @@
 // load method, the savers, and the names in the machines' character sets.
 #pragma once
 
+#include <string>
+
 #include "machine/machine.h"  // the traps' LOAD_VIA_ROM_* and SAVE_VIA_ROM_*
 
 // The load methods beside the traps' two: the second argument of load_file,
@@ -37,6 +39,11 @@ int program_file_save(int parameter, int method);
 
 // Shows "Failed" under title for a moment.
 void notify_failed(const char *title);
+// A load that gives no program says why in the same words on standard
+// error (after "sdl_load_file: ") and on the screen, for as long as a
+// sentence with a path takes to read.
+constexpr int LOAD_FAILURE_NOTIFY_MS = 5000;
+void report_load_failure(const std::string &words);
 
 // The name at the emulated address, in the machine's character set,
 // turned into a host file name (static buffer).

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/notification.h"
 #include "engine/sdl_start_up.h"
 #include "files/file_list.h"
 #include "machine/common.h"
@@ -61,6 +63,21 @@ inline std::vector<unsigned char> counting_bytes(std::size_t length) {
   std::vector<unsigned char> bytes(length);
   for (std::size_t n = 0; n < length; n++) bytes[n] = static_cast<unsigned char>(n * 7 + 3);
   return bytes;
+}
+
+// The words of the screen's notification, its lines joined again.
+inline std::string notification_words() {
+  std::string text = notification_current().text;
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  return text;
+}
+// What a load wrote to standard error, without the reporter's name and the
+// line end: the words the screen shows.
+inline std::string load_error_words(const std::string &err) {
+  const std::string prefix = "sdl_load_file: ";
+  std::string words = err.compare(0, prefix.size(), prefix) == 0 ? err.substr(prefix.size()) : err;
+  if (!words.empty() && words.back() == '\n') words.pop_back();
+  return words;
 }
 
 // Chdirs into a fresh directory that is also the file selector's, and gives

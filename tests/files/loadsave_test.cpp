@@ -226,16 +226,14 @@ TEST_F(ProgramLoad, OnlyFilesThatCanBeProgramsAreLoaded) {
     int is_zx80, ramsize;
     std::vector<unsigned char> file;  // empty: a sparse file of 2 GiB of zeros
     const char *reason;               // null: loaded
-    const char *notice;
   } cases[] = {
-      {"2 GiB of zeros", 0, 16, {}, "its E_LINE (0x0000) lies before the end of E_LINE itself", "Not a program"},
-      {"zeros of a ZX80", 1, 16, std::vector<unsigned char>(4096, 0), "its E_LINE (0x0000) lies before the end of E_LINE itself",
-       "Not a program"},
-      {"a few bytes", 0, 16, {1, 2, 3, 4, 5}, "it ends before its system variables do", "Not a program"},
+      {"2 GiB of zeros", 0, 16, {}, "its E_LINE (0x0000) lies before the end of E_LINE itself"},
+      {"zeros of a ZX80", 1, 16, std::vector<unsigned char>(4096, 0), "its E_LINE (0x0000) lies before the end of E_LINE itself"},
+      {"a few bytes", 0, 16, {1, 2, 3, 4, 5}, "it ends before its system variables do"},
       {"bytes cut before E_LINE", 0, 16, std::vector<unsigned char>(two_kib.begin(), two_kib.end() - 1),
-       "its E_LINE (0x4809) lies beyond its 2047 bytes", "Not a program"},
-      {"a program for more RAM", 0, 1, two_kib, "its E_LINE (0x4809) lies beyond the 1 KiB of RAM", "Needs more RAM"},
-      {"the same with the RAM it needs", 0, 3, two_kib, nullptr, nullptr},
+       "its E_LINE (0x4809) lies beyond its 2047 bytes"},
+      {"a program for more RAM", 0, 1, two_kib, "its E_LINE (0x4809) lies beyond the 1 KiB of RAM"},
+      {"the same with the RAM it needs", 0, 3, two_kib, nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -258,7 +256,8 @@ TEST_F(ProgramLoad, OnlyFilesThatCanBeProgramsAreLoaded) {
       continue;
     }
     EXPECT_EQ(err, "sdl_load_file: Cannot load " + in_dir(name) + ": " + c.reason + "\n");
-    EXPECT_EQ(std::string(notification_current().text), c.notice);
+    // The screen says it in the same words.
+    EXPECT_EQ(vemix_test::notification_words(), vemix_test::load_error_words(err));
     EXPECT_TRUE(std::all_of(mem, mem + MEM_SIZE, [](unsigned char byte) { return byte == 0x66; }));
     expect_scrambled_registers();
   }

@@ -172,7 +172,8 @@ TEST_F(P81Load, ABrokenFileIsRefusedWithItsReasonAndChangesNothing) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(std::string("sdl_load_file: Cannot load ") + in_dir("prog.p81") + ": " + c.reason), std::string::npos)
         << err;
-    EXPECT_EQ(std::string(notification_current().text), c.typed ? c.reason : "");
+    // The screen says it in the same words, from the command line too.
+    EXPECT_EQ(vemix_test::notification_words(), vemix_test::load_error_words(err));
     EXPECT_TRUE(memory() == before);
     EXPECT_EQ(pc, 0x1234);
   }

@@ -219,29 +219,31 @@ TEST_F(TapeLoad, MemoryRunningOutFailsTheLoadAlone) {
 
 // A load the user started shows why the tape gave no program, in a few
 // words, where standard error has the whole reason.
+// ... in the words standard error gives it.
 TEST_F(TapeLoad, ALoadTheUserStartedShowsWhyTheTapeFailed) {
   const std::vector<unsigned char> wav = tape_of(TAPE_WAV, {{"ONE", TWO}});
   struct test_case {
     const char *file;
     std::vector<unsigned char> bytes;
-    const char *notice;
+    const char *why;
   } cases[] = {
-      {"one.tzx", tape_of(TAPE_TZX, {{"TWO", TWO}}), "No program of that name"},
-      {"one.wav", wav_of(recording{8000, std::vector<double>(8000)}), "No program on the tape"},
-      {"one.wav", std::vector<unsigned char>(wav.begin(), wav.begin() + 44 + 2 * 44100 * 6), "Tape data ends early"},
-      {"one.tzx", {}, "Cannot read the tape"},
+      {"one.tzx", tape_of(TAPE_TZX, {{"TWO", TWO}}), "holds no program named \"ONE\""},
+      {"one.wav", wav_of(recording{8000, std::vector<double>(8000)}), "holds no program"},
+      {"one.wav", std::vector<unsigned char>(wav.begin(), wav.begin() + 44 + 2 * 44100 * 6), "ends"},
+      {"one.tzx", {}, "is empty"},
   };
   for (const test_case &c : cases) {
-    SCOPED_TRACE(std::string(c.file) + ": " + c.notice);
+    SCOPED_TRACE(std::string(c.file) + ": " + c.why);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directory(dir_);
     write_file(in_dir(c.file), c.bytes);
     notification_show("", "", 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(load_named("ONE"), 1);
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
     EXPECT_EQ(std::string(notification_current().title), "Load");
-    EXPECT_EQ(std::string(notification_current().text), c.notice);
+    EXPECT_EQ(vemix_test::notification_words(), vemix_test::load_error_words(err));
   }
 }
 

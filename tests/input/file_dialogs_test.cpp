@@ -248,7 +248,7 @@ TEST_F(FileSelector, ChoosingAFileClosesTheSelectorForItsMethod) {
 // A file of the other model, chosen while nothing waits, makes it the model:
 // the executive then rebuilds the machine for it and the load follows that
 // reset (no reset of the old model here). While the machine's own LOAD waits
-// such a file is refused, says why, and the selector stays open.
+// only the model's files are listed.
 TEST_F(FileSelector, TheModelFollowsTheChosenFile) {
   make_file("life.o");
   make_file("hello.p");
@@ -266,14 +266,10 @@ TEST_F(FileSelector, TheModelFollowsTheChosenFile) {
   EXPECT_EQ(interrupted, 0);
   EXPECT_EQ(selected_text(), "life.o");
 
-  open_on();
   load_file_dialog.method = LOAD_VIA_ROM_UNNAMED;
-  select_entry("hello.p");
-  key(HSKEY_CONFIRM);
-  EXPECT_EQ(emulator_model(), 1);
-  EXPECT_EQ(load_file_dialog.state, 1);
-  EXPECT_EQ(load_file_dialog.method, LOAD_VIA_ROM_UNNAMED);
-  EXPECT_STREQ(notification_current().text, "Not a ZX80 program");
+  open_on();
+  for (int n = 0; n < load_file_dialog.entry_count; n++)
+    EXPECT_STRNE(load_file_dialog.list + n * load_file_dialog.entry_size, "hello.p");
   load_file_dialog.method = LOAD_VIA_NONE;
   emulator_set_model(0);
   interrupted = 0;

@@ -19,10 +19,14 @@ run --load "$programs/zx81/TEST1.p" --frames 50 --list >"$work/test1.txt" || fai
 as_listed | cmp -s - "$work/test1.txt" || fail "TEST1 listing: $(as_listed | diff - "$work/test1.txt" | head -4)"
 
 # --type types TEST1's listing key by key into the machine: it lists as the
-# listing it was typed from.
+# listing it was typed from, but for lines 2 and 4, where a statement's word
+# stands in a REM and in a string: the keyboard types it there only as its
+# letters, which list with an escape.
 run --type "$programs/zx81/TEST1.listing.txt" --list >"$work/typed.txt" || fail "--type TEST1"
-cmp -s "$programs/zx81/TEST1.listing.txt" "$work/typed.txt" ||
-  fail "TEST1 typed: $(diff "$programs/zx81/TEST1.listing.txt" "$work/typed.txt" | head -4)"
+grep -v '^   [24] ' "$programs/zx81/TEST1.listing.txt" >"$work/want.txt"
+grep -v '^   [24] ' "$work/typed.txt" | cmp -s "$work/want.txt" - ||
+  fail "TEST1 typed: $(grep -v '^   [24] ' "$work/typed.txt" | diff "$work/want.txt" - | head -4)"
+grep -qxF '   2 REM \{55}EM CODES: 1,40,65,201' "$work/typed.txt" || fail "TEST1 typed: line 2 is $(sed -n 2p "$work/typed.txt")"
 # A real ZX80 program listed, typed into a fresh ZX80 and listed again.
 run --model zx80 --load "$programs/zx80/zeller.o" --frames 50 --list >"$work/zeller.txt" || fail "--list zeller.o"
 run --model zx80 --type "$work/zeller.txt" --list >"$work/zeller_typed.txt" || fail "--type zeller's listing"

@@ -91,13 +91,20 @@ TEST_F(Notification, NewPostingReplacesTextAndTime) {
   EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(140, 4));
 }
 
-TEST_F(Notification, OverlongTextsAreCut) {
+// A title is cut to 30 characters; a text longer than a line of 32 is
+// broken after a space in its second half, into lines the box grows for.
+TEST_F(Notification, OverlongTitlesAreCutAndTextsBrokenIntoLines) {
   notification_show("A title of more than thirty characters", "A text that runs past thirty-two characters", 100);
+  EXPECT_STREQ(notification_current().title, "A title of more than thirty ch");
+  EXPECT_STREQ(notification_current().text, "A text that runs past \nthirty-two characters");
   clear_and_draw();
-  // n = 32: box 272 wide at x = 320 - 4 - 8 - 272 = 36.
-  EXPECT_EQ(background, screen_rgb(35, 4));
-  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(36, 4));
+  // n = 30 (the title): the box is 256 wide at x = 320 - 4 - 8 - 256 = 52,
+  // and 44 high for its two lines of text.
+  EXPECT_EQ(background, screen_rgb(51, 4));
+  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(52, 4));
   EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(307, 4));
+  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(52, 4 + 43));
+  EXPECT_EQ(background, screen_rgb(52, 4 + 44));
 }
 
 TEST_F(Notification, InvertedPictureSwapsInkAndPaper) {
