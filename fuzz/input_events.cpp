@@ -186,8 +186,8 @@ void show(int component) {
     case SHOW_PAGE2:
     case SHOW_PAGE3:
     case SHOW_PAGE4:
-      last_runopts_comp = COMP_RUNOPTS0 << (component - SHOW_PAGE1);
       toggle_runopts_state();
+      runopts_show_page(component - SHOW_PAGE1);
       break;
     case SHOW_FILE_SELECTOR:
       toggle_ldfile_state();

@@ -16,6 +16,7 @@
 #include "ui/hotspots.h"
 #include "ui/options.h"
 #include "ui/runopts.h"
+#include "ui/toggles.h"
 #include "ui/zxpand_options.h"
 #include "video/sdl_text.h"
 
@@ -132,9 +133,7 @@ void act(int id, const option_control_t &control) {
 void move_page(int page, int by) {
   int to = page + by;
   if (to < 0 || to >= RUNTIME_OPTIONS_PAGES) return;
-  runtime_options[page].state = 0;
-  runtime_options[to].state = 1;
-  last_runopts_comp = COMP_RUNOPTS0 << to;
+  runopts_show_page(to);
 }
 
 }  // namespace
@@ -159,7 +158,9 @@ void manage_runopts_input(void) {
       move_page(page, 1);
       return;
     case HSKEY_CONFIRM:
+      // Save keeps the changes and leaves the pages.
       runopts_transit(RUNOPTS_SAVE);
+      toggle_runopts_state();
       return;
     default:
       break;

@@ -81,12 +81,14 @@ void manage_vkeyb_input(void) {
 
 void manage_dialog_input(void) {
   if (input.device != DEVICE_KEYBOARD) return;
+  // Escape (the handheld's SELECT) is the Cancel button of a dialog that has one.
+  const int id = input.id == SDLK_ESCAPE && input.state == 1 ? DIALOG_CANCEL_KEY : input.id;
   for (int button = HS_DIALOG_BUTTON0; button <= HS_DIALOG_BUTTON2; button++) {
     int key = hotspots[button].key_id;
-    if (key == -1 || key != input.id) continue;
+    if (key == -1 || key != id) continue;
     // The press or the release of a button's key answers the dialog.
     dialog.state = 0;
-    dialog.retval = input.id;
+    dialog.retval = id;
     return;
   }
 }

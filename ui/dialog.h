@@ -2,6 +2,8 @@
 // through its hotspots.
 #pragma once
 
+#include <SDL/SDL_keysym.h>
+
 // The dialog box (the exit question). Its box is laid out by
 // hotspots_resize(COMP_DIALOG); the renderer draws it while state is 1.
 constexpr int DIALOG_MAX_LINES = 19;
@@ -29,4 +31,6 @@ constexpr int DIALOG_SELECT_FIRST_TOO = 0x100;  // the same as DIALOG_SELECT_FIR
 constexpr int DIALOG_SELECT_SECOND = 0x200;
 constexpr int DIALOG_SELECT_CANCEL = 0x400;     // Cancel, whichever button it is
 // The exit question: a question, Yes and No, Yes selected.
-constexpr int DIALOG_EXIT_FLAGS = DIALOG_ICON_QUESTION | DIALOG_BUTTONS_YES_NO | DIALOG_SELECT_FIRST;
+constexpr int DIALOG_EXIT_FLAGS = DIALOG_ICON_QUESTION | DIALOG_BUTTONS_YES_NO_CANCEL | DIALOG_SELECT_FIRST;
+// The key of every Cancel button; Escape answers a dialog with it too.
+constexpr int DIALOG_CANCEL_KEY = SDLK_c;

@@ -407,11 +407,11 @@ static void layout_dialog(int s) {
     button(HS_DIALOG_BUTTON1, 40, 16, SDLK_n);
     // With Yes and No alone the third keeps Cancel's place but no key.
     int with_cancel = !(dialog.flags & DIALOG_BUTTONS_YES_NO);
-    button(HS_DIALOG_BUTTON2, 72, 48, with_cancel ? SDLK_c : -1);
+    button(HS_DIALOG_BUTTON2, 72, 48, with_cancel ? DIALOG_CANCEL_KEY : -1);
     if (with_cancel) cancel = HS_DIALOG_BUTTON2;
   } else if (dialog.flags & DIALOG_BUTTONS_OK_CANCEL) {
     button(HS_DIALOG_BUTTON0, 0, 16, SDLK_o);
-    button(HS_DIALOG_BUTTON1, 32, 48, SDLK_c);
+    button(HS_DIALOG_BUTTON1, 32, 48, DIALOG_CANCEL_KEY);
     button(HS_DIALOG_BUTTON2, 32, 0, -1);
     cancel = HS_DIALOG_BUTTON1;
   }

@@ -187,25 +187,25 @@ const option_t OPTIONS[OPTION_COUNT] = {
     // OPTION_WRX
     {OPTION_BOOLEAN, wrx_field, wrx_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
      count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
-     {{10, "  " PANEL_MARK " WRX Hi-res", HS_RUNOPTS0_WRX, 20, 76, 108, 16, SDLK_w, OPTION_ACT_TOGGLE, 0}}, 1,
+     {{10, "  " PANEL_CHECK " WRX Hi-res", HS_RUNOPTS0_WRX, 20, 76, 108, 16, SDLK_w, OPTION_ACT_TOGGLE, 0}}, 1,
      nullptr, 0, OPTION_TAKEN_ON_SAVE, "emulator.wrx", "vemix_wrx", "WRX hi-res",
      "RAM answers the refresh address, for true hi-res pictures.", nullptr},
     // OPTION_CHR128
     {OPTION_BOOLEAN, chr128_field, chr128_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
      count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
-     {{12, "  " PANEL_MARK " CHR$128 Char Set", HS_RUNOPTS0_CHR128, 20, 92, 156, 16, SDLK_c, OPTION_ACT_TOGGLE, 0}},
+     {{12, "  " PANEL_CHECK " CHR$128 Char Set", HS_RUNOPTS0_CHR128, 20, 92, 156, 16, SDLK_c, OPTION_ACT_TOGGLE, 0}},
      1, nullptr, 0, OPTION_TAKEN_ON_SAVE, "emulator.chr128", "vemix_chr128", "CHR$128",
      "A 128-character set in the RAM at 8-16 KiB.", nullptr},
     // OPTION_LOWRAM
     {OPTION_BOOLEAN, lowram_field, lowram_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
      count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
-     {{14, "  " PANEL_MARK " RAM at 8-16K", HS_RUNOPTS0_LOWRAM, 20, 108, 124, 16, SDLK_l, OPTION_ACT_TOGGLE, 0}},
+     {{14, "  " PANEL_CHECK " RAM at 8-16K", HS_RUNOPTS0_LOWRAM, 20, 108, 124, 16, SDLK_l, OPTION_ACT_TOGGLE, 0}},
      1, option_boards_note, 22, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.lowram", "vemix_lowram",
      "RAM at 8-16 KiB", "With 16 or 32 KiB (56 KiB always has it). Resets the machine.", nullptr},
     // OPTION_ZXPAND
     {OPTION_BOOLEAN, zxpand_field, zxpand_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
      count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
-     {{16, "  " PANEL_MARK " ZXpand+", HS_RUNOPTS0_ZXPAND, 20, 124, 84, 16, SDLK_z, OPTION_ACT_TOGGLE, 0}}, 1,
+     {{16, "  " PANEL_CHECK " ZXpand+", HS_RUNOPTS0_ZXPAND, 20, 124, 84, 16, SDLK_z, OPTION_ACT_TOGGLE, 0}}, 1,
      nullptr, 0, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.zxpand", "vemix_zxpand", "ZXpand+ interface",
      "SD card, 32 KiB of RAM, joystick and AY chip. Resets the machine.", nullptr},
     // OPTION_ZXPAND_RAM: where its RAM lies at power-on.
@@ -218,7 +218,7 @@ const option_t OPTIONS[OPTION_COUNT] = {
     // OPTION_ZXPAND_AUTOLOAD
     {OPTION_BOOLEAN, zxpand_autoload_field, zxpand_autoload_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr,
      BOOLEAN_VALUES, count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
-     {{18, "  " PANEL_MARK " menu.p", HS_RUNOPTS0_ZXPAND_MENU, 20, 140, 76, 16, SDLK_m, OPTION_ACT_TOGGLE, 0}}, 1,
+     {{18, "  " PANEL_CHECK " menu.p", HS_RUNOPTS0_ZXPAND_MENU, 20, 140, 76, 16, SDLK_m, OPTION_ACT_TOGGLE, 0}}, 1,
      nullptr, 0, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.zxpand_autoload", "vemix_zxpand_autoload",
      "ZXpand+ menu.p autoload", "Loads menu.p from the card at power-on. Resets the machine.", nullptr},
     // OPTION_ZXPAND_RAMTOP: where the ROM's memory test stops.
@@ -254,7 +254,7 @@ const option_t OPTIONS[OPTION_COUNT] = {
     // OPTION_STEREO
     {OPTION_BOOLEAN, stereo_field, stereo_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
      count_of(BOOLEAN_VALUES), RUNOPTS_SOUND_PAGE,
-     {{12, "     " PANEL_MARK " ACB Stereo", HS_RUNOPTS1_ACB_STEREO, 44, 92, 108, 16, SDLK_5,
+     {{12, "     " PANEL_CHECK " ACB Stereo", HS_RUNOPTS1_ACB_STEREO, 44, 92, 108, 16, SDLK_5,
        OPTION_ACT_TOGGLE_WITH_AY, 0}},
      1, nullptr, 0, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE_WITH_AY, "sound.stereo", "vemix_acb", "ACB stereo",
      "The AY boards' channels left, centre and right. Resets the machine.", nullptr},

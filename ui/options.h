@@ -29,9 +29,12 @@ constexpr int OPTION_NO_PAGE = -1;
 #define PANEL_EDGE_L "\x90"
 #define PANEL_BUTTON_LESS PANEL_EDGE_L PANEL_INV "<" PANEL_INV PANEL_EDGE_R
 #define PANEL_BUTTON_MORE PANEL_EDGE_L PANEL_INV ">" PANEL_INV PANEL_EDGE_R
-// A radio mark or check box: the mark in the first field, nothing in the
-// second; both switch to inverse text while the control is active.
+// A radio mark: the mark in the first field, nothing in the second; both
+// switch to inverse text while the choice is active.
 #define PANEL_MARK "(" PANEL_FLD " " PANEL_FLD ")"
+// A check box: a cross in the first field while the option is on, the box
+// empty while it is off, in the page's own text mode.
+#define PANEL_CHECK "[" PANEL_FLD " " PANEL_FLD "]"
 constexpr char PANEL_FIELD = 0x01;
 constexpr char PANEL_INVERSE = 0x02;
 

@@ -35,18 +35,22 @@ static void request_exit(void) {
   emulator_request = REQUEST_EXIT;
 }
 
+void exit_question_show(void) {
+  dialog.title = "Exit";
+  dialog.lines[0] = "Save settings";
+  dialog.lines[1] = "before quitting?";
+  dialog.lines[2] = nullptr;
+  dialog.flags = DIALOG_EXIT_FLAGS;
+  dialog.retval = -1;
+  dialog.state = 1;
+}
+
 void emulator_exit(void) {
   if (!rcfile.rewrite) {
     request_exit();
     return;
   }
-  dialog.title = "Exit";
-  dialog.lines[0] = "Write to";
-  dialog.lines[1] = "vemixrc.4?";
-  dialog.lines[2] = nullptr;
-  dialog.flags = DIALOG_EXIT_FLAGS;
-  dialog.retval = -1;
-  dialog.state = 1;
+  exit_question_show();
   exit_asked = 1;
 }
 
@@ -57,6 +61,8 @@ int exit_question_shown(void) { return exit_asked && dialog.state == 1; }
 void exit_question_serve(void) {
   if (!exit_asked || dialog.state == 1) return;
   exit_asked = 0;
+  // Cancel (or Escape) goes back to the machine.
+  if (dialog.retval == DIALOG_CANCEL_KEY) return;
   // No clears the rewrite flag, so the exit handler writes nothing.
   if (dialog.retval == SDLK_n) rcfile.rewrite = 0;
   request_exit();

@@ -22,7 +22,6 @@
 
 int runopts_joy_cfg_id[JOY_CFG_BUTTONS];
 joy_cfg_t joy_cfg;
-int last_runopts_comp = COMP_RUNOPTS0;
 
 namespace {
 
@@ -242,5 +241,9 @@ void runopts_init_defaults(void) {
   joy_cfg = joy_cfg_t{};
   for (int &value : saved) value = 0;
   last_transit = RUNOPTS_LEAVE;
-  last_runopts_comp = COMP_RUNOPTS0;
+}
+
+void runopts_show_page(int page) {
+  if (page < 0 || page >= RUNTIME_OPTIONS_PAGES) return;
+  for (int n = 0; n < RUNTIME_OPTIONS_PAGES; n++) runtime_options[n].state = n == page;
 }

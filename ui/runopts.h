@@ -18,9 +18,8 @@ struct joy_cfg_t {
 };
 extern joy_cfg_t joy_cfg;
 
-// The page that opens with the options (a COMP_RUNOPTS bit); Back and Next
-// leave it on the page moved to.
-extern int last_runopts_comp;
+// Shows the options' page (0 ... 3) alone, for the pages already open.
+void runopts_show_page(int page);
 
 // Arguments of runopts_transit.
 constexpr int RUNOPTS_LEAVE = 0;

@@ -197,18 +197,21 @@ int channel_shift(int channel) {
   return shift;
 }
 
-// A control's fields: a radio mark or check box is a pair of fields, the
-// first showing the mark ("O" for a choice, "X" for a check box), the
-// second nothing; both switch the mode while the control is active, so the
-// mark is inverse exactly then. A number or a colour channel is one field.
+// A control's fields: a radio mark is a pair of fields, the first showing
+// "O", the second nothing; both switch the mode while the choice is active,
+// so the mark is inverse exactly then. A check box's pair shows a cross in
+// the first while the option is on and nothing while it is off, without
+// switching. A number or a colour channel is one field.
 void control_field(field_t *f, const field_source_t &source) {
   const option_t &o = OPTIONS[source.option];
   const option_control_t &control = o.controls[source.control];
   const int value = option_page_value(source.option);
   switch (o.kind) {
     case OPTION_BOOLEAN:
+      field_text(f, source.nth == 0 && control_active(o, control, value) ? "X" : "");
+      break;
     case OPTION_CHOICE:
-      field_text(f, source.nth == 0 ? (o.kind == OPTION_CHOICE ? "O" : "X") : "");
+      field_text(f, source.nth == 0 ? "O" : "");
       f->switches = control_active(o, control, value);
       break;
     case OPTION_NUMBER:

@@ -28,13 +28,6 @@ constexpr int NO_PROGRAM_NOTIFY_MS = 1250;
 
 bool allowed(int components) { return (get_active_component() & components) != 0; }
 
-// The page last_runopts_comp names; the first page for any other value.
-int last_runopts_page(void) {
-  for (int page = 0; page < RUNTIME_OPTIONS_PAGES; page++)
-    if ((COMP_RUNOPTS0 << page) == last_runopts_comp) return page;
-  return 0;
-}
-
 }  // namespace
 
 void toggle_vkeyb_state(void) {
@@ -90,7 +83,8 @@ void toggle_sstate_state(int load) {
 void toggle_runopts_state(void) {
   if (!allowed(EMULATOR_SIDE | COMP_RUNOPTS_ALL)) return;
   if (runtime_options_which() == RUNTIME_OPTIONS_PAGES) {
-    runtime_options[last_runopts_page()].state = 1;
+    // The options open on their first page, whichever was left.
+    runopts_show_page(0);
     last_vkeyb_state = vkeyb.state;
     emulator.state = 0;
     runopts_transit(RUNOPTS_OPEN);

@@ -11,6 +11,7 @@
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
 #include "input/sdl_input.h"
+#include "ui/dialog.h"
 #include "ui/hotspots.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
@@ -30,6 +31,7 @@ struct ExitCase {
   int quit_at;            // frame at which a quit request comes (a signal), 0 for none
   bool asked;
   int rewrite_after;
+  bool exits = true;  // Cancel (or Escape) goes on instead
 };
 
 const ExitCase EXIT_CASES[] = {
@@ -40,6 +42,9 @@ const ExitCase EXIT_CASES[] = {
     {"NoByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_RETURN}, 0, true, 0},
     {"YesByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_LEFT, SDLK_RETURN}, 0, true, 1},
     {"QuitWhileAskingKeepsTheFlag", 1, {}, 12, true, 1},
+    {"CancelByKeyGoesOn", 1, {SDLK_c}, 0, true, 1, false},
+    {"EscapeIsCancel", 1, {SDLK_ESCAPE}, 0, true, 1, false},
+    {"CancelByTheHandheldButtons", 1, {SDLK_RIGHT, SDLK_RIGHT, SDLK_RETURN}, 0, true, 1, false},
 };
 // Frames after which a run that nothing ends gives up.
 constexpr int RUN_FRAMES = 100;
@@ -121,15 +126,16 @@ TEST_P(ExitQuestionTest, AnswerDecidesWhetherTheConfigurationIsWritten) {
   const ExitCase &tc = GetParam();
   rcfile.rewrite = tc.rewrite_before;
   ExitRun run{&tc};
-  EXPECT_EQ(press_exit(&run), 1) << "the exit is requested in every case";
+  EXPECT_EQ(press_exit(&run), tc.exits ? 1 : 0) << "the exit is requested unless cancelled";
   EXPECT_EQ(tc.asked, run.dialog_drawn);
   EXPECT_EQ(tc.asked, run.machine_stood) << "the machine stands while the question is asked";
   EXPECT_EQ(tc.rewrite_after, rcfile.rewrite);
   if (tc.asked) {
     EXPECT_STREQ("Exit", dialog.title);
-    EXPECT_STREQ("Write to", dialog.lines[0]);
-    EXPECT_STREQ("vemixrc.4?", dialog.lines[1]);
+    EXPECT_STREQ("Save settings", dialog.lines[0]);
+    EXPECT_STREQ("before quitting?", dialog.lines[1]);
     EXPECT_EQ(nullptr, dialog.lines[2]);
+    EXPECT_EQ(DIALOG_BUTTONS_YES_NO_CANCEL, dialog.flags & DIALOG_BUTTONS_YES_NO_CANCEL);
   }
 }
 

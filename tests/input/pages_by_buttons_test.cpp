@@ -185,8 +185,8 @@ class PagesByButtons : public vemix_test::VideoFixture, public ::testing::WithPa
 TEST_P(PagesByButtons, EveryControlValueSaveAndPageChange) {
   const PageDrive &drive = GetParam();
   const int group = COMP_RUNOPTS0 << drive.page;
-  last_runopts_comp = group;
   toggle_runopts_state();
+  runopts_show_page(drive.page);
   screen_compose();
   ASSERT_EQ(drive.page, runtime_options_which());
   std::vector<int> visited = {get_selected_hotspot(group)};

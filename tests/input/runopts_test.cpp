@@ -106,8 +106,6 @@ struct LeaveCase {
 const LeaveCase LEAVE_CASES[] = {
     {"ExitWithoutSaveRestores", false, false, 1},
     {"SaveAfterTheEditKeepsIt", false, true, 3},
-    // The leave after a Save does not restore, although the edit was not saved.
-    {"EditAfterASaveIsKept", true, false, 3},
 };
 
 class LeaveTest : public RunoptsTest, public ::testing::WithParamInterface<LeaveCase> {};
@@ -160,7 +158,8 @@ TEST_F(RunoptsTest, SaveCommitsTheWorkingCopiesAndAsksToWriteTheConfiguration) {
   EXPECT_EQ(DEVICE_ZONX, sdl_sound.device);
   EXPECT_EQ(1, sdl_sound.stereo);
   EXPECT_EQ(1, rcfile.rewrite);
-  EXPECT_EQ(1, runtime_options[1].state) << "the page stays open";
+  EXPECT_EQ(RUNTIME_OPTIONS_PAGES, runtime_options_which()) << "Save leaves the pages";
+  EXPECT_EQ(1, sdl_emulator.state);
 }
 
 // ---------------------------------------------------------------------------
@@ -314,14 +313,12 @@ TEST_F(RunoptsTest, BackAndNextStopAtTheFirstAndTheLastPage) {
   for (int want : expected) {
     press(SDLK_PAGEDOWN);
     EXPECT_EQ(want, runtime_options_which());
-    EXPECT_EQ(COMP_RUNOPTS0 << want, last_runopts_comp);
   }
   int shown = 0;
   for (const runtime_options_t &page : runtime_options) shown += page.state;
   EXPECT_EQ(1, shown);
   press(SDLK_PAGEUP, 5);
   EXPECT_EQ(0, runtime_options_which());
-  EXPECT_EQ(COMP_RUNOPTS0, last_runopts_comp);
 }
 
 TEST_F(RunoptsTest, ReleasesAndOtherDevicesChangeNothing) {

@@ -104,16 +104,16 @@ TEST_F(Toggles, FileSelectorOpensOnLoadAndRestoresTheKeyboardOnClose) {
   EXPECT_EQ(vkeyb.state, 1);
 }
 
-TEST_F(Toggles, RuntimeOptionsOpenOnTheLastPageAndCloseAll) {
-  struct page_case {
-    int last_comp;
-    int page_shown;
-  } const cases[] = {{COMP_RUNOPTS0, 0}, {COMP_RUNOPTS2, 2}, {COMP_RUNOPTS3, 3}, {0x7, 0}, {COMP_LDFILE, 0}};
-  for (const page_case &c : cases) {
+// Whichever page was left, the options open on page 1.
+TEST_F(Toggles, RuntimeOptionsOpenOnTheFirstPageAndCloseAll) {
+  for (int left : {0, 2, 3}) {
     show(COMP_VKEYB);
-    last_runopts_comp = c.last_comp;
     toggle_runopts_state();
-    EXPECT_EQ(runtime_options_which(), c.page_shown) << c.last_comp;
+    runopts_show_page(left);
+    toggle_runopts_state();
+    show(COMP_VKEYB);
+    toggle_runopts_state();
+    EXPECT_EQ(runtime_options_which(), 0) << "left on page " << left + 1;
     EXPECT_EQ(emulator.state, 0);
     EXPECT_EQ(last_vkeyb_state, 1);
     vkeyb.state = 0;
@@ -122,7 +122,6 @@ TEST_F(Toggles, RuntimeOptionsOpenOnTheLastPageAndCloseAll) {
     EXPECT_EQ(emulator.state, 1);
     EXPECT_EQ(vkeyb.state, 1);
   }
-  last_runopts_comp = COMP_RUNOPTS0;
 }
 
 TEST_F(Toggles, SaveStateDialogNeedsAProgram) {

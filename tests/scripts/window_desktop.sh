@@ -104,7 +104,7 @@ step "4. PRINT key: $(basename "$screenshot"), 640x480, shows the listing"
 # 5. The option pages (F2): on page 1 DOWN selects the RAM size's "<" and
 # RETURN presses it (16K -> 4K); NEXT (Page Down) turns to page 2, where
 # the key 3 chooses the Quicksilva sound board; UP selects Save there and
-# RETURN saves. The machine resets: the program is gone, and the top of
+# RETURN saves and leaves the pages. The machine resets: the program is gone, and the top of
 # memory (PEEK 16389, the high byte of RAMTOP) is 80 for 4K.
 options_page() { panel_has "[ $1"; }
 press F2
@@ -123,7 +123,6 @@ shot options-sound
 type_keys Up Return
 wait_for 5 panel_has "Changes saved" || fail "Save did not say Changes saved"
 shot options-saved
-press F2
 no_listing() { row_is K && ! grep -q PRINT "$work/screen.txt"; }
 wait_for 10 no_listing || fail "the machine did not reset: the program is still listed"
 top_of_memory() {  # PRINT PEEK 16389: PEEK is SHIFT+NEWLINE (function mode), O

@@ -136,7 +136,7 @@ machine_clear() { machine_row_is K && ! grep -q SCORE "$work/screen.txt"; }
 # START on the device button LEFT, then START on the drawn ZX key Z. With a
 # joystick attached the first START also arms the capture of a joystick
 # control for LEFT, and joystick button 0 is captured (the binding of
-# step 5). Save commits; SELECT leaves.
+# step 5). Save commits and leaves the pages.
 select_with "$L"
 wait_for 5 panel_has "[ Hardware Options" || fail "SELECT+L did not open the options"
 type_keys "$UP" "$RIGHT" "$RIGHT" "$START"  # ZX80 -> Save -> Exit -> Next
@@ -152,10 +152,8 @@ joystick_button 0
 type_keys "$DOWN" "$DOWN" "$DOWN" "$DOWN" "$DOWN" "$DOWN" "$RIGHT" "$START"
 type_keys "$DOWN" "$RIGHT" "$START"  # Z -> Back -> Save, pressed
 wait_for 5 panel_has "Changes saved" || fail "Save on page 4 did not say Changes saved"
-panel_has "LEFT=z" || fail "page 4 does not show LEFT=z"
 shot button-mapper-saved
-press "$SELECT"
-wait_for 5 field_shown || fail "SELECT did not leave the options"
+wait_for 5 field_shown || fail "Save did not leave the options"
 step "3. page 4: LEFT types Z, joystick button 0 captured for LEFT, saved"
 
 # 3. Play with the D-pad: LEFT now moves the falling piece left. Without it

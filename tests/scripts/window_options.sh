@@ -82,7 +82,6 @@ press Down            # -> Save
 shot_as page1_save_selected
 press Return
 shot_as page1_saved
-press F2
 press F10
 shot_as exit_question_yes
 press y

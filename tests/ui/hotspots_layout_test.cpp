@@ -159,14 +159,15 @@ void PrintTo(const DialogCase &tc, std::ostream *os) { *os << tc.name; }
 
 class DialogLayoutTest : public LayoutTest, public ::testing::WithParamInterface<DialogCase> {};
 
-TEST_P(DialogLayoutTest, ExitQuestionBoxAndButtons) {
+// A Yes/No question (the exit question had this layout before it got Cancel).
+TEST_P(DialogLayoutTest, YesNoQuestionBoxAndButtons) {
   const DialogCase &tc = GetParam();
   set_scale(tc.scale);
   dialog.title = "Exit";
   dialog.lines[0] = "Write to";
   dialog.lines[1] = tc.second_line;
   dialog.lines[2] = nullptr;
-  dialog.flags = DIALOG_EXIT_FLAGS;
+  dialog.flags = DIALOG_ICON_QUESTION | DIALOG_BUTTONS_YES_NO | DIALOG_SELECT_FIRST;
   hotspots_resize(COMP_DIALOG);
   EXPECT_EQ((rect_t{dialog.x, dialog.y, dialog.w, dialog.h}), tc.box);
   EXPECT_EQ(hit_rect(HS_DIALOG_BUTTON0), tc.yes);

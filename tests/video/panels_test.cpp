@@ -18,6 +18,7 @@
 #include "support/png_image.h"
 #include "ui/hotspots.h"
 #include "ui/options.h"
+#include "ui/requests.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "ui/zxpand_options.h"
@@ -120,12 +121,14 @@ TEST_F(PageViewTest, SoundMarksFollowTheWorkingDevice) {
       EXPECT_EQ((m.devices >> dev & 1) != 0, inverse(m.line, m.column))
           << "device " << dev << " line " << m.line;
     }
-    EXPECT_EQ("X", cells(12, 6, 1));
-    EXPECT_FALSE(inverse(12, 6));
+    // The ACB stereo check box: empty while off.
+    EXPECT_EQ("[ ]", cells(12, 5, 3));
   }
+  // A cross while on, in the page's own text mode.
   option_working[OPTION_STEREO] = 1;
   compose(1);
-  EXPECT_TRUE(inverse(12, 6));
+  EXPECT_EQ("[X]", cells(12, 5, 3));
+  EXPECT_FALSE(inverse(12, 6));
 }
 
 // The reset line is field 6, 12 and 9 of pages 1, 2 and 3, all on line 21.
@@ -365,21 +368,18 @@ TEST_F(PanelScreenshot, SaveStateDialogShowsUsedSlotsInverse) {
 // The exit question as the engine asks it.
 void show_exit_question(void) {
   dialog = dialog_t{};
-  dialog.title = "Exit";
-  dialog.lines[0] = "Write to";
-  dialog.lines[1] = "vemixrc.4?";
-  dialog.flags = DIALOG_EXIT_FLAGS;
-  dialog.state = 1;
+  exit_question_show();
   hotspots_resize(COMP_DIALOG);
 }
 
-TEST_F(PanelScreenshot, ExitQuestionShowsTheQuestionMarkAndYesNo) {
+TEST_F(PanelScreenshot, ExitQuestionShowsTheQuestionMarkAndYesNoCancel) {
   hotspots_init();
   show_exit_question();
-  // 60 + 8 x 10 for "vemixrc.4?" is the widest: the box is 148 x 64.
-  ASSERT_EQ(86, dialog.x);
+  // The three buttons' row (Cancel from x + 136) is wider than 60 + 8 x 16
+  // for "before quitting?": the box is 196 x 64.
+  ASSERT_EQ(62, dialog.x);
   ASSERT_EQ(88, dialog.y);
-  ASSERT_EQ(148, dialog.w);
+  ASSERT_EQ(196, dialog.w);
   ASSERT_EQ(64, dialog.h);
   dialog_render();
   expect_golden("dialog_exit_question");
