@@ -173,8 +173,10 @@ void save_options(void) {
   }
 }
 
+// Only the live edits since the opening are put back: after a Save, and
+// when the pages were left already, nothing is.
 void leave_options(void) {
-  if (last_transit != RUNOPTS_SAVE) {
+  if (last_transit == RUNOPTS_OPEN) {
     for (int id = 0; id < OPTION_COUNT; id++)
       if (OPTIONS[id].needs & OPTION_PUT_BACK) *OPTIONS[id].field() = saved[id];
     // The picture is drawn in the colours put back.
