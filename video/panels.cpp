@@ -108,6 +108,18 @@ const char *file_dialog_shown_name(const char *name, char (&out)[FILE_DIALOG_SHO
   return out;
 }
 
+const char *file_dialog_shown_folder(const char *dir, char (&out)[PANEL_COLUMNS + 1]) {
+  const size_t length = std::strlen(dir);
+  if (length <= (size_t)PANEL_COLUMNS) {
+    std::memcpy(out, dir, length + 1);
+  } else {
+    // The end of the path tells the folder; "~" stands for the rest.
+    out[0] = '~';
+    std::memcpy(out + 1, dir + length - (PANEL_COLUMNS - 1), PANEL_COLUMNS);
+  }
+  return out;
+}
+
 namespace {
 
 constexpr int SCROLL_TRACK_CELLS = 18;
@@ -139,6 +151,8 @@ void load_file_dialog_render(void) {
   char position[32];
   std::snprintf(position, sizeof position, "%i/%i ", load_file_dialog.selected_row + 1, load_file_dialog.entry_count);
   text_at(x + 256 * s - text_width(position), y, position, true);
+  char folder[PANEL_COLUMNS + 1];
+  text_at(x, y + 8 * s, file_dialog_shown_folder(load_file_dialog.dir, folder), false);
 
   const int top = load_file_dialog.top_row;
   for (int i = top < 0 ? 0 : top; i < load_file_dialog.entry_count && i < top + LOAD_FILE_DIALOG_ROWS; i++) {

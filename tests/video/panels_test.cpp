@@ -420,6 +420,23 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogScreenshot, ::testing::ValuesIn(DIALOG_S
 
 // A listing of 25 entries shown from entry 10: entries 10 ... 24 fill the
 // first 15 lines, the rest of the list stays paper.
+// The selector's folder line: the whole path while it fits the panel's 32
+// columns, else "~" and its last 31 characters.
+TEST(FileSelectorFolder, ShownWholeOrByItsEnd) {
+  const struct {
+    const char *dir, *shown;
+  } cases[] = {
+      {"/", "/"},
+      {"/home/user/zx81/games", "/home/user/zx81/games"},
+      {"/home/user/a/folder/of/32/chars!", "/home/user/a/folder/of/32/chars!"},
+      {"/home/user/programs/zx81/games/1k", "~ome/user/programs/zx81/games/1k"},
+  };
+  for (const auto &c : cases) {
+    char shown[PANEL_COLUMNS + 1];
+    EXPECT_STREQ(file_dialog_shown_folder(c.dir, shown), c.shown) << c.dir;
+  }
+}
+
 class FileSelectorScreenshot : public PanelScreenshot {
  protected:
   void TearDown() override {
@@ -442,9 +459,12 @@ class FileSelectorScreenshot : public PanelScreenshot {
   }
 };
 
+// The folder on the line under the title, the list from the top row, the
+// scroll bar.
 TEST_F(FileSelectorScreenshot, ListFromTheTopRowWithScrollBar) {
   hotspots_init();
   list_entries(25);
+  std::snprintf(load_file_dialog.dir, sizeof load_file_dialog.dir, "%s", "/home/user/zx81/games");
   load_file_dialog.top_row = 10;
   load_file_dialog.selected_row = 12;
   load_file_dialog.state = 1;
