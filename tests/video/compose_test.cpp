@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/notification.h"
 #include "engine/executive.h"
 #include "base/roms.h"
 #include "files/file_list.h"
@@ -239,4 +240,30 @@ TEST_F(VideoFixture, OnlyChangedRowsAreDrawnAgain) {
     bool was_changed = r == 0 || r == 77 || r == 199;
     EXPECT_EQ(!was_changed, marked(r)) << "row " << r;
   }
+}
+
+// A notification in the corner over the border that frames leave alone: its
+// shadow keeps one shade however many frames draw it, and when it ends the
+// border is paper again.
+TEST_F(VideoFixture, ANotificationOverTheBorderLeavesNothingBehind) {
+  set_mode(320, 240);
+  sdl_emulator.state = 1;
+  memset(scrnbmp, 0, SCRNBMP_SIZE);
+  refresh_screen = 1;
+  update_scrn();
+  notification_show("Load", "Failed", 60000);
+  // "Failed" (6) and "Load": the box is 64 wide at (244, 4); its right-hand
+  // shadow starts at (308, 12), in the top border (the picture starts at 20).
+  const int x = 309, y = 13;
+  ASSERT_LT(y, sdl_emulator.yoffset);
+  update_scrn();
+  const Uint32 shade = get_pixel(video.screen, x, y);
+  for (int n = 0; n < 5; n++) update_scrn();
+  EXPECT_EQ(shade, get_pixel(video.screen, x, y)) << "the shadow darkened frame by frame";
+  notification_show("", "", 0);
+  update_scrn();
+  EXPECT_EQ(SDL_MapRGB(video.screen->format, (colours.emu_bg >> 16) & 0xFF, (colours.emu_bg >> 8) & 0xFF,
+                       colours.emu_bg & 0xFF),
+            get_pixel(video.screen, x, y))
+      << "the box stayed on the border";
 }
