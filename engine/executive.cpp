@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "base/notification.h"
 #include "files/file_list.h"
 #include "files/program_files.h"
 #include "files/save_states.h"
@@ -41,6 +42,7 @@ struct executive_memory_t {
   int sound_device;
   int sound_stereo;
   zxpand_settings_t zxpand;
+  int notification;  // a notification was shown
 };
 }  // namespace
 static executive_memory_t executive_seen;
@@ -48,7 +50,7 @@ static executive_memory_t executive_seen;
 void executive_defaults(void) {
   executive_seen = {0, ctrl_remapper.state, vkeyb.autohide, vkeyb.toggle_shift, emulator.invert,
                     vkeyb.alpha,  emulator_model(), machine_settings.ramsize, machine_settings.lowram, sdl_sound.device,
-                    sdl_sound.stereo, zxpand_settings};
+                    sdl_sound.stereo, zxpand_settings, notification_pending()};
 }
 
 // Screen updates in about 520 ms: the period of the selection's blink while
@@ -207,10 +209,21 @@ static void executive_components(void) {
   executive_seen.components = now_shown;
 }
 
+// A notification may stand over the border, which frames do not draw
+// again: while one is shown, and on the frame after it goes, the screen is
+// cleared first (its shadow would darken on every frame, and the box would
+// stay).
+static void executive_notification(void) {
+  const int shown_now = notification_pending();
+  if (shown_now || shown_now != executive_seen.notification) video.redraw = 1;
+  executive_seen.notification = shown_now;
+}
+
 void component_executive(void) {
   executive_remapper_blink();
   executive_control_bar();
   executive_alpha();
+  executive_notification();
   if (executive_machine()) emulator_reset();
   executive_components();
 }

@@ -251,25 +251,14 @@ static int keyboard_look_unchanged(void) {
   return same;
 }
 
-// Whether the last frame drew a notification.
-static int notified_last_frame;
-
 void video_composition_defaults(void) {
   layers_last_frame = 1;
-  notified_last_frame = 0;
   keyboard_look_valid = 0;
   picture_mark_all_rows();
 }
 
 void video_compose(void) {
   video_derive_frame_colours();
-  // The notification's corner may lie outside the picture, over the border
-  // that frames do not draw again: while one is shown, and on the frame
-  // after, the whole screen is cleared first (its shadow would darken on
-  // every frame, and it would stay when it ends).
-  const int notified = notification_pending();
-  if (notified || notified_last_frame) video.redraw = 1;
-  notified_last_frame = notified;
 
   // A double-buffered screen holds an older frame after each flip, so it
   // is composed in full like a cleared one.
