@@ -166,7 +166,8 @@ pids=()
 
 grep -qxF "Working in $fresh_home/.vemix" "$work/fresh.out" || fail "fresh: did not work in HOME/.vemix"
 [ -d "$fresh_home/.vemix/data" ] || fail "fresh: made no data/ for the ROM images in HOME/.vemix"
-if grep -qxF "sdl_zxroms_init: Cannot read from ./data/zx81.rom" "$work/fresh.err"; then
+# Named by its full path, as the screen names it.
+if grep -qxF "sdl_zxroms_init: Cannot read from $fresh_home/.vemix/data/zx81.rom" "$work/fresh.err"; then
   echo "release: fresh: the ZX81 ROM image missing in $fresh_home/.vemix/data"
 else
   fail "fresh: the missing ROM image was not reported"
