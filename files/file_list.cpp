@@ -117,7 +117,7 @@ int load_file_dialog_dirlist_populate(int keep_rows) {
   load_file_dialog_t &fd = load_file_dialog;
   // Both models' files, as the model follows the file chosen; only the
   // model's own while the machine's LOAD waits for one.
-  const int own = loadsave_current_model() == 1 ? FILETYPE_ZX80 : FILETYPE_ZX81;
+  const int own = emulator_model() == 1 ? FILETYPE_ZX80 : FILETYPE_ZX81;
   const int filetypes = fd.method == LOAD_VIA_ROM_UNNAMED ? own : FILETYPE_ZX80 | FILETYPE_ZX81;
   dirlist_populate(fd.dir, &fd.list, &fd.entry_size, &fd.entry_count, filetypes);
   if (!keep_rows) fd.top_row = fd.selected_row = 0;

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "machine/common.h"
-#include "machine/emulator.h"
+#include "base/front_end.h"
 #include "machine/z80.h"
 #include "ui/keys.h"
 

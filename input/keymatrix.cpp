@@ -1,6 +1,7 @@
 // The keyboard matrix of the machine, set at every frame end from the key
 // feed, which turns the host's key buffer and typed text into the keys the
 // ROM sees.
+#include "base/front_end.h"
 #include "input/key_feed.h"
 #include "input/sdl_input.h"
 #include "input/zxpand_joystick.h"

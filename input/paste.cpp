@@ -9,7 +9,7 @@
 #include "base/notification.h"
 #include "base/paths.h"
 #include "base/regular_file.h"
-#include "files/sdl_loadsave.h"
+#include "files/file_list.h"
 #include "input/key_feed.h"
 
 #if defined(VEMIX_X11_PASTE) && defined(SDL_VIDEO_DRIVER_X11)

@@ -7,6 +7,7 @@
 
 #include "base/notification.h"
 #include "files/program_files.h"
+#include "files/program_names.h"
 #include "files/file_list.h"
 #include "files/save_states.h"
 #include "base/strings.h"

@@ -157,7 +157,7 @@ TEST_F(ExecutiveTest, ModelChangeKeepsTheChosenFileSelected) {
   component_executive();
   EXPECT_TRUE(reset_requested());
   EXPECT_EQ(chosen(), "life.o");
-  interrupted = 0;
+  emulator_request = 0;
 }
 
 TEST_F(ExecutiveTest, RamSizeChangeWhilePausedUnpauses) {

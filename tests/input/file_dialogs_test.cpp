@@ -254,7 +254,7 @@ TEST_F(FileSelector, TheModelFollowsTheChosenFile) {
   make_file("hello.p");
   emulator_set_model(0);
   open_on();
-  interrupted = 0;
+  emulator_request = 0;
   emulator.autoload = 0;
   load_file_dialog.method = LOAD_VIA_NONE;
   select_entry("life.o");
@@ -263,7 +263,7 @@ TEST_F(FileSelector, TheModelFollowsTheChosenFile) {
   EXPECT_EQ(load_file_dialog.state, 0);
   EXPECT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
   EXPECT_EQ(emulator.autoload, 1);
-  EXPECT_EQ(interrupted, 0);
+  EXPECT_EQ(emulator_request, 0);
   EXPECT_EQ(selected_text(), "life.o");
 
   load_file_dialog.method = LOAD_VIA_ROM_UNNAMED;
@@ -272,7 +272,7 @@ TEST_F(FileSelector, TheModelFollowsTheChosenFile) {
     EXPECT_STRNE(load_file_dialog.list + n * load_file_dialog.entry_size, "hello.p");
   load_file_dialog.method = LOAD_VIA_NONE;
   emulator_set_model(0);
-  interrupted = 0;
+  emulator_request = 0;
 }
 
 // A tape or .p81 file that gives no program is refused before the reset:

@@ -92,7 +92,7 @@ TEST_F(HotspotClicks, VirtualShiftThenAKey) {
     release(c.button);
     frames();
     // A click shorter than the ROM's scan is held for the scan's length.
-    for (int n = 0; n < KEY_FEED_PRESS_FRAMES; n++) check_events();
+    for (int n = 0; n < KEY_FEED_PRESS_FRAMES; n++) key_matrix_update();
     EXPECT_FALSE(p_seen());
     frames();  // a sticky SHIFT's pushed release
     EXPECT_EQ(shift_seen(), c.toggle_shift == 1);

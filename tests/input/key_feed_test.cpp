@@ -12,7 +12,9 @@
 #include "base/notification.h"
 #include "input/key_feed.h"
 #include "input/paste.h"
+#include "input/sdl_events.h"
 #include "input/sdl_input.h"
+#include "files/program_files.h"
 #include "machine/screen.h"
 #include "tests/support/listing.h"
 #include "tests/support/roms.h"
@@ -86,16 +88,16 @@ class DesktopTyping : public vemix_test::LoadSaveFixture {
  protected:
   void SetUp() override {
     LoadSaveFixture::SetUp();
-    saved_zx80rom_ = sdl_zx80rom;
-    saved_zx81rom_ = sdl_zx81rom;
+    saved_zx80rom_ = zx80rom;
+    saved_zx81rom_ = zx81rom;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
       ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     drain();
-    sdl_emulator.state = 1;
-    sdl_emulator.paused = 0;
-    sdl_emulator.autoload = 0;
+    emulator.state = 1;
+    emulator.paused = 0;
+    emulator.autoload = 0;
     headless_enable();
   }
   void TearDown() override {
@@ -103,8 +105,8 @@ class DesktopTyping : public vemix_test::LoadSaveFixture {
     drain();
     key_feed_reset();
     std::memset(keyboard_buffer, 0, sizeof keyboard_buffer);
-    sdl_zx80rom = saved_zx80rom_;
-    sdl_zx81rom = saved_zx81rom_;
+    zx80rom = saved_zx80rom_;
+    zx81rom = saved_zx81rom_;
     LoadSaveFixture::TearDown();
   }
   static void drain() {
@@ -116,9 +118,9 @@ class DesktopTyping : public vemix_test::LoadSaveFixture {
   bool use_rom(int is_zx80) {
     const char *name = is_zx80 ? "zx80.rom" : "zx81.rom";
     if (!vemix_test::rom_present(name)) return false;
-    if (is_zx80) vemix_test::read_rom(name, sdl_zx80rom.data, sizeof sdl_zx80rom.data);
-    else vemix_test::read_rom(name, sdl_zx81rom.data, sizeof sdl_zx81rom.data);
-    sdl_zx80rom.state = sdl_zx81rom.state = 1;
+    if (is_zx80) vemix_test::read_rom(name, zx80rom.data, sizeof zx80rom.data);
+    else vemix_test::read_rom(name, zx81rom.data, sizeof zx81rom.data);
+    zx80rom.state = zx81rom.state = 1;
     set_model(is_zx80, 16);
     return true;
   }
@@ -150,8 +152,8 @@ class DesktopTyping : public vemix_test::LoadSaveFixture {
   std::string row(int r) { return rows()[static_cast<std::size_t>(r)]; }
 
  private:
-  sdl_zx80rom_t saved_zx80rom_;
-  sdl_zx81rom_t saved_zx81rom_;
+  zx80rom_t saved_zx80rom_;
+  zx81rom_t saved_zx81rom_;
 };
 
 #define REQUIRE_ROM(is_zx80)                                    \
@@ -249,9 +251,9 @@ TEST_F(DesktopTyping, PastedListingRunsAsItsProgramFile) {
     headless_continue_frames(RUN_FRAMES);
     return rows();
   };
-  std::snprintf(sdl_com_line.filename, sizeof sdl_com_line.filename, "%s", (PROGRAMS + "TEST1.p").c_str());
+  std::snprintf(com_line.filename, sizeof com_line.filename, "%s", (PROGRAMS + "TEST1.p").c_str());
   load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
-  sdl_emulator.autoload = 1;
+  emulator.autoload = 1;
   headless_run_frames(BOOT_FRAMES);
   const std::vector<std::string> from_file = run_screen();
   std::string shown;

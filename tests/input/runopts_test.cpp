@@ -159,7 +159,7 @@ TEST_F(RunoptsTest, SaveCommitsTheWorkingCopiesAndAsksToWriteTheConfiguration) {
   EXPECT_EQ(1, sdl_sound.stereo);
   EXPECT_EQ(1, rcfile.rewrite);
   EXPECT_EQ(RUNTIME_OPTIONS_PAGES, runtime_options_which()) << "Save leaves the pages";
-  EXPECT_EQ(1, sdl_emulator.state);
+  EXPECT_EQ(1, emulator.state);
 }
 
 // ---------------------------------------------------------------------------

@@ -247,7 +247,7 @@ TEST_F(VideoFixture, OnlyChangedRowsAreDrawnAgain) {
 // border is paper again.
 TEST_F(VideoFixture, ANotificationOverTheBorderLeavesNothingBehind) {
   set_mode(320, 240);
-  sdl_emulator.state = 1;
+  emulator.state = 1;
   memset(scrnbmp, 0, SCRNBMP_SIZE);
   refresh_screen = 1;
   update_scrn();
@@ -255,7 +255,7 @@ TEST_F(VideoFixture, ANotificationOverTheBorderLeavesNothingBehind) {
   // "Failed" (6) and "Load": the box is 64 wide at (244, 4); its right-hand
   // shadow starts at (308, 12), in the top border (the picture starts at 20).
   const int x = 309, y = 13;
-  ASSERT_LT(y, sdl_emulator.yoffset);
+  ASSERT_LT(y, emulator.yoffset);
   update_scrn();
   const Uint32 shade = get_pixel(video.screen, x, y);
   for (int n = 0; n < 5; n++) update_scrn();
