@@ -250,18 +250,18 @@ TEST_F(VideoFixture, ANotificationOverTheBorderLeavesNothingBehind) {
   emulator.state = 1;
   memset(scrnbmp, 0, SCRNBMP_SIZE);
   refresh_screen = 1;
-  update_scrn();
+  screen_update();
   notification_show("Load", "Failed", 60000);
   // "Failed" (6) and "Load": the box is 64 wide at (244, 4); its right-hand
   // shadow starts at (308, 12), in the top border (the picture starts at 20).
   const int x = 309, y = 13;
   ASSERT_LT(y, emulator.yoffset);
-  update_scrn();
+  screen_update();
   const Uint32 shade = get_pixel(video.screen, x, y);
-  for (int n = 0; n < 5; n++) update_scrn();
+  for (int n = 0; n < 5; n++) screen_update();
   EXPECT_EQ(shade, get_pixel(video.screen, x, y)) << "the shadow darkened frame by frame";
   notification_show("", "", 0);
-  update_scrn();
+  screen_update();
   EXPECT_EQ(SDL_MapRGB(video.screen->format, (colours.emu_bg >> 16) & 0xFF, (colours.emu_bg >> 8) & 0xFF,
                        colours.emu_bg & 0xFF),
             get_pixel(video.screen, x, y))
