@@ -7,21 +7,24 @@
 // format's version. Earlier versions (the first had no trailer, the second
 // no sound section, the third no interface, the fourth no hidden state)
 // are upgraded to the current one as they are read. The slots of a program lie in local/savsta/<first letter>/<name>/,
-// the name being that of the program file last loaded or saved.
-#include "files/save_states.h"
-
+// the name being that of the program file last loaded or saved, or for a
+// program typed in the name typed on the dialog ("untitled" until one is).
+// Beside each state lies a picture of the screen when it was saved (the
+// state file's name and ".pbm"), which the dialog shows small.
 #include "base/paths.h"
 #include "base/replace_file.h"
 #include "base/state_fields.h"
 #include "base/strings.h"
 #include "files/file_list.h"
 #include "files/program_files.h"
+#include "files/save_states.h"
 #include "base/regular_file.h"
 
 #include "base/dirs.h"
 #include "base/notification.h"
 #include "machine/common.h"
 #include "base/front_end.h"
+#include "machine/screen.h"
 #include "machine/z80.h"
 #include "machine/zxpand.h"
 
@@ -160,10 +163,10 @@ void keep_in_range(void) {
   retired_fields_as_implied();
 }
 
-// The program's state directory (ending in "/") and its parent, from the program last
-// loaded or saved. 1 when there is no program or a path does not fit.
+// The program's state directory (ending in "/") and its parent, from the
+// name the slots belong to. 1 when the name is no name or a path does not fit.
 int state_dirs(char *dir, char *parent) {
-  const char *name = file_dialog_basename(load_file_dialog.last_loaded);
+  const char *name = save_state_program_name();
   if (name[0] == '\0' || std::strcmp(name, "/") == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
     return 1;
   const char letter[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))), '\0'};
@@ -188,7 +191,72 @@ int state_path(int slot, char *path) {
   return path_join(path, PATH_BUFFER_SIZE, parts, 2);
 }
 
+constexpr char PICTURE_SUFFIX[] = ".pbm";
+constexpr char PICTURE_HEADER[] = "P4\n256 192\n";
+constexpr int PICTURE_LINES = 192, PICTURE_LINE_BYTES = 256 / 8;
+static_assert(sizeof PICTURE_HEADER - 1 + PICTURE_LINES * PICTURE_LINE_BYTES == SAVE_STATE_PICTURE_FILE_SIZE,
+              "a picture file is its header and the bits of 256 x 192 pixels");
+static_assert(SAVE_STATE_PICTURE_WIDTH * SAVE_STATE_PICTURE_SQUARE == 8 * PICTURE_LINE_BYTES &&
+                  SAVE_STATE_PICTURE_HEIGHT * SAVE_STATE_PICTURE_SQUARE == PICTURE_LINES,
+              "the squares cover the picture");
+
+unsigned char picture_bytes[SAVE_STATE_PICTURE_FILE_SIZE + 1];
+
+// The picture file beside slot index 0 ... 8's state.
+int picture_path(int slot, char *path) {
+  return state_path(slot, path) || path_append(path, PATH_BUFFER_SIZE, PICTURE_SUFFIX);
+}
+
+// The slot's picture into the dialog's record; 0 when read.
+int picture_read(int slot) {
+  char path[PATH_BUFFER_SIZE];
+  std::FILE *fp = picture_path(slot, path) ? nullptr : open_regular_file(path);
+  if (!fp) return 1;
+  const std::size_t size = std::fread(picture_bytes, 1, sizeof picture_bytes, fp);
+  std::fclose(fp);
+  return save_state_picture_decode(picture_bytes, size, save_state_dialog.pictures[slot]);
+}
+
+// When the slot's state was written; 0 when that cannot be told.
+long long state_written_at(int slot) {
+  char path[PATH_BUFFER_SIZE];
+  struct stat info;
+  if (state_path(slot, path) || stat(path, &info) != 0) return 0;
+  return static_cast<long long>(info.st_mtime);
+}
+
 }  // namespace
+
+const char *save_state_program_name(void) {
+  if (!save_state_name_typable()) return file_dialog_basename(load_file_dialog.last_loaded);
+  return save_state_dialog.typed_name[0] ? save_state_dialog.typed_name : SAVE_STATE_UNTITLED;
+}
+
+int save_state_name_typable(void) { return load_file_dialog.last_loaded[0] == '\0'; }
+
+void save_state_picture_encode(unsigned char *out) {
+  std::memcpy(out, PICTURE_HEADER, sizeof PICTURE_HEADER - 1);
+  out += sizeof PICTURE_HEADER - 1;
+  const int first_byte = loadsave_current_model() == 1 ? SCREEN_ZX80_BYTE : SCREEN_ZX81_BYTE;
+  for (int line = 0; line < PICTURE_LINES; line++)
+    std::memcpy(out + line * PICTURE_LINE_BYTES,
+                scrnbmp + (SCREEN_ZX81_LINE + line) * SCRNBMP_LINE_BYTES + first_byte, PICTURE_LINE_BYTES);
+}
+
+int save_state_picture_decode(const unsigned char *in, std::size_t size,
+                              unsigned char (&squares)[SAVE_STATE_PICTURE_HEIGHT][SAVE_STATE_PICTURE_WIDTH]) {
+  if (size != static_cast<std::size_t>(SAVE_STATE_PICTURE_FILE_SIZE) ||
+      std::memcmp(in, PICTURE_HEADER, sizeof PICTURE_HEADER - 1) != 0)
+    return 1;
+  const unsigned char *bits = in + sizeof PICTURE_HEADER - 1;
+  for (auto &row : squares)
+    for (unsigned char &square : row) square = 0;
+  for (int y = 0; y < PICTURE_LINES; y++)
+    for (int x = 0; x < 8 * PICTURE_LINE_BYTES; x++)
+      if (bits[y * PICTURE_LINE_BYTES + x / 8] & (0x80 >> (x % 8)))
+        squares[y / SAVE_STATE_PICTURE_SQUARE][x / SAVE_STATE_PICTURE_SQUARE]++;
+  return 0;
+}
 
 static_assert(STATE_SOUND_AT == SAVE_STATE_V1_FILE_SIZE, "the first version is the fields without a trailer");
 static_assert(STATE_SOUND_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V2_FILE_SIZE,
@@ -293,16 +361,24 @@ int save_state_write(int slot) {
     save_state_encode(state_bytes);
     ok = write_file_replacing(path, state_bytes, SAVE_STATE_FILE_SIZE) == 0;
   }
+  // The picture only shows the slot: a state without one still loads.
+  if (ok && picture_path(slot, path) == 0) {
+    save_state_picture_encode(picture_bytes);
+    write_file_replacing(path, picture_bytes, SAVE_STATE_PICTURE_FILE_SIZE);
+  }
   if (!ok) notification_show("Save State", "Failed", NOTIFY_MS);
   return ok ? 0 : 1;
 }
 
 int save_state_dialog_slots_populate(void) {
+  save_state_dialog.scans++;
   for (int &slot : save_state_dialog.slots) slot = 0;
+  for (int &picture : save_state_dialog.has_picture) picture = 0;
+  for (long long &at : save_state_dialog.saved_at) at = 0;
   char dir_path[PATH_BUFFER_SIZE], parent[PATH_BUFFER_SIZE];
   if (state_dirs(dir_path, parent)) {
     std::fprintf(stderr, "%s: Cannot read from directory %s\n", "save_state_dialog_slots_populate",
-                 load_file_dialog.last_loaded);
+                 save_state_program_name());
     return 1;
   }
   DIR *dir = opendir(dir_path);
@@ -327,5 +403,10 @@ int save_state_dialog_slots_populate(void) {
     if (k >= '1' && k <= '9' && filetype_casecmp(name, ext) == 0) save_state_dialog.slots[k - '1'] = 1;
   }
   closedir(dir);
+  for (int slot = 0; slot < SAVE_STATE_SLOTS; slot++) {
+    if (!save_state_dialog.slots[slot]) continue;
+    save_state_dialog.saved_at[slot] = state_written_at(slot);
+    save_state_dialog.has_picture[slot] = picture_read(slot) == 0;
+  }
   return 0;
 }

@@ -217,7 +217,27 @@ void manage_ldfile_input(void) {
   }
 }
 
+// A program typed in has no file to name its slots: letters typed on the
+// dialog name them (Backspace takes the last one back), and the slots of
+// that name are shown.
+static void type_state_name(int key) {
+  char *name = save_state_dialog.typed_name;
+  std::size_t length = std::strlen(name);
+  if (key == SDLK_BACKSPACE) {
+    if (length == 0) return;
+    name[length - 1] = '\0';
+  } else if (key >= SDLK_a && key <= SDLK_z) {
+    if (length + 1 >= sizeof save_state_dialog.typed_name) return;
+    name[length] = static_cast<char>('a' + (key - SDLK_a));
+    name[length + 1] = '\0';
+  } else {
+    return;
+  }
+  save_state_dialog_slots_populate();
+}
+
 void manage_sstate_input(void) {
+  if (input.device == DEVICE_KEYBOARD && input.state == 1 && save_state_name_typable()) type_state_name(input.id);
   if (input.device != DEVICE_KEYBOARD || input.state != 1 || input.id < SDLK_1 || input.id > SDLK_9) return;
   const int slot = input.id - SDLK_1;
   if (save_state_dialog.mode) {

@@ -12,6 +12,7 @@
 #include "base/front_end.h"
 #include "ui/display.h"
 #include "ui/options.h"
+#include "ui/save_state_grid.h"
 #include "ui/vkeyb.h"
 
 hotspot_t hotspots[MAX_HOTSPOTS];
@@ -350,12 +351,17 @@ static void layout_ldfile(int s) {
   at.hit(HS_LDFILE_EXIT, 144, 180, 32, 16);
 }
 
+// The slot grid as video/sdl_panels draws it: nine cells of a picture and a
+// label, Exit under them.
 static void layout_sstate(int s) {
+  constexpr int SIDE = SAVE_STATE_GRID_SIDE;
   placer at = {save_state_dialog.origin_x, save_state_dialog.origin_y, s};
-  at.hit(HS_SSTATE_SSTATE, 0, 0, 112, 128, HL_NONE);
-  for (int r = 0; r < 3; r++)
-    for (int c = 0; c < 3; c++) at.hit(HS_SSTATE_SLOT0 + 3 * r + c, 4 + 36 * c, 8 + 36 * r, 32, 32, HL_NONE);
-  at.hit(HS_SSTATE_EXIT, 40, 112, 32, 16);
+  at.hit(HS_SSTATE_SSTATE, 0, 0, SAVE_STATE_DIALOG_W, SAVE_STATE_DIALOG_H, HL_NONE);
+  for (int r = 0; r < SIDE; r++)
+    for (int c = 0; c < SIDE; c++)
+      at.hit(HS_SSTATE_SLOT0 + SIDE * r + c, SAVE_STATE_CELL_X0 + SAVE_STATE_CELL_PITCH_X * c,
+             SAVE_STATE_CELL_Y0 + SAVE_STATE_CELL_PITCH_Y * r, SAVE_STATE_CELL_W, SAVE_STATE_CELL_H, HL_NONE);
+  at.hit(HS_SSTATE_EXIT, (SAVE_STATE_DIALOG_W - 32) / 2, SAVE_STATE_EXIT_Y, 32, 16);
 }
 
 // The dialog box is sized by its texts and centred; its buttons sit in a

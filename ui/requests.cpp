@@ -4,6 +4,7 @@
 
 #include "base/front_end.h"
 #include "files/file_list.h"
+#include "files/save_states.h"
 #include "ui/components.h"
 #include "ui/config.h"
 #include "ui/dialog.h"
@@ -21,9 +22,10 @@ void requests_init_defaults(void) {
 
 // Shared by the reset key and the executive's rebuild after a change of
 // model, RAM size or sound device: the remembered program belongs to the
-// machine being thrown away.
+// machine being thrown away, and so does the name typed for its slots.
 void emulator_reset(void) {
   load_file_dialog.last_loaded[0] = '\0';
+  save_state_dialog.typed_name[0] = '\0';
   emulator.paused = 0;
   emulator_request = REQUEST_RESET;
 }

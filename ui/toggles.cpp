@@ -24,7 +24,6 @@ namespace {
 // The emulator and the virtual keyboard with its bar: the components from
 // which every panel may be opened.
 constexpr int EMULATOR_SIDE = COMP_EMU | COMP_VKEYB | COMP_CTB;
-constexpr int NO_PROGRAM_NOTIFY_MS = 1250;
 
 bool allowed(int components) { return (get_active_component() & components) != 0; }
 
@@ -68,11 +67,8 @@ void toggle_sstate_state(int load) {
     vkeyb.state = last_vkeyb_state;
     return;
   }
-  // The slots belong to the program last loaded or saved.
-  if (!load_file_dialog.last_loaded[0]) {
-    notification_show(load ? "Load State" : "Save State", "LOAD/SAVE first", NO_PROGRAM_NOTIFY_MS);
-    return;
-  }
+  // The slots belong to the program last loaded or saved, or to the name
+  // typed for a program typed in ("untitled" until one is).
   last_vkeyb_state = vkeyb.state;
   save_state_dialog.mode = load;
   save_state_dialog.state = 1;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "files/file_list.h"
 #include "files/save_states.h"
@@ -13,8 +14,10 @@
 #include "ui/hotspots.h"
 #include "ui/runopts.h"
 #include "ui/runopts_page.h"
+#include "ui/save_state_grid.h"
 #include "video/sdl_text.h"
 #include "video/sdl_draw.h"
+#include "video/sdl_slot_pictures.h"
 #include "ui/display.h"
 
 // ---------------------------------------------------------------------------
@@ -67,8 +70,15 @@ const bitmap8_t SAVE_STATE_DIGITS[SAVE_STATE_SLOTS] = {
     {0x00, 0x3c, 0x42, 0x42, 0x3e, 0x02, 0x3c, 0x00},
 };
 
-// The horizontal bars between the rows of slots and around Exit.
-constexpr int SAVE_STATE_BARS_Y[] = {40, 76, 112, 124};
+// The dialog's title row: what it does and whose slots they are, the name
+// cut to the row with "~".
+void save_state_title(char (&out)[SAVE_STATE_DIALOG_W / 8 + 1]) {
+  const char *what = save_state_dialog.mode == 0 ? " Save State: " : " Load State: ";
+  const char *name = save_state_program_name();
+  const int room = static_cast<int>(sizeof out) - 1 - static_cast<int>(std::strlen(what));
+  if (static_cast<int>(std::strlen(name)) <= room) std::snprintf(out, sizeof out, "%s%-*s", what, room, name);
+  else std::snprintf(out, sizeof out, "%s%.*s~", what, room - 1, name);
+}
 
 }  // namespace
 
@@ -77,18 +87,40 @@ void save_state_dialog_render(void) {
   const int s = video.scale;
   const int x = save_state_dialog.origin_x, y = save_state_dialog.origin_y;
   const Uint32 ink = frame_colours.ink, paper = frame_colours.paper;
-  for (int k = 0; k < 4; k++) fill(x + 36 * s * k, y + 8 * s, 4 * s, 104 * s, ink);
-  for (int bar_y : SAVE_STATE_BARS_Y) fill(x, y + bar_y * s, 112 * s, 4 * s, ink);
-  shadow(x + 112 * s, y + 8 * s, 8 * s, 120 * s);
-  shadow(x + 8 * s, y + 128 * s, 112 * s, 8 * s);
-  text_at(x, y, save_state_dialog.mode == 0 ? " Save State   " : " Load State   ", true);
-  text_at(x, y + 116 * s, "     Exit     ", true);
+  constexpr int W = SAVE_STATE_DIALOG_W, H = SAVE_STATE_DIALOG_H, ROWS = SAVE_STATE_GRID_SIDE;
+  for (int k = 0; k <= ROWS; k++)
+    fill(x + SAVE_STATE_CELL_PITCH_X * s * k, y + SAVE_STATE_CELL_Y0 * s, 4 * s, (SAVE_STATE_EXIT_Y - 4) * s, ink);
+  for (int k = 1; k <= ROWS; k++)
+    fill(x, y + (SAVE_STATE_CELL_Y0 + SAVE_STATE_CELL_PITCH_Y * k - 4) * s, W * s, 4 * s, ink);
+  fill(x, y + (H - 4) * s, W * s, 4 * s, ink);
+  shadow(x + W * s, y + 8 * s, 8 * s, H * s);
+  shadow(x + 8 * s, y + H * s, W * s, 8 * s);
+  char title[W / 8 + 1];
+  save_state_title(title);
+  text_at(x, y, title, true);
+  char exit_row[W / 8 + 1];
+  std::snprintf(exit_row, sizeof exit_row, "%*s%*s", (W / 8 + 4) / 2, "Exit", (W / 8 - 4) / 2, "");
+  text_at(x, y + (SAVE_STATE_EXIT_Y + 4) * s, exit_row, true);
+  SDL_Surface *pictures = slot_pictures_surface();
+  const long long now = static_cast<long long>(std::time(nullptr));
   for (int n = 0; n < SAVE_STATE_SLOTS; n++) {
-    int cell_x = x + 4 * s + 36 * s * (n % 3);
-    int cell_y = y + 8 * s + 36 * s * (n / 3);
-    bool used = save_state_dialog.slots[n] != 0;
-    fill(cell_x, cell_y, 32 * s, 32 * s, used ? ink : paper);
-    bitmap_at(cell_x, cell_y, SAVE_STATE_DIGITS[n], used ? paper : ink);
+    const int cell_x = x + (SAVE_STATE_CELL_X0 + SAVE_STATE_CELL_PITCH_X * (n % ROWS)) * s;
+    const int cell_y = y + (SAVE_STATE_CELL_Y0 + SAVE_STATE_CELL_PITCH_Y * (n / ROWS)) * s;
+    const bool used = save_state_dialog.slots[n] != 0;
+    if (used && save_state_dialog.has_picture[n] && pictures) {
+      SDL_Rect from = {0, (Sint16)(n * SAVE_STATE_PICTURE_HEIGHT * s), (Uint16)(SAVE_STATE_PICTURE_WIDTH * s),
+                       (Uint16)(SAVE_STATE_PICTURE_HEIGHT * s)};
+      SDL_Rect to = {(Sint16)cell_x, (Sint16)cell_y, 0, 0};
+      video_blit_or_exit(WHO, pictures, &from, video.screen, &to);
+    } else {
+      // No picture: the slot's digit, inverse where a state is.
+      fill(cell_x, cell_y, SAVE_STATE_PICTURE_WIDTH * s, SAVE_STATE_PICTURE_HEIGHT * s, used ? ink : paper);
+      bitmap_at(cell_x + 16 * s, cell_y + 8 * s, SAVE_STATE_DIGITS[n], used ? paper : ink);
+    }
+    char label[SAVE_STATE_LABEL_SIZE];
+    char row[SAVE_STATE_LABEL_SIZE];
+    std::snprintf(row, sizeof row, "%-8s", save_state_slot_label(n, used, save_state_dialog.saved_at[n], now, label));
+    text_at(cell_x, cell_y + SAVE_STATE_PICTURE_HEIGHT * s, row, used);
   }
 }
 

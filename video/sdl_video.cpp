@@ -23,6 +23,7 @@
 #include "video/sdl_images.h"
 #include "video/notification_box.h"
 #include "video/panels.h"
+#include "ui/save_state_grid.h"
 #include "video/sdl_picture.h"
 #include "video/sdl_text.h"
 #include "video/sdl_window.h"
@@ -45,8 +46,9 @@ static void compute_origins(void) {
   int py = (video.yres - 192 * s) / 2;
   video_origins.panel_x = px > 0 ? px : 0;
   video_origins.panel_y = py > 0 ? py : 0;
-  video_origins.sstate_x = (video.screen->w - 120 * s) / 2;
-  video_origins.sstate_y = (video.screen->h - 136 * s) / 2;
+  // The save-state dialog with its shadow, centred.
+  video_origins.sstate_x = (video.screen->w - (SAVE_STATE_DIALOG_W + 8) * s) / 2;
+  video_origins.sstate_y = (video.screen->h - (SAVE_STATE_DIALOG_H + 8) * s) / 2;
 
   for (runtime_options_t &page : runtime_options) {
     page.xoffset = video_origins.panel_x;

@@ -2,6 +2,7 @@
 // their scan, and the files a state load refuses.
 #include "tests/files/loadsave_fixture.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -16,6 +17,7 @@
 #include "machine/zxpand.h"
 #include "sound/sound.h"
 #include "support/roms.h"
+#include "ui/requests.h"
 #include "ui/traps.h"
 #include "files/file_list.h"
 #include "files/save_states.h"
@@ -565,6 +567,104 @@ TEST_F(SaveState, WriteFailingHalfwayKeepsTheEarlierState) {
   auto entries = std::distance(std::filesystem::directory_iterator("local/savsta/d/Demo.p"),
                                std::filesystem::directory_iterator());
   EXPECT_EQ(entries, 1) << "no temporary file is left";
+}
+
+}  // namespace
+
+namespace {
+
+// A program typed in has no file: its slots are those of "untitled", or of
+// the name typed on the dialog; a reset forgets the name with the program.
+TEST_F(SaveState, TypedInProgramsSlotsAreUntitledOrTheTypedName) {
+  set_program("");
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  ASSERT_EQ(save_file(2, SAVE_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(read_file("local/savsta/u/untitled/savsta3.ssp").size(), 66526u);
+  std::snprintf(save_state_dialog.typed_name, sizeof save_state_dialog.typed_name, "%s", "mygame");
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(slots(), std::vector<int>(9, 0)) << "another name, other slots";
+  ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
+  EXPECT_EQ(read_file("local/savsta/m/mygame/savsta1.ssp").size(), 66526u);
+  emulator_reset();
+  EXPECT_STREQ(save_state_program_name(), "untitled");
+  emulator_request = 0;
+  set_program("/games/Demo.p");
+  std::snprintf(save_state_dialog.typed_name, sizeof save_state_dialog.typed_name, "%s", "mygame");
+  EXPECT_STREQ(save_state_program_name(), "Demo.p") << "a program file names its own slots";
+  save_state_dialog.typed_name[0] = '\0';
+}
+
+// The ROM's own screen, saved with the state, comes back as the slot's
+// picture: the booted ZX81's inverse K cursor in the bottom-left cell, ink
+// nowhere else; and the slot tells when its state was written.
+TEST_F(SaveState, ASlotShowsThePictureOfItsScreenAndWhenItWasSaved) {
+  VEMIX_INSTALL_ZX81_ROM();
+  set_model(0, 16);
+  headless_run_frames(150);  // the K cursor
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  ASSERT_EQ(save_file(4, SAVE_VIA_STATE_SLOT), 0);
+  const char *state = "local/savsta/d/Demo.p/savsta5.ssp";
+  EXPECT_EQ(read_file(std::string(state) + ".pbm").size(), static_cast<std::size_t>(SAVE_STATE_PICTURE_FILE_SIZE));
+  const struct timespec when[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, state, when, 0), 0);
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(save_state_dialog.slots[4], 1);
+  EXPECT_EQ(save_state_dialog.saved_at[4], 1700000000);
+  ASSERT_EQ(save_state_dialog.has_picture[4], 1);
+  int ink_squares = 0;
+  for (int y = 0; y < SAVE_STATE_PICTURE_HEIGHT; y++)
+    for (int x = 0; x < SAVE_STATE_PICTURE_WIDTH; x++) {
+      const int count = save_state_dialog.pictures[4][y][x];
+      const bool in_cursor = y >= 46 && x < 2;  // the 8 x 8 cell of row 23, column 0
+      if (in_cursor) EXPECT_GE(count, 8) << x << "," << y;
+      else if (count) ink_squares++;
+    }
+  EXPECT_EQ(ink_squares, 0) << "ink outside the cursor's cell";
+  EXPECT_EQ(save_state_dialog.has_picture[0], 0) << "an empty slot has no picture";
+}
+
+// A picture file that is no picture of a slot (of another size, another
+// kind of PBM, cut short, longer, a folder) shows no picture; the state
+// itself still loads.
+TEST_F(SaveState, APictureFileThatIsNoPictureIsLeftOut) {
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  const std::string picture = "local/savsta/d/Demo.p/savsta1.ssp.pbm";
+  std::vector<unsigned char> good(SAVE_STATE_PICTURE_FILE_SIZE, 0xFF);
+  const std::string header = "P4\n256 192\n";
+  std::copy(header.begin(), header.end(), good.begin());
+  struct Case {
+    const char *what;
+    std::vector<unsigned char> bytes;
+  };
+  auto with_header = [&](const std::string &h, std::size_t size) {
+    std::vector<unsigned char> b(size, 0xFF);
+    std::copy(h.begin(), h.end(), b.begin());
+    return b;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"another size", with_header("P4\n255 192\n", good.size())},
+      {"a grey map", with_header("P5\n256 192\n", good.size())},
+      {"cut short", std::vector<unsigned char>(good.begin(), good.end() - 1)},
+      {"a byte longer", with_header(header, good.size() + 1)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
+    write_file(picture, c.bytes);
+    ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+    EXPECT_EQ(save_state_dialog.slots[0], 1);
+    EXPECT_EQ(save_state_dialog.has_picture[0], 0);
+    EXPECT_EQ(load_file(0, LOAD_VIA_STATE_SLOT), 0);
+  }
+  std::filesystem::remove(picture);
+  std::filesystem::create_directory(picture);
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(save_state_dialog.has_picture[0], 0) << "a folder";
+  write_file("local/savsta/d/Demo.p/savsta2.ssp", {0});
+  ASSERT_EQ(save_file(1, SAVE_VIA_STATE_SLOT), 0);
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  EXPECT_EQ(save_state_dialog.has_picture[1], 1) << "a good one beside it";
 }
 
 }  // namespace

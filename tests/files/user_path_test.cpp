@@ -187,7 +187,7 @@ TEST_F(UserPath, Zx81UnnamedLoadThenStateSavedResetAndLoaded) {
   int closed_at = 0;     // the frame at which the save-state dialog was seen closing
   bool dialog_was_open = false;
   std::vector<Snapshot> after_close;  // the machine 5 frames after each close
-  bool refused_after_reset = false;
+  bool untitled_after_reset = false;
   Snapshot before_load;
   Director *self = nullptr;
 
@@ -196,7 +196,8 @@ TEST_F(UserPath, Zx81UnnamedLoadThenStateSavedResetAndLoaded) {
   // the save and after the load it must have run the same way.
   auto watch_dialog = [&] {
     if (save_state_dialog.state) {
-      dialog_was_open = true;
+      // The untitled slots looked at after the reset save and load nothing.
+      dialog_was_open = !save_state_name_typable();
       return;
     }
     if (dialog_was_open) {
@@ -244,13 +245,18 @@ TEST_F(UserPath, Zx81UnnamedLoadThenStateSavedResetAndLoaded) {
          return true;
        },
        {}},
-      // The slots belong to a program: after a reset, load it first.
+      // The slots belong to the program: after a reset, which forgets it,
+      // they are those of "untitled" until it is loaded again.
       {"the booted machine", [&] { return now() >= mark + BOOT_FRAMES; }, {{SDLK_F5}}},
-      {"the refusal", [&] {
-         refused_after_reset = std::string(notification_current().text) == "LOAD/SAVE first";
+      {"the untitled slots", [&] {
+         if (save_state_dialog.state != 1) return false;
+         untitled_after_reset = std::string(save_state_program_name()) == "untitled" &&
+                                std::vector<int>(save_state_dialog.slots, save_state_dialog.slots + 9) ==
+                                    std::vector<int>(9, 0);
          return true;
        },
-       {{SDLK_F3}}},
+       {{SDLK_F5}}},
+      {"the dialog closed", [&] { return save_state_dialog.state == 0; }, {{SDLK_F3}}},
       {"the selector again", [&] { return load_file_dialog.state == 1; }, {{SDLK_t}, {SDLK_RETURN}}},
       {"the program again", [&] {
          if (load_file_dialog.state || tetris != load_file_dialog.last_loaded) return false;
@@ -274,7 +280,7 @@ TEST_F(UserPath, Zx81UnnamedLoadThenStateSavedResetAndLoaded) {
   EXPECT_EQ(selector_method, LOAD_VIA_ROM_UNNAMED);
   EXPECT_EQ(chosen, "tetris16K.p");
   EXPECT_TRUE(contains(running_rows, "SCORE")) << joined(running_rows);
-  EXPECT_TRUE(refused_after_reset);
+  EXPECT_TRUE(untitled_after_reset);
   ASSERT_EQ(after_close.size(), 2u);
   const Snapshot &saved = after_close[0], &loaded = after_close[1];
   EXPECT_FALSE(before_load.memory == saved.memory) << "the state has something to bring back";

@@ -171,8 +171,9 @@ TEST_F(GlobalKeys, EscapeClosesTheActiveComponent) {
 }
 
 TEST_F(GlobalKeys, FunctionKeysInEveryComponent) {
-  // No program is known, so the save-state keys only say so. PAUSE is
-  // pressed while paused (where it acts, it unpauses rather than holds).
+  // No program is known: the save-state keys open the slots of "untitled".
+  // PAUSE is pressed while paused (where it acts, it unpauses rather than
+  // holds).
   struct key_case {
     int key;
     const char *emulator, *vkeyb, *ldfile, *sstate, *page, *dialog;
@@ -180,10 +181,8 @@ TEST_F(GlobalKeys, FunctionKeysInEveryComponent) {
       {SDLK_F1, "vkeyb", "", "ldfile", "sstate", "runopts", "dialog"},
       {SDLK_F2, "runopts", "vkeyb runopts", "ldfile", "sstate", "", "dialog"},
       {SDLK_F3, "ldfile", "vkeyb ldfile", "", "sstate", "runopts", "dialog"},
-      {SDLK_F4, "Save State:LOAD/SAVE first", "vkeyb Save State:LOAD/SAVE first", "ldfile", "", "runopts",
-       "dialog"},
-      {SDLK_F5, "Load State:LOAD/SAVE first", "vkeyb Load State:LOAD/SAVE first", "ldfile", "", "runopts",
-       "dialog"},
+      {SDLK_F4, "sstate", "vkeyb sstate", "ldfile", "", "runopts", "dialog"},
+      {SDLK_F5, "sstate", "vkeyb sstate", "ldfile", "", "runopts", "dialog"},
       {SDLK_F8, "inverted", "vkeyb inverted", "ldfile inverted", "sstate inverted", "runopts inverted",
        "dialog inverted"},
       {SDLK_F10, "exit", "exit vkeyb", "exit ldfile", "exit sstate", "exit runopts", "dialog"},
@@ -233,8 +232,8 @@ TEST_F(GlobalKeys, SelectCombinations) {
       {"SELECT with START", {SDLK_ESCAPE, SDLK_RETURN}, "ldfile"},
       {"SELECT with L", {SDLK_ESCAPE, SDLK_TAB}, "runopts"},
       {"SELECT with R", {SDLK_ESCAPE, SDLK_BACKSPACE}, "vkeyb"},
-      {"SELECT with A", {SDLK_ESCAPE, SDLK_LCTRL}, "Save State:LOAD/SAVE first"},
-      {"SELECT with B", {SDLK_ESCAPE, SDLK_LALT}, "Load State:LOAD/SAVE first"},
+      {"SELECT with A", {SDLK_ESCAPE, SDLK_LCTRL}, "sstate"},
+      {"SELECT with B", {SDLK_ESCAPE, SDLK_LALT}, "sstate"},
       {"the first held one decides", {SDLK_ESCAPE, SDLK_LALT, SDLK_RETURN}, "ldfile"},
       {"X without SELECT", {SDLK_SPACE}, ""},
       {"SELECT alone", {SDLK_ESCAPE}, ""},

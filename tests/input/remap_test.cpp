@@ -156,18 +156,11 @@ TEST_F(DefaultControls, HandheldButtonsOnThePanels) {
 
 TEST_F(DefaultControls, SelectWithBOpensTheLoadStateDialog) {
   ctrl_remaps_install_defaults(1);
-  load_file_dialog.last_loaded[0] = '\0';
   physical_key(SDLK_ESCAPE, true);
   pass();
-  physical_key(SDLK_LALT, true);
-  pass();
-  EXPECT_EQ(notified(), "Load State/LOAD/SAVE first");
-  EXPECT_EQ(save_state_dialog.state, 0);
-  physical_key(SDLK_LALT, false);
-  pass();
 
-  // With a program known the dialog opens in load mode and holds the
-  // emulator; the slots live below the working directory.
+  // The dialog opens in load mode and holds the emulator; the slots live
+  // below the working directory.
   char tmpl[] = "/tmp/vemix-select-XXXXXX";
   ASSERT_TRUE(mkdtemp(tmpl));
   char cwd[1024];

@@ -124,14 +124,20 @@ TEST_F(Toggles, RuntimeOptionsOpenOnTheFirstPageAndCloseAll) {
   }
 }
 
-TEST_F(Toggles, SaveStateDialogNeedsAProgram) {
+// A program typed in has no file to name its slots: the dialog opens on
+// those of "untitled".
+TEST_F(Toggles, SaveStateDialogOfATypedInProgramIsUntitled) {
   for (int load : {0, 1}) {
     show(COMP_EMU);
-    notification_show("", "", 0);
+    load_file_dialog.last_loaded[0] = '\0';
+    testing::internal::CaptureStderr();  // no state folder here
+    toggle_sstate_state(load);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(save_state_dialog.state, 1);
+    EXPECT_EQ(save_state_dialog.mode, load);
+    EXPECT_STREQ(save_state_program_name(), "untitled");
     toggle_sstate_state(load);
     EXPECT_EQ(save_state_dialog.state, 0);
-    EXPECT_EQ(notified(), std::string(load ? "Load State" : "Save State") + "/LOAD/SAVE first");
-    EXPECT_EQ(notification_current().timeout, 1250);
   }
 }
 

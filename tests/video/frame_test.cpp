@@ -109,9 +109,9 @@ TEST_F(VideoFixture, PanelOriginsFollowTheResolution) {
   struct {
     int xres, yres, panel_x, panel_y, sstate_x, sstate_y;
   } const cases[] = {
-      {320, 240, 32, 24, 100, 52},
-      {240, 240, 0, 24, 60, 52},
-      {800, 480, 144, 48, 280, 104},
+      {320, 240, 32, 24, 52, 16},
+      {240, 240, 0, 24, 12, 16},
+      {800, 480, 144, 48, 184, 32},
   };
   for (const auto &c : cases) {
     set_mode(c.xres, c.yres);

@@ -348,21 +348,45 @@ TEST_P(PageScreenshot, MatchesTheGoldenImage) {
 INSTANTIATE_TEST_SUITE_P(Pages, PageScreenshot, ::testing::ValuesIn(PAGE_SHOTS),
                          [](const ::testing::TestParamInfo<PageShot> &info) { return info.param.name; });
 
-TEST_F(PanelScreenshot, SaveStateDialogShowsUsedSlotsInverse) {
+// The slot grid: a used slot shows its picture of the screen and when it
+// was saved (slot 5, a state without a picture, its digit inverse), an
+// empty one its digit; the title names whose slots they are.
+TEST_F(PanelScreenshot, SaveStateDialogShowsEachSlotsPictureAndWhenItWasSaved) {
+  const char *tz = std::getenv("TZ");
+  const std::string saved_tz = tz ? tz : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
   save_state_dialog.state = 1;
   save_state_dialog.mode = 1;
+  std::snprintf(load_file_dialog.last_loaded, sizeof load_file_dialog.last_loaded, "%s", "/games/tetris16K.p");
   const int used[SAVE_STATE_SLOTS] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  for (int n = 0; n < SAVE_STATE_SLOTS; n++) save_state_dialog.slots[n] = used[n];
+  for (int n = 0; n < SAVE_STATE_SLOTS; n++) {
+    save_state_dialog.slots[n] = used[n];
+    save_state_dialog.has_picture[n] = used[n] && n != 4;
+    save_state_dialog.saved_at[n] = used[n] ? 1704196800LL - n * 86400 : 0;  // 2 Jan 2024 and before
+    // A picture of the screen: a band of text-like ink (half the squares'
+    // pixels) down the left and a solid block at the bottom right.
+    for (int y = 0; y < SAVE_STATE_PICTURE_HEIGHT; y++)
+      for (int x = 0; x < SAVE_STATE_PICTURE_WIDTH; x++)
+        save_state_dialog.pictures[n][y][x] =
+            x < 20 + 4 * n && y % 2 == 0 ? 8 : (x >= 48 && y >= 36 ? SAVE_STATE_PICTURE_SHADES : 0);
+  }
+  save_state_dialog.scans++;
   save_state_dialog_render();
   expect_golden("save_state_load");
-  // A used slot is an ink cell with the digit in paper, an empty one the
-  // reverse: the cell's corner (no digit bit there) tells them apart.
+  // An empty cell's corner is paper, a used one's without a picture ink, a
+  // picture's top left is a band of ink.
   const int s = video.scale;
   for (int n = 0; n < SAVE_STATE_SLOTS; n++) {
-    int cx = save_state_dialog.origin_x + 4 * s + 36 * s * (n % 3);
-    int cy = save_state_dialog.origin_y + 8 * s + 36 * s * (n / 3);
-    EXPECT_EQ(as_screen(used[n] ? frame_colours.ink_rgb : frame_colours.paper_rgb), screen_rgb(cx, cy)) << "slot " << n + 1;
+    int cx = save_state_dialog.origin_x + (4 + 68 * (n % 3)) * s;
+    int cy = save_state_dialog.origin_y + (8 + 60 * (n / 3)) * s;
+    EXPECT_EQ(as_screen(used[n] ? frame_colours.ink_rgb : frame_colours.paper_rgb), screen_rgb(cx, cy))
+        << "slot " << n + 1;
   }
+  load_file_dialog.last_loaded[0] = '\0';
+  if (tz) setenv("TZ", saved_tz.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 // The exit question as the engine asks it.
