@@ -195,10 +195,12 @@ wait_for 5 vkeyb_hidden || fail "SELECT did not hide the virtual keyboard"
 cp "$work/screen.ppm" "$work/reset.ppm"
 shot reset
 # The slots belong to the program last loaded, which a reset forgets: the
-# dialog is refused until the program is loaded again (the file selector
-# still shows its folder with the game selected).
+# dialog shows those of "untitled" until the program is loaded again (the
+# file selector still shows its folder with the game selected).
 select_with "$B"
-wait_for 5 panel_has "LOAD/SAVE first" || fail "SELECT+B after the reset did not ask for a LOAD first"
+wait_for 5 panel_has "[ Load State: untitled" || fail "SELECT+B after the reset did not show the untitled slots"
+select_with "$B"
+wait_for 5 sstate_closed || fail "SELECT+B did not close the untitled slots"
 select_with "$START"
 wait_for 5 panel_has "[tetris16K.p]" || fail "the file selector does not show tetris16K.p selected again"
 press "$START"
