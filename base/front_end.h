@@ -19,12 +19,20 @@ struct emulator_t {
   int autoload;         // the next machine built loads the pending program
 };
 extern emulator_t emulator;
+// Pictures left out between two drawn ones at first: none on the desktop;
+// one on the handheld, whose processor would otherwise spend on drawing the
+// time that emulating takes.
+#ifdef VEMIX_HANDHELD
+constexpr int FRAMESKIP_DEFAULT = 1;
+#else
+constexpr int FRAMESKIP_DEFAULT = 0;
+#endif
 constexpr emulator_t EMULATOR_DEFAULT = {
     1,     // state: the emulator is shown
     0,     // paused
     0, 0,  // xoffset, yoffset: set with the video mode
     20,    // speed: ms per frame
-    1,     // frameskip
+    FRAMESKIP_DEFAULT,  // frameskip
     0,     // invert
     0,     // autoload
 };

@@ -154,7 +154,7 @@ TEST_F(ExitQuestionFixture, UnsavedPageEditsAreNotWritten) {
   ExitRun run{&yes};
   EXPECT_EQ(press_exit(&run), 1);
   EXPECT_EQ(1, rcfile.rewrite);
-  EXPECT_EQ(1, emulator.frameskip);
+  EXPECT_EQ(FRAMESKIP_DEFAULT, emulator.frameskip);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/headless.h"
+#include "ui/remap.h"
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
 #include "engine/sdl_pacing.h"
@@ -103,6 +104,17 @@ TEST_F(FrameSkipTest, OnePictureEverySkipPlusOneFrames) {
   for (const auto &c : cases) {
     EXPECT_EQ(pictures_over(c.frameskip, 36), c.pictures_in_36_frames) << "frame skip " << c.frameskip;
   }
+}
+
+// From the start-up settings the desktop draws every picture it emulates
+// (a desktop draws one far faster than the machine makes it); the
+// handheld's slower processor leaves every other one out.
+TEST_F(FrameSkipTest, TheStartUpSettingsDrawEveryPictureOnTheDesktop) {
+  front_end_defaults();
+  headless_run_frames(0);
+  pictures = 0;
+  headless_continue_frames(37);
+  EXPECT_EQ(pictures, CTRL_REMAPS_FOR_HANDHELD ? 18 : 36);  // the handheld build or not
 }
 
 // The hooks of a headless run: the frames counted, and a request made at

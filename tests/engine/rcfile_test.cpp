@@ -131,6 +131,7 @@ TEST_F(RcfileTest, WrittenFileHasTheExactLayout) {
                     SDLK_LSHIFT};
   ctrl_remaps[9] = {COMP_ALL, 0, DEVICE_JOYSTICK, 7, DEVICE_CURSOR, CURSOR_HIT, -1};
   emulator.speed = 30;
+  emulator.frameskip = 1;
   vemix_test::set_model(1);
   sdl_sound.device = DEVICE_VSYNC;
   colours.emu_fg = 0x00000a;
@@ -765,16 +766,16 @@ TEST_F(RcfileTest, OverlongLinesAreIgnoredWholeAndTheNextLineIsStillRead) {
     int frameskip;
   } cases[] = {
       // A long comment whose tail looks like a setting.
-      {"#" + padding + "emulator.ramsize=32\n", 16, 1},
+      {"#" + padding + "emulator.ramsize=32\n", 16, FRAMESKIP_DEFAULT},
       // A setting cut off after 255 characters would read a wrong value.
-      {"emulator.ramsize=3" + padding + "2\n", 16, 1},
+      {"emulator.ramsize=3" + padding + "2\n", 16, FRAMESKIP_DEFAULT},
       // The line after an overlong one is a line of its own.
-      {"#" + padding + "\nemulator.ramsize=32\n", 32, 1},
+      {"#" + padding + "\nemulator.ramsize=32\n", 32, FRAMESKIP_DEFAULT},
       // Exactly 255 characters still fit.
       {line255 + "\nemulator.ramsize=32\n", 32, 3},
-      {line255 + "x\nemulator.ramsize=32\n", 32, 1},
+      {line255 + "x\nemulator.ramsize=32\n", 32, FRAMESKIP_DEFAULT},
       // An overlong last line without a line feed.
-      {"emulator.ramsize=32\n#" + padding, 32, 1},
+      {"emulator.ramsize=32\n#" + padding, 32, FRAMESKIP_DEFAULT},
   };
   for (const Case &c : cases) {
     set_startup_settings();

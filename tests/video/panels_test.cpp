@@ -80,7 +80,7 @@ TEST_F(PageViewTest, RamSizeSitsAfterTheLessButtonAndBeforeK) {
   option_working[OPTION_RAMSIZE] = 1;
   compose(0);
   EXPECT_EQ(" 1K", cells(6, 13, 3));
-  EXPECT_EQ("1", cells(8, 15, 1)) << "frame skip";
+  EXPECT_EQ(std::to_string(FRAMESKIP_DEFAULT), cells(8, 15, 1)) << "frame skip";
 }
 
 TEST_F(PageViewTest, ModelMarkIsInverseForTheChosenModel) {
@@ -253,6 +253,9 @@ class PanelScreenshot : public vemix_test::VideoFixture {
     std::ofstream(data + "/zx82font.bmp", std::ios::binary) << font.rdbuf();
     set_mode(320, 240);
     emulator.state = 0;
+    // The pages' pictures show a frame skip of 1, whichever the build's
+    // default is.
+    emulator.frameskip = 1;
     clear_screen();
   }
   void TearDown() override {
