@@ -13,12 +13,17 @@
 #include <string>
 
 #include "files/file_list.h"
+#include "support/roms.h"
+#include "files/program_files.h"
+#include "engine/sdl_start_up.h"
+#include "engine/headless.h"
 #include "files/save_states.h"
 #include "sound/sdl_sound.h"
 #include "support/png_image.h"
 #include "ui/hotspots.h"
 #include "ui/options.h"
 #include "ui/requests.h"
+#include "ui/traps.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
 #include "ui/zxpand_options.h"
@@ -410,6 +415,50 @@ TEST_F(PanelScreenshot, ExitQuestionShowsTheQuestionMarkAndYesNoCancel) {
   ASSERT_EQ(64, dialog.h);
   dialog_render();
   expect_golden("dialog_exit_question");
+}
+
+// The slot grid of states saved from the real ROM running real programs:
+// each used slot shows the picture of the screen it was saved with.
+TEST_F(PanelScreenshot, SaveStateDialogShowsThePicturesOfRealScreens) {
+  VEMIX_INSTALL_ZX81_ROM();
+  vemix_test::set_model(0);
+  machine_settings.ramsize = 16;
+  ASSERT_EQ(system("mkdir -p local/savsta"), 0);
+  const std::string programs = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx81/";
+  struct Shot {
+    const char *program;
+    int slot, frames;
+  } const shots[] = {{"TEST1.p", 0, 300}, {"tetris16K.p", 4, 400}, {"clock.p", 8, 300}};
+  for (const Shot &shot : shots) {
+    std::snprintf(com_line.filename, sizeof com_line.filename, "%s", (programs + shot.program).c_str());
+    load_file_dialog.method = LOAD_VIA_COMMAND_LINE;
+    emulator.autoload = 1;
+    headless_run_frames(shot.frames);
+    // All three in the slots of one name, as typed on the dialog.
+    load_file_dialog.last_loaded[0] = '\0';
+    std::snprintf(save_state_dialog.typed_name, sizeof save_state_dialog.typed_name, "%s", "demo");
+    ASSERT_EQ(save_state_dialog_slots_populate(), 0) << shot.program;
+    ASSERT_EQ(save_file(shot.slot, SAVE_VIA_STATE_SLOT), 0) << shot.program;
+  }
+  headless_disable();
+  com_line.filename[0] = '\0';
+  ASSERT_EQ(save_state_dialog_slots_populate(), 0);
+  for (const Shot &shot : shots) {
+    ASSERT_EQ(save_state_dialog.has_picture[shot.slot], 1) << shot.program;
+    int ink = 0;
+    for (const auto &row : save_state_dialog.pictures[shot.slot])
+      for (unsigned char square : row) ink += square;
+    EXPECT_GT(ink, 0) << shot.program << ": a blank picture";
+  }
+  save_state_dialog.state = 1;
+  save_state_dialog.mode = 0;
+  clear_screen();
+  save_state_dialog_render();
+  rgb_image shown = vemix_test::surface_rgb(video.screen);
+  mkdir((std::string(VEMIX_BINARY_DIR) + "/test-output").c_str(), 0755);
+  mkdir(OUTPUT_DIR.c_str(), 0755);
+  ASSERT_TRUE(vemix_test::png_write(OUTPUT_DIR + "save_state_real_screens.png", shown));
+  save_state_dialog.typed_name[0] = '\0';
 }
 
 // The dialog's three icons and its three kinds of button row.
