@@ -717,34 +717,48 @@ int basic_tokenise_line(const std::string &text, int is_zx80, basic_number_reade
   return 0;
 }
 
-int basic_tokenise(const std::string &text, int is_zx80, basic_number_reader number_reader,
-                   std::vector<unsigned char> *program, std::string *reason) {
-  program->clear();
-  int previous = -1, line_index = 0;
+int basic_text_lines(const std::string &text, const std::function<std::string(const std::string &line)> &line,
+                     std::string *reason) {
+  int line_index = 0;
   // Some editors begin a text file with the byte order mark.
   std::size_t at = text.compare(0, std::strlen(BYTE_ORDER_MARK), BYTE_ORDER_MARK) == 0 ? std::strlen(BYTE_ORDER_MARK) : 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
+    const std::string one = text.substr(at, end - at);
     at = end + 1;
     line_index++;
-    if (line.find_first_not_of(" \r") == std::string::npos) continue;
-    int number = 0;
-    std::vector<unsigned char> body;
-    std::string why;
-    if (basic_tokenise_line(line, is_zx80, number_reader, &number, &body, &why) == 0 && number <= previous)
-      why = "line number " + std::to_string(number) + " is not above the line before";
-    else if (why.empty() && !is_zx80 && body.size() > 0xFFFF)
-      why = "line too long";
+    if (one.find_first_not_of(" \r") == std::string::npos) continue;
+    const std::string why = line(one);
     if (!why.empty()) {
       *reason = "line " + std::to_string(line_index) + ": " + why;
       return 1;
     }
-    previous = number;
-    basic_append_line(program, number, body, is_zx80);
   }
   return 0;
+}
+
+int basic_tokenise(const std::string &text, int is_zx80, basic_number_reader number_reader,
+                   std::vector<unsigned char> *program, std::string *reason) {
+  program->clear();
+  int previous = -1;
+  return basic_text_lines(
+      text,
+      [&](const std::string &line) {
+        int number = 0;
+        std::vector<unsigned char> body;
+        std::string why;
+        if (basic_tokenise_line(line, is_zx80, number_reader, &number, &body, &why) == 0 && number <= previous)
+          why = "line number " + std::to_string(number) + " is not above the line before";
+        else if (why.empty() && !is_zx80 && body.size() > 0xFFFF)
+          why = "line too long";
+        if (why.empty()) {
+          previous = number;
+          basic_append_line(program, number, body, is_zx80);
+        }
+        return why;
+      },
+      reason);
 }
 
 void basic_append_line(std::vector<unsigned char> *program, int number, const std::vector<unsigned char> &body,

@@ -26,6 +26,7 @@
 // the spaces a listing gives it (PRINT"A", GOTO10, SIN(1)).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ int basic_tokenise_line(const std::string &text, int is_zx80, basic_number_reade
 // length) from the text of a whole listing; lines that are empty or only
 // spaces are skipped. Returns 0, or 1 with "line N: reason" (N counted in
 // the text from 1) in *reason.
+// Hands each line of a listing that holds more than spaces to line, with
+// its number in the text (from 1; a byte order mark before the first is
+// skipped), until line gives a reason: then returns 1 with *reason
+// "line N: " and that reason; 0 when every line was taken.
+int basic_text_lines(const std::string &text, const std::function<std::string(const std::string &line)> &line,
+                     std::string *reason);
+
 int basic_tokenise(const std::string &text, int is_zx80, basic_number_reader number_reader,
                    std::vector<unsigned char> *program, std::string *reason);
 

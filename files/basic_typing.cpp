@@ -248,22 +248,13 @@ int basic_line_keystrokes(const std::string &line, int is_zx80, std::vector<zx_k
 int basic_listing_keystrokes(const std::string &text, int is_zx80, std::vector<std::vector<zx_keystroke_t>> *lines,
                              std::string *reason) {
   lines->clear();
-  std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  int line_index = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    line_index++;
-    if (line.find_first_not_of(" \r") == std::string::npos) continue;
-    std::vector<zx_keystroke_t> keys;
-    std::string why;
-    if (basic_line_keystrokes(line, is_zx80, &keys, &why)) {
-      *reason = "line " + std::to_string(line_index) + ": " + why;
-      return 1;
-    }
-    lines->push_back(keys);
-  }
-  return 0;
+  return basic_text_lines(
+      text,
+      [&](const std::string &line) {
+        std::vector<zx_keystroke_t> keys;
+        std::string why;
+        if (basic_line_keystrokes(line, is_zx80, &keys, &why) == 0) lines->push_back(keys);
+        return why;
+      },
+      reason);
 }

@@ -11,10 +11,7 @@ build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 source "$source_dir/tests/scripts/lib/window.sh"
 
-if grep -q '^VEMIX_HANDHELD:BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/null; then
-  echo "the handheld's display wrapper presents every mode on its own screen"
-  exit 77
-fi
+skip_in_handheld_build "the handheld's display wrapper presents every mode on its own screen"
 window_setup window_fullscreen
 start_xvfb 1024x768
 

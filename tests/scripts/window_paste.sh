@@ -9,10 +9,7 @@ build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 source "$source_dir/tests/scripts/lib/window.sh"
 
-if grep -q '^VEMIX_HANDHELD:BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/null; then
-  echo "the handheld's build has no clipboard"
-  exit 77
-fi
+skip_in_handheld_build "the handheld's build has no clipboard"
 window_setup window_paste
 start_xvfb 640x480
 screen_scale=2

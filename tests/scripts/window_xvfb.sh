@@ -10,10 +10,7 @@ source "$source_dir/tests/scripts/lib/window.sh"
 
 # The handheld's build gives the keys its buttons send their button meaning
 # (Return types 4), so a desktop keyboard does not type there.
-if grep -q '^VEMIX_HANDHELD:BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/null; then
-  echo "the handheld's build takes its buttons, not a desktop keyboard"
-  exit 77
-fi
+skip_in_handheld_build "the handheld's build takes its buttons, not a desktop keyboard"
 window_setup window_xvfb
 start_xvfb 640x480
 start_vemix -w

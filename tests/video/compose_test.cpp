@@ -211,14 +211,19 @@ TEST_P(Compose, ChangedRowsGiveTheScreenOfAWholeRedraw) {
 
 INSTANTIATE_TEST_SUITE_P(ScreensAndLayers, Compose, ::testing::ValuesIn(all_cases()), case_name);
 
-// An unchanged frame draws nothing of the picture, a changed row is drawn
-// again: a mark on the screen stays until its row changes.
-TEST_F(VideoFixture, OnlyChangedRowsAreDrawnAgain) {
-  set_mode(640, 480);
+// The emulator shown, a blank picture drawn whole.
+void blank_picture_shown(void) {
   emulator.state = 1;
   memset(scrnbmp, 0, SCRNBMP_SIZE);
   refresh_screen = 1;
   screen_update();
+}
+
+// An unchanged frame draws nothing of the picture, a changed row is drawn
+// again: a mark on the screen stays until its row changes.
+TEST_F(VideoFixture, OnlyChangedRowsAreDrawnAgain) {
+  set_mode(640, 480);
+  blank_picture_shown();
   const Uint32 mark = SDL_MapRGB(video.screen->format, 255, 0, 0);
   auto mark_rows = [&] {
     for (int r = 0; r < PICTURE_HEIGHT; r++) {
@@ -247,10 +252,7 @@ TEST_F(VideoFixture, OnlyChangedRowsAreDrawnAgain) {
 // border is paper again.
 TEST_F(VideoFixture, ANotificationOverTheBorderLeavesNothingBehind) {
   set_mode(320, 240);
-  emulator.state = 1;
-  memset(scrnbmp, 0, SCRNBMP_SIZE);
-  refresh_screen = 1;
-  screen_update();
+  blank_picture_shown();
   notification_show("Load", "Failed", 60000);
   // "Failed" (6) and "Load": the box is 64 wide at (244, 4); its right-hand
   // shadow starts at (308, 12), in the top border (the picture starts at 20).

@@ -25,6 +25,15 @@ fail() {
 
 step() { echo "$(printf '%3is' $((SECONDS - window_started))) $*"; }
 
+# skip_in_handheld_build REASON: ends the script as skipped (77), saying
+# why, when $build_dir is the handheld's build.
+skip_in_handheld_build() {
+  if grep -q '^VEMIX_HANDHELD:BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/null; then
+    echo "$1"
+    exit 77
+  fi
+}
+
 # window_setup NAME [VEMIX_BINARY]: checks what the run needs, makes the
 # scratch directory ($work, holding data/) and the output folder ($out:
 # test-output/NAME in the build tree, or window_out when set).
