@@ -4,8 +4,7 @@
 
 #include "files/save_states.h"
 #include "video/sdl_draw.h"
-#include "video/sdl_text.h"
-#include "video/sdl_video.h"
+#include "ui/display.h"
 
 namespace {
 
