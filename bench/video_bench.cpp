@@ -53,7 +53,7 @@
 #include "ui/runopts.h"
 #include "video/sdl_images.h"
 #include "video/sdl_video.h"
-#include "video/sdl_picture.h"
+#include "video/picture.h"
 
 namespace {
 

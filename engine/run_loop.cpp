@@ -29,7 +29,7 @@
 #include "sound/sound_ay.h"
 #include "ui/requests.h"
 #include "ui/traps.h"
-#include "video/sdl_picture.h"
+#include "video/picture.h"
 #include "video/sdl_video.h"
 #include "video/sdl_window.h"
 

@@ -13,6 +13,15 @@ Uint32 map_rgb(SDL_PixelFormat *format, Uint32 rgb) {
   return SDL_MapRGB(format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
 }
 
+pixel_format_t sdl_pixel_format(const SDL_PixelFormat *format) {
+  return {format->BytesPerPixel, format->Rshift, format->Gshift, format->Bshift,
+          format->Rloss,         format->Gloss,  format->Bloss,  format->Amask};
+}
+
+pixel_buffer_t sdl_pixel_buffer(SDL_Surface *surface) {
+  return {surface->pixels, surface->pitch, sdl_pixel_format(surface->format), surface->w, surface->h};
+}
+
 void video_derive_frame_colours(void) {
   Uint32 fg = (Uint32)colours.emu_fg, bg = (Uint32)colours.emu_bg;
   if (emulator.invert) {

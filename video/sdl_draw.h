@@ -5,8 +5,15 @@
 
 #include <SDL/SDL.h>
 
+#include "base/pixel_buffer.h"
+
 // An 0xRRGGBB colour as a pixel value of format.
 Uint32 map_rgb(SDL_PixelFormat *format, Uint32 rgb);
+
+// A surface's pixel format and pixels as the composition's own records;
+// the pixels may be used only while the surface is locked.
+pixel_format_t sdl_pixel_format(const SDL_PixelFormat *format);
+pixel_buffer_t sdl_pixel_buffer(SDL_Surface *surface);
 
 // The four frame colours, derived at the start of every composed frame from
 // emu_fg, emu_bg and the invert setting. ink/paper are mapped screen pixel

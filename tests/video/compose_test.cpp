@@ -18,7 +18,7 @@
 #include "machine/z80.h"
 #include "ui/hotspots.h"
 #include "ui/runopts.h"
-#include "video/sdl_picture.h"
+#include "video/picture.h"
 #include "video/video_fixture.h"
 
 using vemix_test::VideoFixture;

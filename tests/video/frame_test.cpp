@@ -12,7 +12,7 @@
 #include "video/video_fixture.h"
 #include "ui/keys.h"
 #include "video/sdl_draw.h"
-#include "video/sdl_picture.h"
+#include "video/picture.h"
 #include "video/sdl_video.h"
 #include "ui/display.h"
 

@@ -9,7 +9,7 @@
 #include "video/video_fixture.h"
 #include "base/front_end.h"
 #include "engine/run_loop.h"
-#include "video/sdl_picture.h"
+#include "video/picture.h"
 #include "video/sdl_video.h"
 #include "ui/display.h"
 
