@@ -4,9 +4,10 @@
 # (sound/, printer/, files/) do not include each other. Every source and
 # header of the product is checked; tests/, tools/, bench/ and fuzz/ may
 # include any layer and are not. Besides the floors:
-# - machine/ reaches no SDL header, through any include: each of its files
-#   is run through the compiler's dependency scan with the build's compiler
-#   and the project's include root, and every header it reaches is listed;
+# - machine/, base/ and the picture's drawing (video/picture) reach no SDL
+#   header, through any include: each of their files is run through the
+#   compiler's dependency scan with the build's compiler and the project's
+#   include root, and every header it reaches is listed;
 # - machine/ needs nothing but the C and C++ libraries: its files, compiled
 #   as they are, link into a shared library with no symbol left undefined
 #   (nm of the build's objects names the product file that defines any
@@ -96,14 +97,24 @@ for file in "$source_dir"/ui/*.cpp "$source_dir"/ui/*.h; do
 $(printf '  %s\n' "$calls")"
 done
 
-# machine/ reaches no SDL header.
+# The files that reach no SDL header: whole folders, or single files.
+sdl_free="machine base video/picture.cpp video/picture.h"
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt" 2>/dev/null)
 [ -n "$cxx" ] || cxx=c++
 # SDL's own include directory as the build passes it, so that a bare
 # <SDL.h> would be found and reported too.
 sdl_flags=$(pkg-config --cflags sdl 2>/dev/null)
 scanned=0
-for file in "$source_dir"/machine/*.cpp "$source_dir"/machine/*.h; do
+sdl_free_files=()
+for item in $sdl_free; do
+  if [ -d "$source_dir/$item" ]; then
+    sdl_free_files+=("$source_dir/$item"/*.cpp "$source_dir/$item"/*.h)
+  else
+    [ -e "$source_dir/$item" ] || fail "$item should reach no SDL header but is missing"
+    sdl_free_files+=("$source_dir/$item")
+  fi
+done
+for file in "${sdl_free_files[@]}"; do
   [ -e "$file" ] || continue
   # shellcheck disable=SC2086
   if ! deps=$("$cxx" -std=c++17 -x c++ -I "$source_dir" $sdl_flags -M "$file" 2>&1); then
@@ -116,7 +127,7 @@ $deps"
   [ -z "$sdl" ] || fail "${file#"$source_dir"/} includes SDL headers:
 $(printf '  %s\n' $sdl)"
 done
-[ "$scanned" -gt 0 ] || fail "no file of machine/ was scanned"
+[ "$scanned" -gt 0 ] || fail "no file that should reach no SDL header was scanned"
 
 # machine/ needs nothing but the C and C++ libraries.
 objects=$(mktemp -d)
@@ -186,5 +197,5 @@ if ! out=$(python3 "$script_dir/../../tools/house.py" --source "$source_dir" --f
 $out"
 fi
 
-[ "$status" = 0 ] && echo "layers: $checked files include only their own and lower floors; ui/ calls no SDL; machine/ reaches no SDL header and needs only the C and C++ libraries; the machine runs from the run loop; $out"
+[ "$status" = 0 ] && echo "layers: $checked files include only their own and lower floors; ui/ calls no SDL; $scanned files of $sdl_free reach no SDL header; machine/ needs only the C and C++ libraries; the machine runs from the run loop; $out"
 exit "$status"

@@ -2,7 +2,7 @@
 # The layer check fails on each kind of fault planted in a copy of the
 # product's folders, naming the file, and passes on the copy as it is: an
 # include of a higher floor or of a folder beside, an SDL call in ui/ or an
-# SDL header in machine/, a folder on no floor, a symbol the machine would
+# SDL header reached from machine/, base/ or the picture's drawing, a folder on no floor, a symbol the machine would
 # take from the product above it, and a circle of files.
 set -u
 build_dir=$(cd "$1" && pwd)
@@ -36,6 +36,8 @@ machine/z80.h|#include \"base/paths.h\"|machine/ may not include base/paths.h
 base/paths.cpp|#include \"libretro/core.h\"|base/ may not include libretro/core.h
 ui/keys.cpp|static void planted(void) { SDL_Flip(nullptr); }|ui/keys.cpp calls SDL
 machine/common.h|#include <SDL/SDL.h>|machine/common.h includes SDL headers
+base/pixel_buffer.h|#include \"ui/display.h\"|base/pixel_buffer.h includes SDL headers
+video/picture.h|#include \"video/sdl_draw.h\"|video/picture.h includes SDL headers
 gadgets/gadget.cpp|int gadget;|gadgets/ holds product sources but stands on no floor
 machine/common.cpp|extern int refresh_screen; int planted_read(void) { return refresh_screen; }|machine/ uses refresh_screen (defined in base/front_end.cpp)
 machine/zxpand.cpp|void run_loop_stop(void); void planted_stop(void) { run_loop_stop(); }|machine/ uses run_loop_stop() (defined in engine/run_loop.cpp)
