@@ -54,6 +54,9 @@ uint32_t xrgb_frame[SCREEN_WIDTH * SCREEN_HEIGHT];
 // One frame's sound: 8-bit unsigned bytes from the ring, then stereo pairs.
 unsigned char frame_bytes[SDL_SOUND_RING_SIZE];
 int16_t frame_samples[SDL_SOUND_RING_SIZE * 2];
+// A frame of silence as stereo pairs: zero from the start (in bss, not in
+// the file) and never written, so that a silent frame costs no clearing.
+int16_t silent_samples[SDL_SOUND_RING_SIZE * 2];
 
 void fallback_log(enum retro_log_level, const char *, ...) {}
 
@@ -129,8 +132,7 @@ void present_sound(void) {
   } else {
     // Silence needs no conversion.
     int pairs = sound_freq * emulator.speed / 1000;
-    std::memset(frame_samples, 0, static_cast<size_t>(pairs) * 2 * sizeof frame_samples[0]);
-    core_host.audio_batch(frame_samples, static_cast<size_t>(pairs));
+    core_host.audio_batch(silent_samples, static_cast<size_t>(pairs));
     return;
   }
   int pairs = bytes / channels;
