@@ -54,6 +54,11 @@ struct machine_host_t {
   int (*load)(int parameter, int method);  // 0 loaded, 1 not, or MACHINE_LOAD_WAITS
   int (*save)(int parameter, int method);  // 0 saved, 1 not
 };
+// The machine's globals and functions (not its types) belong to the module
+// it is linked into: in the libretro core, position-independent code then
+// reaches them directly, as the program does, not through an address
+// loaded first.
+#pragma GCC visibility push(hidden)
 extern machine_host_t machine_host;
 
 // The configuration the running machine was built from.
@@ -109,6 +114,8 @@ constexpr int ZX81_ROM_SIZE = 8192;
 // in again (machine_build builds it after the memory).
 void initmem(void);
 
+#pragma GCC visibility pop
+
 // The interface plugged into the expansion port (the ZXpand+, which plugs
 // itself in when it is built on), asked before the machine's own ports and
 // traps. All null while none is: every port and trap is the machine's.
@@ -121,6 +128,7 @@ struct expansion_t {
   int (*rom_load)(unsigned short name_address);
   int (*rom_save)(unsigned short name_address);
 };
+#pragma GCC visibility push(hidden)
 extern expansion_t expansion;
 constexpr int LOW_RAM_FIRST_PAGE = 8;
 // 1 when the map built by initmem has RAM at 8-16 KiB.
@@ -138,3 +146,5 @@ int out(int high, int low, int value);
 
 void vsync_raise(void);
 void vsync_lower(void);
+
+#pragma GCC visibility pop

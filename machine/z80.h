@@ -7,6 +7,10 @@
 
 #include "machine/common.h"  // liney, vsy, vsync_toggle
 
+// Hidden like the globals of machine/common.h: the loop reaches them
+// directly in the libretro core too.
+#pragma GCC visibility push(hidden)
+
 // Main and alternate register sets; f holds the flags in the chip's bit order.
 extern unsigned char a, f, b, c, d, e, h, l;
 extern unsigned char a1, f1, b1, c1, d1, e1, h1, l1;
@@ -134,3 +138,5 @@ extern int (*z80_port_out)(int high, int low, int value);
 // The byte-store rule: the Quicksilva board's addresses, then the page's
 // write permission.
 void storefunc(unsigned short address, unsigned char value);
+
+#pragma GCC visibility pop

@@ -396,7 +396,9 @@ Z80_INLINE bool pass_end(z80_core &core) {
 // not halted, nothing due at its end) takes a short path of its own, with
 // nothing of the rest to look at; every other pass is made by pass() and
 // ended by pass_end(). The passes are the same either way.
-static void run_passes(void) {
+// Its start on a 64-byte line: the loop's speed otherwise varies by some 9%
+// with where the linker happens to place it.
+__attribute__((aligned(64))) static void run_passes(void) {
   z80_core core;
   z80_core_load(core);
   // due is 0: the first pass looks at the clock and the requests.
