@@ -356,12 +356,14 @@ int card_dir_open(const char *path) {
   while (const dirent *entry = readdir(dir)) {
     if (listing.entries.size() >= LISTING_MAX) break;
     // Names the card refuses are not listed, nor links and special files.
-    if (!part_accepted(entry->d_name)) continue;
+    const std::string part = entry->d_name;
+    if (!part_accepted(part)) continue;
     struct stat st;
     if (fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
+    // An accepted name fits the entry's name, whose zeros end it.
     zxpand_entry_t e = {};
-    std::snprintf(e.name, sizeof e.name, "%s", entry->d_name);
+    std::memcpy(e.name, part.data(), part.size());
     e.is_folder = S_ISDIR(st.st_mode);
     e.read_only = !(st.st_mode & S_IWUSR);
     e.length = e.is_folder ? 0 : static_cast<unsigned long>(st.st_size);
