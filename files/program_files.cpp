@@ -340,12 +340,19 @@ int read_p81_program(FILE *fp, int parameter, int method, const char *path, std:
 // The program of a tape: the one whose name the named LOAD gives, or the
 // first. Its bytes, or 1 with the reason on standard error (and, for a
 // load the user started in the machine, a notification).
-int read_tape_program(int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
+int read_tape_program(int parameter, int method, const char *path, const program_layout &layout,
+                      std::vector<unsigned char> *bytes) {
   const std::vector<unsigned char> name = asked_name(parameter, method, TAPE_NAME_MAX);
   tape_t tape;
   std::string error;
   const tape_program_t *program = nullptr;
-  if (tape_read_file(path, &tape, &error) == 0) program = tape_find_program(tape, name.data(), name.size(), &error);
+  if (tape_read_file(path, &tape, &error) == 0) {
+    // A tape of neither machine is told by the search below.
+    if (tape.is_zx80 != layout.is_zx80 && (tape.is_zx80 || tape.zx80_reason.empty()))
+      error = tape.is_zx80 ? "holds a ZX80 program, which the ZX81 cannot load"
+                           : "holds a ZX81 program, which the ZX80 cannot load";
+    else program = tape_find_program(tape, name.data(), name.size(), &error);
+  }
   if (!program) {
     report_load_failure(std::string(path) + " " + error);
     return 1;
@@ -354,15 +361,17 @@ int read_tape_program(int parameter, int method, const char *path, std::vector<u
   return 0;
 }
 
+// Tapes of either model, .p81 files of the ZX81.
 bool holds_named_programs(const char *path, const program_layout &layout) {
-  return &layout == &ZX81_LAYOUT && (program_name_is_tape(path) || program_name_is_p81(path));
+  return program_name_is_tape(path) || (&layout == &ZX81_LAYOUT && program_name_is_p81(path));
 }
 
 // The program a load takes from a tape or a .p81 file open in fp, as
 // read_tape_program (which maps the tape's file by its path).
-int read_named_program(FILE *fp, int parameter, int method, const char *path, std::vector<unsigned char> *bytes) {
+int read_named_program(FILE *fp, int parameter, int method, const char *path, const program_layout &layout,
+                       std::vector<unsigned char> *bytes) {
   if (program_name_is_p81(path)) return read_p81_program(fp, parameter, method, path, bytes);
-  return read_tape_program(parameter, method, path, bytes);
+  return read_tape_program(parameter, method, path, layout, bytes);
 }
 
 // Closes the file a load opened, however the load ends.
@@ -395,7 +404,7 @@ int read_program(FILE *fp, int parameter, int method, const char *path, const pr
                  std::size_t limit, std::vector<unsigned char> *bytes) {
   if (holds_named_programs(path, layout)) {
     if (method == LOAD_VIA_SELECTOR && take_chosen_program(path, bytes)) return 0;
-    return read_named_program(fp, parameter, method, path, bytes);
+    return read_named_program(fp, parameter, method, path, layout, bytes);
   }
   bytes->resize(limit);
   bytes->resize(std::fread(bytes->data(), 1, limit, fp));
@@ -438,7 +447,7 @@ int selected_program_refused(void) {
   const open_file file(open_regular_file(path));
   if (!file) return 0;
   try {
-    if (read_named_program(file.get(), 0, LOAD_VIA_SELECTOR, path, &chosen_program.bytes)) return 1;
+    if (read_named_program(file.get(), 0, LOAD_VIA_SELECTOR, path, *layout, &chosen_program.bytes)) return 1;
   } catch (const std::bad_alloc &) {
     report_out_of_memory(path);
     return 1;

@@ -16,7 +16,7 @@ int program_name_is_tape(const char *name) {
 }
 
 int program_name_loads(const char *name, int is_zx80) {
-  if (is_zx80) return program_file_has_extension(name, ZX80_PROGRAM_EXTENSIONS);
+  if (is_zx80) return program_file_has_extension(name, ZX80_PROGRAM_EXTENSIONS) || program_name_is_tape(name);
   return program_file_has_extension(name, ZX81_PROGRAM_EXTENSIONS) || program_name_is_p81(name) ||
          program_name_is_tape(name);
 }
@@ -29,6 +29,13 @@ int program_file_admitted(const char *name, int filetypes) {
 int is_program_file_name(const char *name) { return program_file_admitted(name, FILETYPE_ZX80 | FILETYPE_ZX81); }
 
 int program_file_model(const char *name) {
+  // A tape is the model's that saved it; one that cannot be read is left to
+  // the ZX81's loader to refuse with its reason.
+  if (program_name_is_tape(name)) {
+    tape_t tape;
+    std::string error;
+    return tape_read_file(name, &tape, &error) == 0 && tape.is_zx80;
+  }
   if (program_name_loads(name, 1)) return 1;
   return program_name_loads(name, 0) ? 0 : -1;
 }

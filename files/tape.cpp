@@ -26,8 +26,23 @@ constexpr std::uint64_t ZERO_MIN_SAMPLES = 63;
 // A pause this long cannot be inside one SAVE: what was being read has
 // ended, and a byte begun before it was noise.
 constexpr std::uint64_t LONG_GAP_T = TAPE_CLOCK_HZ;
-// Bytes of the program up to and including E_LINE.
-constexpr std::size_t E_LINE_END = TAPE_E_LINE_ADDRESS - TAPE_DATA_START + 2;
+// How each machine's SAVE frames its bytes: the ZX81 sends a name (its
+// last code with bit 7 set), then the bytes from 0x4009 up to E_LINE (the
+// word at 0x4014); the ZX80 sends no name, and the bytes from 0x4000 up to
+// E_LINE (the word at 0x400A). Both send a byte as eight bits of 4 or 9
+// pulses each; the ZX80's pulses are 488 + 484 T-states with 4.9 ms from
+// a bit's last pulse to the next bit (measured on its ROM's SAVE), the
+// ZX81's those of files/tape_pulses.h, and the bit reader below takes
+// either.
+struct tape_framing_t {
+  bool named;
+  std::uint32_t data_start;
+  std::uint32_t e_line_address;
+  // Bytes of the program up to and including E_LINE.
+  std::size_t e_line_end() const { return e_line_address - data_start + 2; }
+};
+constexpr tape_framing_t ZX81_FRAMING = {true, TAPE_DATA_START, TAPE_E_LINE_ADDRESS};
+constexpr tape_framing_t ZX80_FRAMING = {false, TAPE_ZX80_DATA_START, TAPE_ZX80_E_LINE_ADDRESS};
 // A name typed in a string holds characters (codes 0-63) and the functions
 // RND, INKEY$ and PI (64-66); its last code has bit 7 set, or is a keyword.
 constexpr unsigned char NAME_CODES_END = 0x43;
@@ -42,13 +57,14 @@ tape_problem_t complete_program_problem(const tape_program_t &program) {
   if (static_cast<std::size_t>(program.ruled_bits) * 2 > bits) return TAPE_BITS_GUESSED;
   for (std::size_t k = 0; k + 1 < program.name.size(); k++)
     if (program.name[k] >= NAME_CODES_END) return TAPE_NAME_INVALID;
-  if (program.name.back() == NAME_LAST_NO_KEYWORD) return TAPE_NAME_INVALID;
+  if (!program.name.empty() && program.name.back() == NAME_LAST_NO_KEYWORD) return TAPE_NAME_INVALID;
   return TAPE_COMPLETE;
 }
 
 class program_decoder final : public tape_run_sink {
  public:
-  explicit program_decoder(tape_t *tape) : tape_(tape) {}
+  program_decoder(const tape_framing_t &framing, std::vector<tape_program_t> *programs)
+      : framing_(framing), programs_(programs) {}
 
   void run(int level, std::uint32_t t_states, std::uint32_t where) override {
     if (t_states == 0) return;  // no time at that level: no edge either
@@ -120,14 +136,18 @@ class program_decoder final : public tape_run_sink {
   void take_byte() {
     if (state_ == SKIP || full_) return;
     if (state_ == SEEK_NAME) {
-      if (tape_->programs.size() == TAPE_PROGRAMS_MAX) {
+      // A SAVE ends with a pause: bytes that follow a program at once tell
+      // another machine's framing, or more of a file than its program.
+      if (just_completed_) current().followed = true;
+      just_completed_ = false;
+      if (programs_->size() == TAPE_PROGRAMS_MAX) {
         full_ = true;
         full_where_ = byte_where_;
         return;
       }
-      tape_->programs.emplace_back();
+      programs_->emplace_back();
       current().start = byte_where_;
-      state_ = NAME;
+      state_ = framing_.named ? NAME : DATA;
     }
     tape_program_t &program = current();
     program.ruled_bits += byte_ruled_;
@@ -139,12 +159,14 @@ class program_decoder final : public tape_run_sink {
       return;
     }
     program.data.push_back(byte_);
-    if (program.data.size() < E_LINE_END) return;
-    const std::size_t e_line = program.data[E_LINE_END - 2] | (program.data[E_LINE_END - 1] << 8);
-    if (e_line < TAPE_DATA_START + E_LINE_END) give_up(TAPE_BAD_LENGTH);
-    else if (program.data.size() == e_line - TAPE_DATA_START) {
+    const std::size_t e_line_end = framing_.e_line_end();
+    if (program.data.size() < e_line_end) return;
+    const std::size_t e_line = program.data[e_line_end - 2] | (program.data[e_line_end - 1] << 8);
+    if (e_line < framing_.data_start + e_line_end) give_up(TAPE_BAD_LENGTH);
+    else if (program.data.size() == e_line - framing_.data_start) {
       program.problem = complete_program_problem(program);
       state_ = SEEK_NAME;
+      just_completed_ = true;
     }
   }
 
@@ -157,6 +179,7 @@ class program_decoder final : public tape_run_sink {
   // begun is cut short.
   void stop_reading() {
     bits_ = 0;
+    just_completed_ = false;
     if (state_ == NAME || state_ == DATA) {
       current().problem = state_ == NAME ? TAPE_NAME_ENDLESS : TAPE_DATA_ENDS;
       current().stop = where_;
@@ -164,9 +187,10 @@ class program_decoder final : public tape_run_sink {
     state_ = SEEK_NAME;
   }
 
-  tape_program_t &current() { return tape_->programs.back(); }
+  tape_program_t &current() { return programs_->back(); }
 
-  tape_t *tape_;
+  const tape_framing_t framing_;
+  std::vector<tape_program_t> *programs_;
   std::uint64_t now_ = 0;  // T-states since the tape began
   std::uint32_t where_ = 0;
   bool high_ = false;
@@ -181,9 +205,59 @@ class program_decoder final : public tape_run_sink {
   std::uint32_t byte_where_ = 0;
   int byte_ruled_ = 0;
   state_t state_ = SEEK_NAME;
+  bool just_completed_ = false;  // the last byte completed a program, and no pause came since
   bool full_ = false;
   std::uint32_t full_where_ = 0;
 };
+
+// Passes the pulse train to both machines' decoders at once: the tape is
+// played once, whichever machine saved it.
+class both_decoders final : public tape_run_sink {
+ public:
+  both_decoders(tape_t *tape, std::vector<tape_program_t> *zx80_programs)
+      : zx81_(ZX81_FRAMING, &tape->programs), zx80_(ZX80_FRAMING, zx80_programs) {}
+  void run(int level, std::uint32_t t_states, std::uint32_t where) override {
+    zx81_.run(level, t_states, where);
+    zx80_.run(level, t_states, where);
+  }
+  void finish(std::uint32_t end) {
+    zx81_.finish(end);
+    zx80_.finish(end);
+  }
+  const program_decoder &zx81() const { return zx81_; }
+  const program_decoder &zx80() const { return zx80_; }
+
+ private:
+  program_decoder zx81_, zx80_;
+};
+
+// Whether a framing's reading holds a complete program; with whole, one
+// that no bytes follow at once.
+bool holds_complete_program(const std::vector<tape_program_t> &programs, bool whole = false) {
+  for (const tape_program_t &program : programs)
+    if (program.problem == TAPE_COMPLETE && !(whole && program.followed)) return true;
+  return false;
+}
+
+// The first thing read that is not noise, or null.
+const tape_program_t *first_read(const std::vector<tape_program_t> &programs) {
+  for (const tape_program_t &program : programs)
+    if (!is_noise_problem(program.problem)) return &program;
+  return nullptr;
+}
+
+// Whether a ZX80 reading that failed is worth telling: it got past its
+// E_LINE with a length that could be, while the ZX81 reading did not begin
+// with a name of characters (a ZX80 tape begins with ERR_NR, 0xFF, which no
+// name's character is).
+bool zx80_reading_tells(const std::vector<tape_program_t> &zx81, const std::vector<tape_program_t> &zx80) {
+  const tape_program_t *as_zx80 = first_read(zx80), *as_zx81 = first_read(zx81);
+  if (!as_zx80 || as_zx80->data.size() < ZX80_FRAMING.e_line_end() || as_zx80->problem == TAPE_BAD_LENGTH) return false;
+  if (!as_zx81 || as_zx81->problem == TAPE_NAME_ENDLESS) return true;
+  for (unsigned char code : as_zx81->name)
+    if ((code & 0x7F) >= NAME_CODES_END) return true;
+  return false;
+}
 
 bool ends_with(const char *name, const char *ext) {
   const std::size_t n = std::strlen(name), e = std::strlen(ext);
@@ -303,13 +377,29 @@ int tape_play(const unsigned char *bytes, std::size_t size, tape_kind_t kind, ta
 int tape_decode(const unsigned char *bytes, std::size_t size, tape_kind_t kind, tape_t *tape, std::string *error) {
   *tape = tape_t();
   try {
-    program_decoder decoder(tape);
-    if (tape_play(bytes, size, kind, decoder, tape, error)) return 1;
-    decoder.finish(tape->end);
+    std::vector<tape_program_t> zx80_programs;
+    both_decoders decoders(tape, &zx80_programs);
+    if (tape_play(bytes, size, kind, decoders, tape, error)) return 1;
+    decoders.finish(tape->end);
+    const bool zx80 = holds_complete_program(zx80_programs) &&
+                      (!holds_complete_program(tape->programs) ||
+                       (holds_complete_program(zx80_programs, true) && !holds_complete_program(tape->programs, true)));
+    const program_decoder &decoder = zx80 ? decoders.zx80() : decoders.zx81();
     if (decoder.full()) {
       *error = "holds more programs than a tape may (" + std::to_string(TAPE_PROGRAMS_MAX) + ") at " +
                tape_position_text(*tape, decoder.full_where());
       return 1;
+    }
+    if (zx80) {
+      tape->programs.swap(zx80_programs);
+      tape->is_zx80 = 1;
+    } else if (!holds_complete_program(tape->programs) && zx80_reading_tells(tape->programs, zx80_programs)) {
+      tape_t as_zx80 = *tape;
+      as_zx80.programs.swap(zx80_programs);
+      as_zx80.is_zx80 = 1;
+      std::string reason;
+      tape_find_program(as_zx80, nullptr, 0, &reason);
+      tape->zx80_reason = reason;
     }
   } catch (const std::bad_alloc &) {
     *tape = tape_t();
@@ -356,15 +446,20 @@ const tape_program_t *tape_find_program(const tape_t &tape, const unsigned char 
   }
   if (!broken) broken = unnamed;
   if (!broken) broken = noise;
+  // A tape that is neither machine's says what each reading met.
+  const std::string neither = tape.zx80_reason.empty() ? std::string()
+                                                       : "holds neither a ZX81 nor a ZX80 program: as a ZX81 tape, ";
+  const std::string and_zx80 = tape.zx80_reason.empty() ? std::string() : "; as a ZX80 tape, " + tape.zx80_reason;
   if (broken) {
     *error = "the program from " + tape_position_text(tape, broken->start);
     if (!broken->name.empty() && broken->problem != TAPE_NAME_ENDLESS)
       *error += " (\"" + tape_name_text(broken->name) + "\")";
     *error = *error + ": " + problem_text(broken->problem);
     if (!is_noise_problem(broken->problem)) *error += " at " + tape_position_text(tape, broken->stop);
+    *error = neither + *error + and_zx80;
     *notice = problem_notice(broken->problem);
   } else if (tape.programs.empty()) {
-    *error = "holds no program (the tape ends at " + tape_position_text(tape, tape.end) + ")";
+    *error = neither + "holds no program (the tape ends at " + tape_position_text(tape, tape.end) + ")" + and_zx80;
     *notice = "No program on the tape";
   } else {
     *error = "holds no program named \"" + tape_name_text(std::vector<unsigned char>(name, name + name_size)) + "\"";
@@ -424,7 +519,8 @@ std::string tape_info_text(const tape_t &tape) {
   }
   for (const tape_program_t &program : tape.programs) {
     // A name may be as long as TAPE_NAME_MAX: no fixed buffer for the line.
-    text += "program \"" + tape_name_text(program.name) + "\": " + std::to_string(program.data.size()) + " bytes from " +
+    text += (tape.is_zx80 ? std::string("ZX80 program") : "program \"" + tape_name_text(program.name) + "\"") +
+            ": " + std::to_string(program.data.size()) + " bytes from " +
             tape_position_text(tape, program.start) + ", " + std::to_string(program.ruled_bits) +
             " bits decided by their length";
     if (program.problem) text += std::string("; ") + problem_text(program.problem);

@@ -23,6 +23,9 @@ constexpr int TAPE_PULSES_ONE = 9;
 // E_LINE_ADDRESS (two bytes, low first).
 constexpr int TAPE_DATA_START = 0x4009;
 constexpr int TAPE_E_LINE_ADDRESS = 0x4014;
+// The ZX80's: from 0x4000 (its system variables) up to its E_LINE.
+constexpr int TAPE_ZX80_DATA_START = 0x4000;
+constexpr int TAPE_ZX80_E_LINE_ADDRESS = 0x400A;
 // A name longer than this is taken as one that never ends.
 constexpr std::size_t TAPE_NAME_MAX = 127;
 // Larger files are refused before they are read.
@@ -60,11 +63,12 @@ enum tape_problem_t {
 
 // One program as read from the tape, complete or not.
 struct tape_program_t {
-  std::vector<unsigned char> name;  // ZX81 codes, the last one with bit 7 set
-  std::vector<unsigned char> data;  // from TAPE_DATA_START up to E_LINE
+  std::vector<unsigned char> name;  // ZX81 codes, the last one with bit 7 set; none on a ZX80 tape
+  std::vector<unsigned char> data;  // from TAPE_DATA_START (the ZX80's: TAPE_ZX80_DATA_START) up to E_LINE
   std::uint32_t start = 0;          // where its first byte begins
   std::uint32_t stop = 0;           // where its last byte ends (or the tape stopped)
   int ruled_bits = 0;               // bits whose pulse count was neither 4 nor 9
+  bool followed = false;            // complete, and more bytes came without the pause that ends a SAVE
   tape_problem_t problem = TAPE_COMPLETE;
 };
 
@@ -74,4 +78,11 @@ struct tape_t {
   std::uint32_t end = 0;                // where the tape ends
   std::vector<std::string> blocks;      // a .tzx image's blocks, one line each
   std::vector<tape_program_t> programs; // in the order they are on the tape
+  // 1 when the programs are the ZX80's: read in the ZX80's framing the tape
+  // holds a complete program, and in the ZX81's none, or only programs more
+  // bytes follow at once (a ZX80 tape read as a ZX81 one gives those).
+  int is_zx80 = 0;
+  // When neither framing gives a complete program and the ZX80's began one
+  // of a possible length: what stood in its way.
+  std::string zx80_reason;
 };

@@ -10,6 +10,7 @@
 #include "files/program_names.h"
 #include "files/file_list.h"
 #include "files/save_states.h"
+#include "base/paths.h"
 #include "base/strings.h"
 #include "ui/toggles.h"
 #include "input/sdl_events.h"
@@ -103,7 +104,11 @@ void confirm(void) {
     }
   } else {
     const int running = emulator_model();
-    const int model = program_file_model(entry);
+    // A tape is read to tell its model: by its path in the listed folder.
+    char path[PATH_BUFFER_SIZE];
+    const char *parts[] = {fd.dir, entry};
+    const int model = fd.dir[0] && path_join(path, sizeof path, parts, 2) == 0 ? program_file_model(path)
+                                                                              : program_file_model(entry);
     if (fd.method == LOAD_VIA_NONE) {
       // The model follows the file: the executive rebuilds the machine for
       // it, and the load follows that reset. A tape that gives no program

@@ -2,7 +2,9 @@
 // through LOAD "NAME" typed on the emulated keyboard; the screen shows what
 // they show, and LIST shows their reference listings.
 #include "tests/files/loadsave_fixture.h"
+#include "machine/common.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -15,6 +17,8 @@
 #include "tests/support/roms.h"
 #include "files/file_list.h"
 #include "files/program_files.h"
+#include "files/program_names.h"
+#include "tests/files/tape_fixture.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ using vemix_test::read_lines;
 using vemix_test::write_file;
 
 const std::string PROGRAMS = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx81/";
+const std::string ZX80_PROGRAM_DIR = std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx80/";
 
 // Frames the ROM needs to start up with 16 KiB before it reads the keyboard.
 constexpr int BOOT_FRAMES = 200;
@@ -381,3 +386,112 @@ TEST_F(RunningProgram, ListShowsTheReferenceListing) {
 }
 
 }  // namespace
+
+// The edges of the speaker level, which is also the tape output (VSYNC),
+// at the machine's clock.
+struct mic_edge {
+  std::uint64_t at;
+  int level;
+};
+std::vector<mic_edge> mic_edges;
+void record_mic(int on) { mic_edges.push_back({static_cast<std::uint64_t>(frames) * tsmax + tstates, on}); }
+
+// The tape output as a 44.1 kHz recording, through a coupling (a high-pass
+// of the given time constant), with the given polarity.
+vemix_test::recording recording_of_edges(const std::vector<mic_edge> &edges, double coupling_s, double polarity) {
+  constexpr std::uint32_t RATE = 44100;
+  vemix_test::recording r{RATE, {}};
+  const std::uint64_t first = edges.front().at, last = edges.back().at + TAPE_CLOCK_HZ / 2;
+  const double fade = std::exp(-1.0 / (RATE * coupling_s));
+  std::size_t next = 0;
+  int level = 1;
+  double before = 0, out = 0;
+  for (std::uint64_t n = 0;; n++) {
+    const std::uint64_t at = first + n * TAPE_CLOCK_HZ / RATE;
+    if (at >= last) break;
+    while (next < edges.size() && edges[next].at <= at) level = edges[next++].level;
+    // The pulses are the times VSYNC is off.
+    const double in = (level ? -0.5 : 0.5) * polarity;
+    out = fade * (out + in - before);
+    before = in;
+    r.samples.push_back(out);
+  }
+  return r;
+}
+
+TEST_F(RunningZx80, ARecordingOfItsOwnSaveLoadsAndTellsItsModel) {
+  const std::vector<unsigned char> file = read_file(ZX80_PROGRAM_DIR + "zeller.o");
+  const int e_line = word_at(file, 0x4000, 0x400A);
+  ASSERT_GT(e_line, 0x4028);
+  ASSERT_LE(static_cast<std::size_t>(e_line - 0x4000), file.size());
+  run_from_command_line(ZX80_PROGRAM_DIR + "zeller.o", 100);
+  const std::vector<std::string> listing = screen_rows();
+  ASSERT_NE(trimmed(listing[0]), "");
+
+  // The ROM's own SAVE (E), its patch undone, into the tape output.
+  std::memcpy(mem, zx80rom.data, sizeof zx80rom.data);
+  mic_edges.clear();
+  const auto beeper = machine_host.beeper;
+  machine_host.beeper = record_mic;
+  type_more({{SDLK_e}, {SDLK_RETURN}}, 3500);
+  machine_host.beeper = beeper;
+  ASSERT_GT(mic_edges.size(), 1000u);
+
+  const vemix_test::degradation worn{"level down, offset, noisy, 22.05 kHz, 8% slow", -20, 0.05, false, -20,
+                                     22050, 0.92};
+  // A sound card's coupling (5 ms), and a tape head's, which passes little
+  // more than the edges (0.2 ms).
+  const vemix_test::recording saved = recording_of_edges(mic_edges, 0.005, 1);
+  const struct {
+    const char *name;
+    vemix_test::recording tape;
+  } cases[] = {
+      {"as saved", saved},
+      {"played from a tape", recording_of_edges(mic_edges, 0.0002, 1)},
+      {"played from a tape, inverted", recording_of_edges(mic_edges, 0.0002, -1)},
+      {"worn", vemix_test::degrade(saved, worn)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string wav = in_dir("zeller.wav");
+    write_file(wav, vemix_test::wav_of(c.tape));
+    // The model follows the file, for the command line, vemix-run and the
+    // selector alike.
+    EXPECT_EQ(program_file_model(wav.c_str()), 1);
+
+    set_model(1, 16);
+    run_from_command_line(wav, 100);
+    // The bytes arrived: the program and its variables as saved, and the
+    // listing it shows.
+    EXPECT_EQ(std::vector<unsigned char>(mem + 0x4028, mem + e_line),
+              std::vector<unsigned char>(file.begin() + 0x28, file.begin() + (e_line - 0x4000)));
+    EXPECT_EQ(screen_rows(), listing);
+    EXPECT_EQ(std::string(load_file_dialog.last_loaded), wav);
+  }
+
+  // The ZX81 refuses it, saying why; cut short, neither machine's program
+  // is on it, and the message tells what each reading met.
+  const std::string wav = in_dir("zeller.wav");
+  write_file(wav, vemix_test::wav_of(saved));
+  const struct {
+    const char *name;
+    int is_zx80;
+    std::size_t samples;
+    std::string words;
+  } refusals[] = {
+      {"ZX80 tape on a ZX81", 0, saved.samples.size(), "holds a ZX80 program, which the ZX81 cannot load"},
+      {"cut in its bytes", 1, saved.rate * 6u,
+       "holds neither a ZX81 nor a ZX80 program: as a ZX81 tape, the program from 5."},
+  };
+  for (const auto &c : refusals) {
+    SCOPED_TRACE(c.name);
+    vemix_test::recording cut = saved;
+    cut.samples.resize(c.samples);
+    write_file(wav, vemix_test::wav_of(cut));
+    set_model(c.is_zx80, 16);
+    testing::internal::CaptureStderr();
+    run_from_command_line(wav, 10);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.words), std::string::npos) << err;
+  }
+}

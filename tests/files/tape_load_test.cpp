@@ -155,7 +155,8 @@ TEST_F(TapeLoad, BadTapesChangeNothingAndSayWhereAndWhy) {
       {"empty.tzx", {}, 0, "is empty"},
       {"magic.wav", image, 0, "is not a WAV recording (no RIFF WAVE header)"},
       {"silence.wav", wav_of(recording{8000, std::vector<double>(8000)}), 0, "holds no program (the tape ends at 1.0 s)"},
-      {"zx80.tzx", image, 1, ""},
+      // The ZX80 takes tapes too, but only those its own SAVE made.
+      {"zx80.tzx", image, 1, "holds a ZX81 program, which the ZX80 cannot load"},
   };
   for (const test_case &c : cases) {
     SCOPED_TRACE(c.file);
@@ -168,8 +169,7 @@ TEST_F(TapeLoad, BadTapesChangeNothingAndSayWhereAndWhy) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(load_file(0, LOAD_VIA_COMMAND_LINE), 1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, c.is_zx80 ? "sdl_load_file: File type is incompatible with machine model.\n"
-                             : "sdl_load_file: " + in_dir(c.file) + " " + c.message + "\n");
+    EXPECT_EQ(err, "sdl_load_file: " + in_dir(c.file) + " " + c.message + "\n");
     EXPECT_EQ(memory(), before);
     EXPECT_EQ(pc, 0x1234);
   }
