@@ -389,35 +389,8 @@ TEST_F(RunningProgram, ListShowsTheReferenceListing) {
 
 // The edges of the speaker level, which is also the tape output (VSYNC),
 // at the machine's clock.
-struct mic_edge {
-  std::uint64_t at;
-  int level;
-};
-std::vector<mic_edge> mic_edges;
+std::vector<vemix_test::mic_edge> mic_edges;
 void record_mic(int on) { mic_edges.push_back({static_cast<std::uint64_t>(frames) * tsmax + tstates, on}); }
-
-// The tape output as a 44.1 kHz recording, through a coupling (a high-pass
-// of the given time constant), with the given polarity.
-vemix_test::recording recording_of_edges(const std::vector<mic_edge> &edges, double coupling_s, double polarity) {
-  constexpr std::uint32_t RATE = 44100;
-  vemix_test::recording r{RATE, {}};
-  const std::uint64_t first = edges.front().at, last = edges.back().at + TAPE_CLOCK_HZ / 2;
-  const double fade = std::exp(-1.0 / (RATE * coupling_s));
-  std::size_t next = 0;
-  int level = 1;
-  double before = 0, out = 0;
-  for (std::uint64_t n = 0;; n++) {
-    const std::uint64_t at = first + n * TAPE_CLOCK_HZ / RATE;
-    if (at >= last) break;
-    while (next < edges.size() && edges[next].at <= at) level = edges[next++].level;
-    // The pulses are the times VSYNC is off.
-    const double in = (level ? -0.5 : 0.5) * polarity;
-    out = fade * (out + in - before);
-    before = in;
-    r.samples.push_back(out);
-  }
-  return r;
-}
 
 TEST_F(RunningZx80, ARecordingOfItsOwnSaveLoadsAndTellsItsModel) {
   const std::vector<unsigned char> file = read_file(ZX80_PROGRAM_DIR + "zeller.o");
@@ -441,14 +414,19 @@ TEST_F(RunningZx80, ARecordingOfItsOwnSaveLoadsAndTellsItsModel) {
                                      22050, 0.92};
   // A sound card's coupling (5 ms), and a tape head's, which passes little
   // more than the edges (0.2 ms).
-  const vemix_test::recording saved = recording_of_edges(mic_edges, 0.005, 1);
+  const vemix_test::recording saved = vemix_test::recording_of_edges(mic_edges, 0.005, 1);
   const struct {
     const char *name;
     vemix_test::recording tape;
   } cases[] = {
       {"as saved", saved},
-      {"played from a tape", recording_of_edges(mic_edges, 0.0002, 1)},
-      {"played from a tape, inverted", recording_of_edges(mic_edges, 0.0002, -1)},
+      {"played from a tape", vemix_test::recording_of_edges(mic_edges, 0.0002, 1)},
+      {"played from a tape, inverted", vemix_test::recording_of_edges(mic_edges, 0.0002, -1)},
+      // The tests' own ZX80 recordings, made at the timing measured here.
+      {"made by the tests",
+       vemix_test::recording_of_edges(
+           vemix_test::zx80_save_edges(std::vector<unsigned char>(file.begin(), file.begin() + (e_line - 0x4000))),
+           0.005, 1)},
       {"worn", vemix_test::degrade(saved, worn)},
   };
   for (const auto &c : cases) {

@@ -155,4 +155,59 @@ struct run_list final : tape_run_sink {
   void run(int level, std::uint32_t t_states, std::uint32_t) override { runs.push_back({level, t_states}); }
 };
 
+
+// An edge of a machine's tape output (its VSYNC: 1 on, 0 off) at a
+// T-state of its clock.
+struct mic_edge {
+  std::uint64_t at;
+  int level;
+};
+
+// The tape output as a 44.1 kHz recording, through a coupling (a high-pass
+// of the given time constant), with the given polarity; half a second of
+// the last level after the last edge.
+inline recording recording_of_edges(const std::vector<mic_edge> &edges, double coupling_s, double polarity) {
+  constexpr std::uint32_t RATE = 44100;
+  recording r{RATE, {}};
+  const std::uint64_t first = edges.front().at, last = edges.back().at + TAPE_CLOCK_HZ / 2;
+  const double fade = std::exp(-1.0 / (RATE * coupling_s));
+  std::size_t next = 0;
+  int level = 1;
+  double before = 0, out = 0;
+  for (std::uint64_t n = 0;; n++) {
+    const std::uint64_t at = first + n * TAPE_CLOCK_HZ / RATE;
+    if (at >= last) break;
+    while (next < edges.size() && edges[next].at <= at) level = edges[next++].level;
+    // The pulses are the times VSYNC is off.
+    const double in = (level ? -0.5 : 0.5) * polarity;
+    out = fade * (out + in - before);
+    before = in;
+    r.samples.push_back(out);
+  }
+  return r;
+}
+
+// What the ZX80's SAVE sends for bytes (from 0x4000 up to its E_LINE), at
+// the timing measured on its ROM's SAVE (RunningZx80 records it): five
+// seconds of quiet, then for each bit, high bit first, 4 (a 0) or 9 (a 1)
+// pulses of 488 T-states off and 484 on, VSYNC staying on until 4856
+// T-states after the last pulse's falling edge.
+inline std::vector<mic_edge> zx80_save_edges(const std::vector<unsigned char> &bytes) {
+  constexpr std::uint64_t LEADER_T = 5 * TAPE_CLOCK_HZ, OFF_T = 488, ON_T = 484, QUIET_T = 4856;
+  std::vector<mic_edge> edges{{0, 1}};
+  std::uint64_t at = LEADER_T;
+  for (unsigned char byte : bytes) {
+    for (int bit = 7; bit >= 0; bit--) {
+      const int pulses = (byte >> bit) & 1 ? TAPE_PULSES_ONE : TAPE_PULSES_ZERO;
+      for (int p = 0; p < pulses; p++) {
+        edges.push_back({at, 0});
+        edges.push_back({at += OFF_T, 1});
+        at += p + 1 < pulses ? ON_T : QUIET_T;
+      }
+    }
+  }
+  edges.push_back({at, 1});
+  return edges;
+}
+
 }  // namespace vemix_test

@@ -16,6 +16,8 @@
 #include "base/front_end.h"
 #include "machine/z80.h"
 #include "files/tape.h"
+#include "tests/files/loadsave_fixture.h"
+#include "tests/files/tape_fixture.h"
 #include "support/program_file.h"
 #include "ui/traps.h"
 #include "video/sdl_video.h"
@@ -45,6 +47,9 @@ class FileSelector : public ControlsFixture {
 
   void make_file(const std::string &name, unsigned char first = 0) {
     std::ofstream(root_ + "/" + name, std::ios::binary).put(static_cast<char>(first));
+  }
+  void make_file(const std::string &name, const std::vector<unsigned char> &bytes) {
+    vemix_test::write_file(root_ + "/" + name, bytes);
   }
   // A program file that LOAD takes, its first byte given.
   void make_program(const std::string &name, unsigned char first) {
@@ -271,6 +276,41 @@ TEST_F(FileSelector, TheModelFollowsTheChosenFile) {
   for (int n = 0; n < load_file_dialog.entry_count; n++)
     EXPECT_STRNE(load_file_dialog.list + n * load_file_dialog.entry_size, "hello.p");
   load_file_dialog.method = LOAD_VIA_NONE;
+  emulator_set_model(0);
+  emulator_request = 0;
+}
+
+// A tape is the model's whose SAVE made it: a recording of the ZX80's
+// SAVE, chosen on the ZX81, starts a ZX80; a ZX81 tape chosen on the ZX80
+// starts a ZX81.
+TEST_F(FileSelector, ATapeStartsTheModelThatSavedIt) {
+  std::vector<unsigned char> zeller =
+      vemix_test::read_file(std::string(VEMIX_SOURCE_DIR) + "/../shared/programs/zx80/zeller.o");
+  ASSERT_GT(zeller.size(), 12u);
+  zeller.resize(static_cast<std::size_t>((zeller[0x0A] | (zeller[0x0B] << 8)) - 0x4000));
+  make_file("zeller.wav",
+            vemix_test::wav_of(vemix_test::recording_of_edges(vemix_test::zx80_save_edges(zeller), 0.005, 1)));
+  const std::vector<unsigned char> hello = vemix_test::tape_test_program(40);
+  make_file("hello.tzx", tape_encode_tzx(tape_name_from_text("HELLO"), hello.data(), hello.size()));
+  const struct {
+    const char *file;
+    int from, to;
+  } cases[] = {{"zeller.wav", 0, 1}, {"hello.tzx", 1, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    emulator_set_model(c.from);
+    open_on();
+    emulator_request = 0;
+    emulator.autoload = 0;
+    load_file_dialog.method = LOAD_VIA_NONE;
+    select_entry(c.file);
+    key(HSKEY_CONFIRM);
+    EXPECT_EQ(emulator_model(), c.to);
+    EXPECT_EQ(load_file_dialog.method, LOAD_VIA_SELECTOR);
+    EXPECT_EQ(emulator.autoload, 1);
+  }
+  load_file_dialog.method = LOAD_VIA_NONE;
+  emulator.autoload = 0;
   emulator_set_model(0);
   emulator_request = 0;
 }
