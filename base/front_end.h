@@ -37,8 +37,8 @@ constexpr emulator_t EMULATOR_DEFAULT = {
     0,     // autoload
 };
 
-// The settings the next machine is built from; model, RAM size and RAM at
-// 8-16 KiB take effect when it is built (the executive rebuilds it when they
+// The settings the next machine is built from; model, RAM size, RAM at
+// 8-16 KiB, the Chroma 81 and the QS board take effect when it is built (the executive rebuilds it when they
 // change), WRX and CHR$128 at once.
 extern machine_settings_t machine_settings;
 constexpr machine_settings_t MACHINE_SETTINGS_DEFAULT = {
@@ -47,6 +47,8 @@ constexpr machine_settings_t MACHINE_SETTINGS_DEFAULT = {
     1,             // wrx: like a machine with static RAM
     0,             // chr128
     0,             // lowram
+    0,             // chroma
+    0,             // qsudg
 };
 
 // The model chosen: 1 for the ZX80, 0 for the ZX81.

@@ -2,12 +2,14 @@
 // idle at its K cursor in SLOW mode, generating its text picture every
 // frame, and a WRX display driver drawing 192 lines of 32 bytes every
 // frame, through the refresh address (WRX) and, with WRX off, through the
-// character fetch.
+// character fetch; and the same in colour through the Chroma 81: the
+// cursor with colour on in attribute-file mode, and the Chroma WRX driver.
 #include <benchmark/benchmark.h>
 
 #include "base/roms.h"
 #include "engine/headless.h"
 #include "engine/sdl_start_up.h"
+#include "machine/chroma.h"
 #include "machine/common.h"
 #include "support/picture_programs.h"
 #include "support/rom_files.h"
@@ -39,27 +41,32 @@ bool read_rom(benchmark::State &state, int is_zx80) {
   return false;
 }
 
-void idle_machine(benchmark::State &state, int is_zx80, int ramsize) {
+void idle_machine(benchmark::State &state, int is_zx80, int ramsize, int colour = 0) {
   if (!read_rom(state, is_zx80)) return;
   emulator_set_model(is_zx80);
   machine_settings.ramsize = ramsize;
+  machine_settings.chroma = colour;
   emulator.state = 1;
   emulator.paused = 0;
   headless_enable();
   headless_run_frames(BOOT_FRAMES);
+  // Colour on, attribute-file mode, white border, as z88dk's start-up sets it.
+  if (colour) out(CHROMA_PORT_HIGH, CHROMA_PORT_LOW, CHROMA_ENABLE | CHROMA_ATTRIBUTE_FILE | 7);
   run_frames(state);
 }
 
-void hires_picture(benchmark::State &state, int wrx) {
+void hires_picture(benchmark::State &state, int wrx, int colour = 0) {
   if (!read_rom(state, 0)) return;
   emulator_set_model(0);
   machine_settings.ramsize = 16;
   machine_settings.wrx = wrx;
+  machine_settings.chroma = colour;
   emulator.state = 1;
   emulator.paused = 0;
   headless_enable();
-  if (!vemix_test::display_driver_load("wrx.p", BOOT_FRAMES)) {
-    state.SkipWithError("wrx.p missing from the build tree");
+  const char *program = colour ? "chroma_wrx.p" : "wrx.p";
+  if (!vemix_test::display_driver_load(program, BOOT_FRAMES)) {
+    state.SkipWithError("the driver's program is missing from the build tree");
     headless_disable();
     return;
   }
@@ -73,6 +80,8 @@ void BM_Zx81IdleAtCursor1K(benchmark::State &state) { idle_machine(state, 0, 1);
 void BM_Zx80IdleAtCursor16K(benchmark::State &state) { idle_machine(state, 1, 16); }
 void BM_Zx81HiResWrx16K(benchmark::State &state) { hires_picture(state, 1); }
 void BM_Zx81HiResWrxOff16K(benchmark::State &state) { hires_picture(state, 0); }
+void BM_Zx81IdleAtCursor16KColour(benchmark::State &state) { idle_machine(state, 0, 16, 1); }
+void BM_Zx81HiResWrx16KColour(benchmark::State &state) { hires_picture(state, 1, 1); }
 
 }  // namespace
 
@@ -81,3 +90,5 @@ BENCHMARK(BM_Zx81IdleAtCursor1K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zx80IdleAtCursor16K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zx81HiResWrx16K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zx81HiResWrxOff16K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zx81IdleAtCursor16KColour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zx81HiResWrx16KColour)->Unit(benchmark::kMillisecond);

@@ -39,6 +39,8 @@ struct executive_memory_t {
   int model;
   int ramsize;
   int lowram;
+  int chroma;
+  int qsudg;
   int sound_device;
   int sound_stereo;
   zxpand_settings_t zxpand;
@@ -49,8 +51,8 @@ static executive_memory_t executive_seen;
 
 void executive_defaults(void) {
   executive_seen = {0, ctrl_remapper.state, vkeyb.autohide, vkeyb.toggle_shift, emulator.invert,
-                    vkeyb.alpha,  emulator_model(), machine_settings.ramsize, machine_settings.lowram, sdl_sound.device,
-                    sdl_sound.stereo, zxpand_settings, notification_pending()};
+                    vkeyb.alpha,  emulator_model(), machine_settings.ramsize, machine_settings.lowram, machine_settings.chroma,
+                    machine_settings.qsudg, sdl_sound.device, sdl_sound.stereo, zxpand_settings, notification_pending()};
 }
 
 // Screen updates in about 520 ms: the period of the selection's blink while
@@ -102,10 +104,14 @@ static int executive_machine(void) {
     reset = 1;
   }
 
-  // RAM at 8-16 KiB changes the memory map as the size does.
-  if (machine_settings.ramsize != executive_seen.ramsize || machine_settings.lowram != executive_seen.lowram) {
+  // RAM at 8-16 KiB, the Chroma 81 and the QS board change the memory map
+  // as the size does.
+  if (machine_settings.ramsize != executive_seen.ramsize || machine_settings.lowram != executive_seen.lowram ||
+      machine_settings.chroma != executive_seen.chroma || machine_settings.qsudg != executive_seen.qsudg) {
     executive_seen.ramsize = machine_settings.ramsize;
     executive_seen.lowram = machine_settings.lowram;
+    executive_seen.chroma = machine_settings.chroma;
+    executive_seen.qsudg = machine_settings.qsudg;
     reset = 1;
   }
 

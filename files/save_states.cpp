@@ -3,14 +3,17 @@
 // A state file holds the 64 KiB address space, then the timing globals and
 // the registers in a fixed order, little-endian whatever the host, then
 // the sound synthesis's section, then the ZXpand+ interface's, then the
-// processor's hidden state (MEMPTR, Q, the halt), then a trailer naming the
-// format's version. Earlier versions (the first had no trailer, the second
-// no sound section, the third no interface, the fourth no hidden state)
-// are upgraded to the current one as they are read. The slots of a program lie in local/savsta/<first letter>/<name>/,
-// the name being that of the program file last loaded or saved, or for a
-// program typed in the name typed on the dialog ("untitled" until one is).
-// Beside each state lies a picture of the screen when it was saved (the
-// state file's name and ".pbm"), which the dialog shows small.
+// processor's hidden state (MEMPTR, Q, the halt), then the Chroma 81's
+// port (its colour RAM and the QS board's RAM lie in the address space),
+// then a trailer naming the format's version. Earlier versions (the first
+// had no trailer, the second no sound section, the third no interface, the
+// fourth no hidden state, the fifth no colour port) are upgraded to the
+// current one as they are read. The slots of a program lie in
+// local/savsta/<first letter>/<name>/, the name being that of the program
+// file last loaded or saved, or for a program typed in the name typed on
+// the dialog ("untitled" until one is). Beside each state lies a picture of
+// the screen when it was saved (the state file's name and ".pbm"), which
+// the dialog shows small.
 #include "base/paths.h"
 #include "base/replace_file.h"
 #include "base/state_fields.h"
@@ -22,6 +25,7 @@
 
 #include "base/dirs.h"
 #include "base/notification.h"
+#include "machine/chroma.h"
 #include "machine/common.h"
 #include "base/front_end.h"
 #include "machine/screen.h"
@@ -107,9 +111,11 @@ void bytes_put(unsigned char *out, std::size_t at, uint32_t value) {
 constexpr std::size_t STATE_SOUND_AT = MEM_SIZE + state_fields_size(STATE_FIELDS);
 constexpr std::size_t STATE_INTERFACE_AT = STATE_SOUND_AT + SOUND_STATE_BYTES;
 constexpr std::size_t STATE_HIDDEN_AT = STATE_INTERFACE_AT + ZXPAND_STATE_SIZE;
-constexpr std::size_t STATE_TRAILER_AT = STATE_HIDDEN_AT + state_fields_size(HIDDEN_FIELDS);
+constexpr std::size_t STATE_COLOUR_AT = STATE_HIDDEN_AT + state_fields_size(HIDDEN_FIELDS);
+constexpr std::size_t STATE_TRAILER_AT = STATE_COLOUR_AT + 1;
 constexpr unsigned char STATE_TAG[3] = {'V', 'X', 'S'};
-constexpr unsigned char STATE_VERSION = 5;
+constexpr unsigned char STATE_VERSION = 6;
+constexpr unsigned char STATE_VERSION_WITHOUT_COLOUR = 5;
 constexpr unsigned char STATE_VERSION_WITHOUT_HIDDEN = 4;
 constexpr unsigned char STATE_VERSION_WITHOUT_INTERFACE = 3;
 constexpr unsigned char STATE_VERSION_WITHOUT_SOUND = 2;
@@ -265,6 +271,8 @@ static_assert(STATE_INTERFACE_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V3_FILE_SI
               "the third version is the fields, the sound and the trailer");
 static_assert(STATE_HIDDEN_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V4_FILE_SIZE,
               "the fourth version is the fields, the sound, the interface and the trailer");
+static_assert(STATE_COLOUR_AT + sizeof STATE_TAG + 1 == SAVE_STATE_V5_FILE_SIZE,
+              "the fifth version is the fields, the sound, the interface, the hidden state and the trailer");
 static_assert(STATE_TRAILER_AT + sizeof STATE_TAG + 1 == SAVE_STATE_FILE_SIZE,
               "the state layout adds up to its file size");
 
@@ -276,19 +284,33 @@ void save_state_encode(unsigned char *out) {
   zxpand_state_encode(out + STATE_INTERFACE_AT);
   state_q = z80_q();
   state_fields_encode(HIDDEN_FIELDS, HIDDEN_FIELD_COUNT, out + STATE_HIDDEN_AT);
+  out[STATE_COLOUR_AT] = chroma_port;
   trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
 }
 
-// The hidden state of a state made before it was kept, and the trailer.
-static void hidden_state_none(unsigned char *out) {
-  std::memset(out + STATE_HIDDEN_AT, 0, STATE_TRAILER_AT - STATE_HIDDEN_AT);
+// The colour port of a state made before it was kept (colour off), and the
+// trailer.
+static void colour_port_none(unsigned char *out) {
+  out[STATE_COLOUR_AT] = 0;
   trailer_put(out, STATE_TRAILER_AT, STATE_VERSION);
+}
+
+// The hidden state of a state made before it was kept, and what follows.
+static void hidden_state_none(unsigned char *out) {
+  std::memset(out + STATE_HIDDEN_AT, 0, STATE_COLOUR_AT - STATE_HIDDEN_AT);
+  colour_port_none(out);
 }
 
 int save_state_upgrade(const unsigned char *in, std::size_t size, unsigned char *out) {
   if (size == static_cast<std::size_t>(SAVE_STATE_FILE_SIZE)) {
     if (!trailer_is(in, STATE_TRAILER_AT, STATE_VERSION)) return 1;
     if (out != in) std::memcpy(out, in, SAVE_STATE_FILE_SIZE);
+    return 0;
+  }
+  if (size == static_cast<std::size_t>(SAVE_STATE_V5_FILE_SIZE)) {
+    if (!trailer_is(in, STATE_COLOUR_AT, STATE_VERSION_WITHOUT_COLOUR)) return 1;
+    std::memmove(out, in, STATE_COLOUR_AT);
+    colour_port_none(out);
     return 0;
   }
   if (size == static_cast<std::size_t>(SAVE_STATE_V4_FILE_SIZE)) {
@@ -338,6 +360,7 @@ void save_state_decode(const unsigned char *in) {
   state_fields_decode(HIDDEN_FIELDS, HIDDEN_FIELD_COUNT, in + STATE_HIDDEN_AT);
   halted = halted ? 1 : 0;
   z80_set_q(state_q);
+  chroma_port_restore(in[STATE_COLOUR_AT]);
 }
 
 int save_state_read(int slot) {

@@ -42,10 +42,12 @@ int save_state_name_typable(void);
 // Bytes of a state file: the 64 KiB address space, then the registers and
 // timing globals, then the sound synthesis's state, then the ZXpand+
 // interface's, then the processor's hidden state (MEMPTR, Q, the halt),
-// then the format's tag and version. The earlier versions are still read:
-// the first had no tag, the second no sound, the third no interface, the
-// fourth no hidden state.
-constexpr int SAVE_STATE_FILE_SIZE = 66526;
+// then the Chroma 81's port, then the format's tag and version. The
+// earlier versions are still read: the first had no tag, the second no
+// sound, the third no interface, the fourth no hidden state, the fifth no
+// colour port.
+constexpr int SAVE_STATE_FILE_SIZE = 66527;
+constexpr int SAVE_STATE_V5_FILE_SIZE = 66526;
 constexpr int SAVE_STATE_V4_FILE_SIZE = 66522;
 constexpr int SAVE_STATE_V3_FILE_SIZE = 65738;
 constexpr int SAVE_STATE_V2_FILE_SIZE = 65658;

@@ -30,7 +30,8 @@ constexpr int MAX_VALUES = 72;
 // The options the frontend offers, in the order its menu shows them; each
 // is a row of the options table with a libretro key.
 constexpr int CORE_OPTIONS[] = {OPTION_MODEL,        OPTION_RAMSIZE,     OPTION_LOWRAM,          OPTION_WRX,
-                                OPTION_CHR128,       OPTION_ZXPAND,      OPTION_ZXPAND_RAM,      OPTION_ZXPAND_AUTOLOAD,
+                                OPTION_CHR128,       OPTION_CHROMA,      OPTION_QSUDG,
+                                OPTION_ZXPAND,       OPTION_ZXPAND_RAM,  OPTION_ZXPAND_AUTOLOAD,
                                 OPTION_ZXPAND_RAMTOP, OPTION_ZXPAND_CARD, OPTION_SOUND_DEVICE,   OPTION_STEREO,
                                 OPTION_VOLUME,       OPTION_INK,         OPTION_PAPER};
 constexpr int CORE_OPTION_COUNT = sizeof CORE_OPTIONS / sizeof CORE_OPTIONS[0];

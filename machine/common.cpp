@@ -16,7 +16,7 @@ int vsync, hsyncgen, nmigen;
 int liney, vsy, vsync_toggle;
 
 machine_host_t machine_host = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-machine_config_t machine_config = {{MACHINE_ZX81, 16, 1, 0, 0}, MACHINE_AY_NONE, nullptr, 0};
+machine_config_t machine_config = {{MACHINE_ZX81, 16, 1, 0, 0, 0, 0}, MACHINE_AY_NONE, nullptr, 0};
 int ay_board = MACHINE_AY_NONE;
 int ay_reg;
 expansion_t expansion;

@@ -14,6 +14,8 @@ struct machine_settings_t {
   int wrx;      // RAM answers the refresh address: true hi-res when I >= 0x40
   int chr128;   // a 128-character set in RAM at 8-16 KiB when bit 0 of I is set
   int lowram;   // RAM at 8-16 KiB with 16 or 32 KiB (56 KiB always has it)
+  int chroma;   // the Chroma 81 colour interface (machine/chroma.h)
+  int qsudg;    // the QS Character Board, its switch on
 };
 
 // The AY board that listens to the machine's stores or ports.

@@ -3,6 +3,8 @@
 // and the key matrix set from outside.
 #include "machine/machine.h"
 
+#include "machine/chroma.h"
+
 #include <cstring>
 
 #include "machine/common.h"
@@ -24,6 +26,7 @@ void machine_build(const machine_config_t &config) {
   common_reset();
   initmem();
   zxpand_build();
+  chroma_build();
   mainloop_start();
 }
 

@@ -15,6 +15,7 @@
 
 #include "machine/z80_loop.h"
 
+#include "machine/chroma.h"
 #include "machine/z80_bus.h"
 
 // ---- display fetches ----------------------------------------------------------
@@ -48,11 +49,15 @@ enum display_source_t {
   // written, bits 0-6 counting, before this fetch increments them), and
   // that byte is the pixels as it stands.
   DISPLAY_WRX,
+  // The QS Character Board with its switch on, for the ROM's character
+  // set: the board's 1 KiB at QS_RAM_START, laid out as a CHR$128 set.
+  DISPLAY_QS,
 };
 
 Z80_INLINE display_source_t display_source() {
   if (i >= 0x40 && machine_config.settings.wrx) return DISPLAY_WRX;
   if ((i & 0x01) && machine_config.settings.chr128 && mem_low_ram()) return DISPLAY_CHR128;
+  if (qs_fitted && (i & 0xFE) == QS_REPLACED_I) return DISPLAY_QS;
   return DISPLAY_CHARSET;
 }
 
@@ -63,6 +68,7 @@ Z80_INLINE const unsigned char *display_base(display_source_t source) {
   switch (source) {
     case DISPLAY_WRX: return page + ((i & 0x03) << 8);
     case DISPLAY_CHR128: return page + (ulacharline & 7);
+    case DISPLAY_QS: return mem + QS_RAM_START + (ulacharline & 7);
     default: return page + (((i & 0x02) << 8) | (ulacharline & 7));
   }
 }
@@ -78,7 +84,7 @@ template <display_source_t SOURCE>
 Z80_INLINE unsigned char display_pattern(const unsigned char *base, unsigned char code, unsigned char refresh) {
   if (SOURCE == DISPLAY_WRX) return base[refresh];
   unsigned index = (code & 0x3F) << 3;
-  if (SOURCE == DISPLAY_CHR128) index |= (code & 0x80) << 2;
+  if (SOURCE == DISPLAY_CHR128 || SOURCE == DISPLAY_QS) index |= (code & 0x80) << 2;
   return (unsigned char)(base[index] ^ (0u - (code >> 7)));  // bit 7 inverts
 }
 
@@ -88,16 +94,26 @@ static unsigned char display_pattern_now(unsigned char code, unsigned char refre
   switch (source) {
     case DISPLAY_WRX: return display_pattern<DISPLAY_WRX>(base, code, refresh_address(r & 0x80, refresh));
     case DISPLAY_CHR128: return display_pattern<DISPLAY_CHR128>(base, code, 0);
+    case DISPLAY_QS: return display_pattern<DISPLAY_QS>(base, code, 0);
     default: return display_pattern<DISPLAY_CHARSET>(base, code, 0);
   }
+}
+
+// The attribute of a display byte stored at at, fetched at address (out of
+// line: the monochrome machine only tests chroma_colour).
+static void display_fetch_colour(unsigned at, unsigned address, unsigned char code) {
+  scrnclr_new[at] = chroma_attribute(address, code, ulacharline);
 }
 
 // A display fetch: the byte at pc is a character code; it draws one byte
 // of the current line and the processor sees a NOP.
 Z80_INLINE void display_fetch(z80_core &core, unsigned char code) {
   const unsigned offset = core.t - linestart - PICTURE_FIRST_HC;
-  if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < PICTURE_LINE_TSTATES)
-    scrnbmp_new[liney * SCRNBMP_LINE_BYTES + offset / 4] = display_pattern_now(code, (unsigned char)core.r);
+  if ((unsigned)liney < (unsigned)SCRNBMP_LINES && offset < PICTURE_LINE_TSTATES) {
+    const unsigned at = liney * SCRNBMP_LINE_BYTES + offset / 4;
+    scrnbmp_new[at] = display_pattern_now(code, (unsigned char)core.r);
+    if (chroma_colour) display_fetch_colour(at, core.pc, code);
+  }
   core.pc = (core.pc + 1) & 0xFFFF;
   core.r++;
   core.op = 0;
@@ -130,6 +146,7 @@ Z80_INLINE unsigned clock_due() {
 static void complete_picture(unsigned now) {
   std::memcpy(scrnbmp, scrnbmp_new, sizeof scrnbmp);
   std::memset(scrnbmp_new, 0, sizeof scrnbmp_new);
+  chroma_picture_complete();
   lastvsyncpend = now;
   framewait = 0;
   liney = -1;
@@ -147,6 +164,7 @@ static void hsync(unsigned now, int v) {
   } else {
     if (liney < INT_MAX) liney++;  // a picture held back for ever must not overflow the count
     if (hsyncgen && !v) ulacharline = (ulacharline + 1) & 7;
+    if (chroma_colour) chroma_line_start(liney);
   }
   if (nmigen) nmipend = 1;
 }
@@ -266,10 +284,24 @@ Z80_INLINE void halted_passes(z80_core &core) {
 // Where a fetch outside the bitmap's lines draws: nowhere that is shown.
 static unsigned char undrawn_line[SCRNBMP_LINE_BYTES];
 
+// The attributes of a quiet run's drawn bytes, count codes fetched from
+// address on, at out.
+static void quiet_run_colours(unsigned char *out, unsigned address, const unsigned char *codes, unsigned count) {
+  if (chroma_port & CHROMA_ATTRIBUTE_FILE) {
+    // The run's fetch addresses lie in one page: their attributes are one
+    // block of the colour RAM.
+    std::memcpy(out, &mem[CHROMA_RAM_START | (address & (CHROMA_RAM_SIZE - 1))], count);
+    return;
+  }
+  for (unsigned k = 0; k < count; k++) out[k] = chroma_attribute(address + k, codes[k], ulacharline);
+}
+
 // The display fetches of a quiet run from pc (0x8000 or above), drawn by
 // one pattern rule: as many as the clock and refresh bit 6 allow, within
-// the 1 KiB page of pc, up to the first byte that is no display fetch.
-template <display_source_t SOURCE>
+// the 1 KiB page of pc, up to the first byte that is no display fetch;
+// with COLOUR their attributes too (a copy of its own, so that the
+// monochrome machine's run is the same code as without colour).
+template <display_source_t SOURCE, bool COLOUR>
 Z80_INLINE void quiet_fetches(z80_core &core) {
   if (core.t + 4 >= core.due) return;
   unsigned passes = (core.due - core.t - 1) / 4;
@@ -298,11 +330,15 @@ Z80_INLINE void quiet_fetches(z80_core &core) {
     unsigned char *out = (drawn ? scrnbmp_new + liney * SCRNBMP_LINE_BYTES : undrawn_line) + first;
     const unsigned char *base = display_base(SOURCE);
     const unsigned char refresh_high = r & 0x80;
+    const unsigned drawn_from = made;
     for (; made < passes; made++) {
       const unsigned char code = codes[made];
       if (code & 0x40) break;
       *out++ = display_pattern<SOURCE>(base, code, refresh_address(refresh_high, (unsigned char)(core.r + made)));
     }
+    if (COLOUR && drawn)
+      quiet_run_colours(scrnclr_new + liney * SCRNBMP_LINE_BYTES + first, core.pc + drawn_from, codes + drawn_from,
+                        made - drawn_from);
   }
 run_done:
   if (!made) return;
@@ -313,6 +349,12 @@ run_done:
   core.ixoriy = 0;
 }
 
+template <display_source_t SOURCE>
+Z80_INLINE void quiet_fetches_of(z80_core &core) {
+  if (chroma_colour) quiet_fetches<SOURCE, true>(core);
+  else quiet_fetches<SOURCE, false>(core);
+}
+
 Z80_INLINE void quiet_run(z80_core &core) {
   if (!core.halted && core.pc < 0x8000) return;  // the ROM's own code, the common case, first
   if (!core.sampled || core.pfx || core.int_pend || nmipend || !core.due) return;
@@ -320,9 +362,10 @@ Z80_INLINE void quiet_run(z80_core &core) {
     halted_passes(core);
   } else if (is_display_fetch((unsigned short)core.pc, read_opcode((unsigned short)core.pc))) {
     switch (display_source()) {
-      case DISPLAY_WRX: quiet_fetches<DISPLAY_WRX>(core); break;
-      case DISPLAY_CHR128: quiet_fetches<DISPLAY_CHR128>(core); break;
-      default: quiet_fetches<DISPLAY_CHARSET>(core); break;
+      case DISPLAY_WRX: quiet_fetches_of<DISPLAY_WRX>(core); break;
+      case DISPLAY_CHR128: quiet_fetches_of<DISPLAY_CHR128>(core); break;
+      case DISPLAY_QS: quiet_fetches_of<DISPLAY_QS>(core); break;
+      default: quiet_fetches_of<DISPLAY_CHARSET>(core); break;
     }
   }
 }

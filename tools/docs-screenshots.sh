@@ -28,3 +28,10 @@ copy program-running "$handheld" game-played
 copy virtual-keyboard "$handheld" virtual-keyboard-typed
 copy option-page "$desktop" options-ram-4k
 copy file-selector "$handheld" file-selector-programs
+
+# The colour picture: the Chroma 81's attribute-file test program through
+# vemix-run's P6, enlarged twice.
+build/vemix-run --rom-dir "${VEMIX_ROM_DIR:-../shared/roms}" --chroma on --load build/tests/machine/chroma_attributes.p \
+  --frames 100 --ppm build/colour-attributes.ppm
+convert build/colour-attributes.ppm -scale 200% docs/colour-attributes.png
+echo "docs/colour-attributes.png from build/colour-attributes.ppm"

@@ -31,6 +31,7 @@
 #include "files/basic_typing.h"
 #include "input/key_feed.h"
 #include "input/typing.h"
+#include "machine/chroma.h"
 #include "machine/common.h"
 #include "sound/sdl_sound.h"
 #include "sound/sound.h"
@@ -70,6 +71,10 @@ const char HELP_TEXT[] =
     "  --wrx on|off       true hi-res: RAM answers the refresh address (default on)\n"
     "  --chr128 on|off    128-character sets in RAM at 8-16 KiB (default off)\n"
     "  --lowram on|off    RAM at 8-16 KiB with 16 or 32 KiB of RAM (default off)\n"
+    "  --chroma on|off    the Chroma 81 colour interface, ZX81 with 16 KiB of RAM\n"
+    "                     or less (default off)\n"
+    "  --qsudg on|off     the QS Character Board, its switch on: the picture's\n"
+    "                     characters from its RAM at 0x8400 (default off)\n"
     "  --zxpand on|off    the ZXpand+ interface: SD card, 32 KiB, joystick, AY\n"
     "                     (default off); its joystick is the keys 7 6 5 8 and 0\n"
     "  --zxpand-dir DIR   the folder that is its card (default the working\n"
@@ -110,6 +115,9 @@ const char HELP_TEXT[] =
     "  --screen           print the 24 x 32 character grid at the end\n"
     "  --codes            print the grid's character codes in hexadecimal\n"
     "  --pbm FILE         write the 320 x 200 picture as a raw PBM (P4) file\n"
+    "  --ppm FILE         write the 320 x 200 picture with its border as a raw PPM\n"
+    "                     (P6) file: in colour while the Chroma 81's colour is\n"
+    "                     on, else black ink on white paper\n"
     "  --bench            report emulated frames per second and the multiple of\n"
     "                     real time at 50 frames per second\n"
     "  --break ADDR       stop before the instruction at ADDR first runs and print\n"
@@ -143,7 +151,7 @@ struct options_t {
   int ramsize = 16;
   std::string rom_dir = "./data";
   // The board settings; -1 keeps the emulator's default.
-  int wrx = -1, chr128 = -1, lowram = -1;
+  int wrx = -1, chr128 = -1, lowram = -1, chroma = -1, qsudg = -1;
   // The ZXpand+: its settings, and the folder of its card.
   zxpand_settings_t zxpand = ZXPAND_SETTINGS_DEFAULT;
   std::string zxpand_dir;
@@ -156,7 +164,7 @@ struct options_t {
   std::string save_wav, save_tzx, tape_info;
   bool screen = false;
   bool codes = false;
-  std::string pbm;
+  std::string pbm, ppm;
   bool bench = false;
   bool list = false;
   bool model_given = false;
@@ -237,11 +245,13 @@ int parse_options(int argc, char **argv, options_t *opt) {
         std::fprintf(stderr, "vemix-run: Invalid RAM size \"%s\" (%s)\n", text, RAM_SIZES_TEXT);
         return 1;
       }
-    } else if (arg == "--wrx" || arg == "--chr128" || arg == "--lowram" || arg == "--zxpand" ||
-               arg == "--zxpand-autoload") {
+    } else if (arg == "--wrx" || arg == "--chr128" || arg == "--lowram" || arg == "--chroma" || arg == "--qsudg" ||
+               arg == "--zxpand" || arg == "--zxpand-autoload") {
       int *target = arg == "--wrx"               ? &opt->wrx
                     : arg == "--chr128"          ? &opt->chr128
                     : arg == "--lowram"          ? &opt->lowram
+                    : arg == "--chroma"          ? &opt->chroma
+                    : arg == "--qsudg"           ? &opt->qsudg
                     : arg == "--zxpand"          ? &opt->zxpand.fitted
                                                  : &opt->zxpand.menu_autoload;
       const std::string text = value();
@@ -328,6 +338,8 @@ int parse_options(int argc, char **argv, options_t *opt) {
       (arg == "--save-wav" ? opt->save_wav : arg == "--save-tzx" ? opt->save_tzx : opt->tape_info) = value();
     } else if (arg == "--pbm") {
       opt->pbm = value();
+    } else if (arg == "--ppm") {
+      opt->ppm = value();
     } else {
       std::fprintf(stderr, "vemix-run: Unknown option %s; see --help\n", arg.c_str());
       return 1;
@@ -371,6 +383,17 @@ bool write_pbm(const std::string &path) {
     const unsigned char *row = scrnbmp + (PICTURE_WINDOW_FIRST_LINE + line) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE;
     bytes.insert(bytes.end(), row, row + PICTURE_WINDOW_BYTES);
   }
+  return write_output(path.c_str(), bytes);
+}
+
+// The picture as a PPM file, in colour while it was made in colour.
+bool write_ppm(const std::string &path) {
+  char header[32];
+  const int header_size =
+      std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", CHROMA_PICTURE_WIDTH, PICTURE_WINDOW_LINES);
+  std::vector<unsigned char> bytes(header, header + header_size);
+  bytes.resize(header_size + CHROMA_PICTURE_RGB_SIZE);
+  chroma_picture_rgb(bytes.data() + header_size);
   return write_output(path.c_str(), bytes);
 }
 
@@ -502,7 +525,7 @@ int convert_listing(options_t &opt) {
 
 // The files a run writes.
 std::vector<const std::string *> outputs(const options_t &opt) {
-  return {&opt.save_wav, &opt.save_tzx, &opt.save_program, &opt.pbm, &opt.debug.trace_path};
+  return {&opt.save_wav, &opt.save_tzx, &opt.save_program, &opt.pbm, &opt.ppm, &opt.debug.trace_path};
 }
 
 // A signal ends the run where it is: the temporary file being written
@@ -624,8 +647,13 @@ int run(int argc, char **argv) {
   emulator_set_model(opt.is_zx80);
   machine_settings.ramsize = opt.ramsize;
   for (auto [given, field] : {std::pair{opt.wrx, &machine_settings.wrx}, std::pair{opt.chr128, &machine_settings.chr128},
-                              std::pair{opt.lowram, &machine_settings.lowram}})
+                              std::pair{opt.lowram, &machine_settings.lowram}, std::pair{opt.chroma, &machine_settings.chroma},
+                              std::pair{opt.qsudg, &machine_settings.qsudg}})
     if (given >= 0) *field = given;
+  // A board the machine cannot have is said so, and the run goes on without it.
+  if (opt.chroma == 1 || opt.qsudg == 1)
+    if (const char *why = chroma_unavailable_reason(opt.is_zx80, opt.ramsize, opt.zxpand.fitted))
+      std::fprintf(stderr, "vemix-run: %s is not fitted (%s)\n", opt.chroma == 1 ? "The Chroma 81" : "The QS board", why);
   zxpand_settings = opt.zxpand;
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", opt.zxpand_dir.c_str());
   zxpand_card_install(0);
@@ -670,6 +698,7 @@ int run(int argc, char **argv) {
 
   if (opt.screen || opt.codes) print_screen(opt);
   if (!opt.pbm.empty() && !write_pbm(opt.pbm)) return 1;
+  if (!opt.ppm.empty() && !write_ppm(opt.ppm)) return 1;
   for (const auto &[address, length] : opt.dumps) debug_print_dump(stdout, address, length);
   for (const auto &[address, length] : opt.disassemblies) debug_print_disassembly(stdout, address, length);
   if (opt.list)

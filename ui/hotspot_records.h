@@ -49,10 +49,8 @@ constexpr int HS_RUNOPTS0_RAM_DN = 64;
 constexpr int HS_RUNOPTS0_RAM_UP = 65;
 constexpr int HS_RUNOPTS0_FRAMESKIP_DN = 66;
 constexpr int HS_RUNOPTS0_FRAMESKIP_UP = 67;
-// No key and no function: these two stay so that the page keeps its record
-// numbers.
-constexpr int HS_RUNOPTS0_SPARE0 = 68;
-constexpr int HS_RUNOPTS0_SPARE1 = 69;
+constexpr int HS_RUNOPTS0_CHROMA = 68;  // the colour interface and the character board
+constexpr int HS_RUNOPTS0_QSUDG = 69;
 constexpr int HS_RUNOPTS0_SAVE = 70;
 constexpr int HS_RUNOPTS0_EXIT = 71;
 constexpr int HS_RUNOPTS0_NEXT = 72;

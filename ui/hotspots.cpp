@@ -50,10 +50,10 @@ constexpr group_keys DEFAULT_GROUPS[] = {
      1 + HS_CTB_ICON_COUNT,
      {NOKEY, SDLK_F10, SDLK_F12, SDLK_F6, SDLK_F7, SDLK_HOME, SDLK_END, SDLK_F8, SDLK_F4, SDLK_F5, SDLK_F3,
       SDLK_F2}},
-    // The option pages' backgrounds, spare records and bottom rows; their
+    // The option pages' backgrounds and bottom rows; their
     // options' records are the options table's.
     {HS_RUNOPTS0_RUNOPTS0, COMP_RUNOPTS0, 1, {NOKEY}},
-    {HS_RUNOPTS0_SPARE0, COMP_RUNOPTS0, 5, {NOKEY, NOKEY, HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
+    {HS_RUNOPTS0_SAVE, COMP_RUNOPTS0, 3, {HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
     {HS_RUNOPTS1_RUNOPTS1, COMP_RUNOPTS1, 1, {NOKEY}},
     {HS_RUNOPTS1_BACK, COMP_RUNOPTS1, 4, {SDLK_PAGEUP, HSKEY_CONFIRM, SDLK_F2, SDLK_PAGEDOWN}},
     {HS_RUNOPTS2_RUNOPTS2, COMP_RUNOPTS2, 1, {NOKEY}},
@@ -255,14 +255,12 @@ static void layout_runopts(int s) {
       if (r.hotspot >= 0) page[o.page].hit(r.hotspot, r.x, r.y, r.w, r.h);
     }
   }
-  static constexpr base_rect page1[] = {{HS_RUNOPTS0_SPARE0, 0, 0, 16, 16}, {HS_RUNOPTS0_SPARE1, 0, 0, 16, 16}};
   static constexpr base_rect page4[] = {
       {HS_RUNOPTS3_JDEV_LTRIG, 32, 20, 24, 16}, {HS_RUNOPTS3_JDEV_RTRIG, 200, 20, 24, 16},
       {HS_RUNOPTS3_JDEV_LEFT, 32, 52, 8, 16},   {HS_RUNOPTS3_JDEV_RIGHT, 48, 52, 8, 16},
       {HS_RUNOPTS3_JDEV_UP, 40, 44, 8, 16},     {HS_RUNOPTS3_JDEV_DOWN, 40, 60, 8, 16},
       {HS_RUNOPTS3_JDEV_A, 224, 52, 8, 16},     {HS_RUNOPTS3_JDEV_B, 208, 60, 8, 16},
       {HS_RUNOPTS3_JDEV_Y, 192, 52, 8, 16},     {HS_RUNOPTS3_JDEV_X, 208, 44, 8, 16}};
-  for (const base_rect &r : page1) page[0].hit(r.index, r.x, r.y, r.w, r.h);
   for (const base_rect &r : page4) page[3].hit(r.index, r.x, r.y, r.w, r.h);
 
   // SELECT and START are 24.8 base pixels wide: their width is worked out

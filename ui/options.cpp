@@ -1,7 +1,11 @@
 // The options table (ui/options.h).
 #include "ui/options.h"
 
+#include <cstdio>
+#include <initializer_list>
+
 #include "base/front_end.h"
+#include "machine/chroma.h"
 #include "machine/common.h"  // RAM_SIZES
 #include "sound/sdl_sound.h"
 #include "ui/display.h"
@@ -27,6 +31,8 @@ int *invert_field() { return &emulator.invert; }
 int *wrx_field() { return &machine_settings.wrx; }
 int *chr128_field() { return &machine_settings.chr128; }
 int *lowram_field() { return &machine_settings.lowram; }
+int *chroma_field() { return &machine_settings.chroma; }
+int *qsudg_field() { return &machine_settings.qsudg; }
 int *zxpand_field() { return &zxpand_settings.fitted; }
 int *zxpand_ram_field() { return &zxpand_settings.ram_high; }
 int *zxpand_autoload_field() { return &zxpand_settings.menu_autoload; }
@@ -50,6 +56,8 @@ int invert_start() { return EMULATOR_DEFAULT.invert; }
 int wrx_start() { return MACHINE_SETTINGS_DEFAULT.wrx; }
 int chr128_start() { return MACHINE_SETTINGS_DEFAULT.chr128; }
 int lowram_start() { return MACHINE_SETTINGS_DEFAULT.lowram; }
+int chroma_start() { return MACHINE_SETTINGS_DEFAULT.chroma; }
+int qsudg_start() { return MACHINE_SETTINGS_DEFAULT.qsudg; }
 int zxpand_start() { return ZXPAND_SETTINGS_DEFAULT.fitted; }
 int zxpand_ram_start() { return ZXPAND_SETTINGS_DEFAULT.ram_high; }
 int zxpand_autoload_start() { return ZXPAND_SETTINGS_DEFAULT.menu_autoload; }
@@ -131,6 +139,15 @@ const char *option_boards_note(void) {
   const bool low_ram_there = kib == 56 || (lowram && takes_low_ram(kib));
   if (option_working[OPTION_CHR128] && !low_ram_there) return "CHR$128 needs RAM at 8-16K";
   if (option_working[OPTION_ZXPAND] && option_working[OPTION_MODEL] == MACHINE_ZX80) return "ZXpand+ works with the ZX81";
+  for (int id : {OPTION_CHROMA, OPTION_QSUDG}) {
+    if (!option_working[id]) continue;
+    const char *why = chroma_unavailable_reason(option_working[OPTION_MODEL] == MACHINE_ZX80, kib,
+                                                option_working[OPTION_ZXPAND]);
+    if (!why) continue;
+    static char note[40];  // a page line at most
+    std::snprintf(note, sizeof note, "%s: %s", id == OPTION_CHROMA ? "Chroma 81" : "QS UDG", why);
+    return note;
+  }
   return nullptr;
 }
 
@@ -202,6 +219,20 @@ const option_t OPTIONS[OPTION_COUNT] = {
      {{14, "  " PANEL_CHECK " RAM at 8-16K", HS_RUNOPTS0_LOWRAM, 20, 108, 124, 16, SDLK_l, OPTION_ACT_TOGGLE, 0}},
      1, option_boards_note, 22, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.lowram", "vemix_lowram",
      "RAM at 8-16 KiB", "With 16 or 32 KiB (56 KiB always has it). Resets the machine.", nullptr},
+    // OPTION_CHROMA
+    {OPTION_BOOLEAN, chroma_field, chroma_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
+     count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
+     {{10, "   " PANEL_MARK " Chroma 81", HS_RUNOPTS0_CHROMA, 156, 76, 104, 16, SDLK_o, OPTION_ACT_TOGGLE, 0}}, 1,
+     nullptr, 0, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.chroma", "vemix_chroma", "Chroma 81 colour",
+     "The colour interface, for a ZX81 with 16 KiB of RAM or less, not with the ZXpand+. Resets the machine.",
+     nullptr},
+    // OPTION_QSUDG
+    {OPTION_BOOLEAN, qsudg_field, qsudg_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
+     count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
+     {{14, "  " PANEL_MARK " QS UDG", HS_RUNOPTS0_QSUDG, 164, 108, 80, 16, SDLK_q, OPTION_ACT_TOGGLE, 0}}, 1,
+     nullptr, 0, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.qsudg", "vemix_qsudg", "QS Character Board",
+     "Characters from the board's RAM at 0x8400, for a ZX81 with 16 KiB of RAM or less. Resets the machine.",
+     nullptr},
     // OPTION_ZXPAND
     {OPTION_BOOLEAN, zxpand_field, zxpand_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
      count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,

@@ -52,6 +52,8 @@ enum option_id_t {
   OPTION_WRX,
   OPTION_CHR128,
   OPTION_LOWRAM,
+  OPTION_CHROMA,
+  OPTION_QSUDG,
   OPTION_ZXPAND,
   OPTION_ZXPAND_RAM,
   OPTION_ZXPAND_AUTOLOAD,
@@ -203,5 +205,6 @@ int option_reset_scheduled(void);
 // Why the working board settings would have no effect (a line of page 1),
 // or null when they all have one: RAM at 8-16 KiB with a RAM size that
 // does not take it, then CHR$128 without that RAM, then the ZXpand+ on a
-// ZX80 (one note at a time, RAM at 8-16K first, as CHR$128 needs it).
+// ZX80, then the Chroma 81 or the QS board where they cannot be fitted (one
+// note at a time, RAM at 8-16K first, as CHR$128 needs it).
 const char *option_boards_note(void);

@@ -3,7 +3,9 @@
 // bitmap into the byte-per-pixel picture buffer where the bitmap changed,
 // and from the buffer onto the screen eight pixels at a time through a
 // table of their enlarged pixels in the screen's format, only for the rows
-// that changed since they were last drawn.
+// that changed since they were last drawn. A picture made in colour (the
+// Chroma 81) fills the buffer with each pixel's palette index instead, and
+// is drawn through the palette pixel by pixel.
 #include "video/picture.h"
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "base/front_end.h"
+#include "machine/chroma.h"
 #include "machine/z80.h"
 
 unsigned char vga_graphmemory[VGA_GRAPHMEM_SIZE];
@@ -92,7 +95,43 @@ static constexpr byte_expansion_t make_byte_expansion() {
 }
 static constexpr byte_expansion_t BYTE_EXPANSION = make_byte_expansion();
 
+// The colours the buffer was last filled from, to find the bytes whose
+// colour changed while their pixels did not.
+static unsigned char scrnclr_old[SCRNBMP_SIZE];
+static int buffer_in_colour;
+
+// The buffer filled from a picture made in colour: each pixel's palette
+// index, ink where its bit is set.
+static void picture_buffer_update_colour(void) {
+  const int all = refresh_screen || !buffer_in_colour;
+  for (int r = 0; r < PICTURE_HEIGHT; r++) {
+    int line = (PICTURE_WINDOW_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE;
+    if (!all && memcmp(scrnbmp + line, scrnbmp_old + line, PICTURE_BYTES) == 0 &&
+        memcmp(scrnclr + line, scrnclr_old + line, PICTURE_BYTES) == 0)
+      continue;
+    unsigned char *out = vga_graphmemory + r * PICTURE_WIDTH;
+    for (int c = 0; c < PICTURE_BYTES; c++, out += 8) {
+      const unsigned char b = scrnbmp[line + c], attribute = scrnclr[line + c];
+      const unsigned char ink = attribute & 0x0F, paper = attribute >> 4;
+      for (int bit = 0; bit < 8; bit++) out[bit] = (b & (0x80 >> bit)) ? ink : paper;
+    }
+    row_changed[r] = 1;
+  }
+  memcpy(scrnbmp_old, scrnbmp, SCRNBMP_SIZE);
+  memcpy(scrnclr_old, scrnclr, SCRNBMP_SIZE);
+  buffer_in_colour = 1;
+  refresh_screen = 0;
+}
+
 void picture_buffer_update(void) {
+  if (picture_colour) {
+    picture_buffer_update_colour();
+    return;
+  }
+  if (buffer_in_colour) {
+    refresh_screen = 1;  // back to monochrome: every byte again
+    buffer_in_colour = 0;
+  }
   const unsigned char invert = emulator.invert ? 0xff : 0x00;
   for (int r = 0; r < PICTURE_HEIGHT; r++) {
     int line = (PICTURE_WINDOW_FIRST_LINE + r) * SCRNBMP_LINE_BYTES + PICTURE_WINDOW_FIRST_BYTE;
@@ -123,13 +162,14 @@ struct picture_layout_t {
   int yoffset;
   picture_columns_t columns;
   uint32_t ink, paper;
+  int colour;  // the buffer holds palette indices
 };
 
 static bool same_layout(const picture_layout_t &x, const picture_layout_t &y) {
   return x.pixels == y.pixels && x.width == y.width && x.height == y.height && x.pitch == y.pitch && x.bytes == y.bytes &&
          x.scale == y.scale && x.yoffset == y.yoffset && x.columns.first_column == y.columns.first_column &&
          x.columns.count == y.columns.count && x.columns.screen_x == y.columns.screen_x && x.ink == y.ink &&
-         x.paper == y.paper;
+         x.paper == y.paper && x.colour == y.colour;
 }
 
 static picture_layout_t drawn_layout;
@@ -138,6 +178,16 @@ static picture_layout_t drawn_layout;
 // 8 x scale screen pixels, pixel k ink when bit 7 - k of i is set.
 static std::vector<uint8_t> group_patterns;
 static int group_bytes;  // bytes of one entry
+
+// The palette in the screen's format, for a buffer of palette indices.
+static uint32_t palette_pixels[CHROMA_COLOURS];
+
+static void build_palette_pixels(const pixel_format_t &format) {
+  for (int k = 0; k < CHROMA_COLOURS; k++) {
+    const chroma_rgb_t c = chroma_palette_colour(k);
+    palette_pixels[k] = pixel_map_rgb(format, (uint32_t)(c.r << 16 | c.g << 8 | c.b));
+  }
+}
 
 static void build_group_patterns(const picture_layout_t &at) {
   const int s = at.scale;
@@ -175,8 +225,22 @@ static inline uint8_t *draw_groups(const unsigned char *in, int groups, uint8_t 
   return out;
 }
 
+// One buffer row of palette indices onto the s screen rows starting at out.
+static void draw_row_colour(const picture_layout_t &at, const unsigned char *in, uint8_t *out) {
+  uint8_t *p = out + at.columns.screen_x * at.bytes;
+  for (int k = 0; k < at.columns.count; k++) {
+    const uint32_t pixel = palette_pixels[in[k] & (CHROMA_COLOURS - 1)];
+    for (int b = 0; b < at.scale; b++, p += at.bytes) put_pixel(p, at.bytes, pixel);
+  }
+  repeat_row(out, at.pitch, at.bytes, at.columns.screen_x, at.columns.count * at.scale, at.scale);
+}
+
 // One buffer row onto the s screen rows starting at out.
 static void draw_row(const picture_layout_t &at, const unsigned char *in, uint8_t *out) {
+  if (at.colour) {
+    draw_row_colour(at, in, out);
+    return;
+  }
   const int count = at.columns.count;
   const int groups = count / 8;
   uint8_t *p = out + at.columns.screen_x * at.bytes;
@@ -213,6 +277,7 @@ static picture_layout_t layout_of(const pixel_buffer_t &scr, const picture_place
   if (at.columns.count > room) at.columns.count = room > 0 ? room : 0;
   at.ink = pixel_map_rgb(scr.format, place.ink_rgb);
   at.paper = pixel_map_rgb(scr.format, place.paper_rgb);
+  at.colour = buffer_in_colour;
   return at;
 }
 
@@ -227,6 +292,7 @@ int picture_draw_into(const pixel_buffer_t &scr, const picture_place_t &place, i
   if (!same_layout(at, drawn_layout)) {
     all_rows = 1;
     build_group_patterns(at);
+    build_palette_pixels(scr.format);
     drawn_layout = at;
   }
   // A picture placed wholly past the right edge draws nothing, and reports

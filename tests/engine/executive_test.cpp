@@ -115,7 +115,7 @@ TEST_F(ExecutiveTest, StereoAloneResetsOnlyWithAnAyBoard) {
   }
 }
 
-TEST_F(ExecutiveTest, ModelAndRamSizeChangesReset) {
+TEST_F(ExecutiveTest, ModelRamSizeAndBoardChangesReset) {
   struct {
     const char *what;
     void (*change)();
@@ -124,6 +124,10 @@ TEST_F(ExecutiveTest, ModelAndRamSizeChangesReset) {
       {"model back", [] { machine_settings.model = 0; }},
       {"ramsize", [] { machine_settings.ramsize = 1; }},
       {"ramsize back", [] { machine_settings.ramsize = 16; }},
+      {"Chroma 81", [] { machine_settings.chroma = 1; }},
+      {"Chroma 81 off", [] { machine_settings.chroma = 0; }},
+      {"QS board", [] { machine_settings.qsudg = 1; }},
+      {"QS board off", [] { machine_settings.qsudg = 0; }},
   };
   for (const auto &row : table) {
     std::strcpy(load_file_dialog.last_loaded, "/tmp/game.p");

@@ -154,6 +154,8 @@ TEST_F(RcfileTest, WrittenFileHasTheExactLayout) {
             "emulator.wrx=TRUE\n"
             "emulator.chr128=FALSE\n"
             "emulator.lowram=FALSE\n"
+            "emulator.chroma=FALSE\n"
+            "emulator.qsudg=FALSE\n"
             "emulator.zxpand=FALSE\n"
             "emulator.zxpand_ram=8-40K\n"
             "emulator.zxpand_autoload=FALSE\n"
@@ -227,6 +229,8 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   machine_settings.wrx = 0;
   machine_settings.chr128 = 1;
   machine_settings.lowram = 1;
+  machine_settings.chroma = 1;
+  machine_settings.qsudg = 1;
   zxpand_settings = {1, 1, 1, 20};
   std::snprintf(zxpand_card_dir, sizeof zxpand_card_dir, "%s", "/cards/one card");
   sdl_sound.volume = 0;
@@ -274,6 +278,8 @@ TEST_F(RcfileTest, WrittenFileReadsBackToTheSameSettings) {
   EXPECT_EQ(machine_settings.wrx, 0);
   EXPECT_EQ(machine_settings.chr128, 1);
   EXPECT_EQ(machine_settings.lowram, 1);
+  EXPECT_EQ(machine_settings.chroma, 1);
+  EXPECT_EQ(machine_settings.qsudg, 1);
   EXPECT_EQ(zxpand_settings.fitted, 1);
   EXPECT_EQ(zxpand_settings.ram_high, 1);
   EXPECT_EQ(zxpand_settings.menu_autoload, 1);

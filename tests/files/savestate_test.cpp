@@ -13,6 +13,7 @@
 
 #include "base/dirs.h"
 #include "engine/headless.h"
+#include "machine/chroma.h"
 #include "machine/screen.h"
 #include "machine/zxpand.h"
 #include "sound/sound.h"
@@ -152,10 +153,10 @@ TEST_F(SaveState, FileHoldsMemoryThenEveryFieldLittleEndian) {
   fill_machine();
   ASSERT_EQ(save_file(2, SAVE_VIA_STATE_SLOT), 0);
   const std::vector<unsigned char> file = read_file("local/savsta/d/Demo.p/savsta3.ssp");
-  ASSERT_EQ(file.size(), 66526u);
+  ASSERT_EQ(file.size(), 66527u);
   EXPECT_TRUE(std::equal(mem, mem + MEM_SIZE, file.begin()));
-  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 5}))
-      << "the format's tag and version end the file, after the sound's 80 bytes, the interface's and the processor's";
+  EXPECT_EQ(std::vector<unsigned char>(file.end() - 4, file.end()), (std::vector<unsigned char>{'V', 'X', 'S', 6}))
+      << "the format's tag and version end the file, after the sound's 80 bytes, the interface's, the processor's and the colour port";
   std::vector<unsigned char> interface(ZXPAND_STATE_SIZE);
   zxpand_state_encode(interface.data());
   EXPECT_TRUE(std::equal(interface.begin(), interface.end(), file.begin() + 65654 + 80)) << "the interface after the sound";
@@ -203,7 +204,7 @@ TEST_F(SaveState, SlotFilesLieInTheProgramsDirectory) {
     set_program(c.program);
     ASSERT_EQ(save_state_dialog_slots_populate(), 0) << c.program;
     EXPECT_EQ(save_file(c.slot, SAVE_VIA_STATE_SLOT), 0) << c.file;
-    EXPECT_EQ(read_file(c.file).size(), 66526u) << c.file;
+    EXPECT_EQ(read_file(c.file).size(), 66527u) << c.file;
   }
 }
 
@@ -245,7 +246,7 @@ TEST_F(SaveState, SavedProgramOwnsTheNextState) {
   ASSERT_EQ(save_file(0x7000, SAVE_VIA_ROM_NAMED), 0);
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
-  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 66526u);
+  EXPECT_EQ(read_file("local/savsta/g/game.p/savsta1.ssp").size(), 66527u);
 }
 
 TEST_F(SaveState, ScanWithoutStateTreeFailsWithAllSlotsEmpty) {
@@ -287,7 +288,7 @@ TEST_F(SaveState, FileOfAnyOtherLengthIsRefused) {
   for (std::size_t size : {std::size_t{0}, std::size_t{65536}, std::size_t{65653}, std::size_t{65655},
                            std::size_t{65657}, std::size_t{65658}, std::size_t{65659}, std::size_t{65738},
                            std::size_t{66521}, std::size_t{66522}, std::size_t{66523}, std::size_t{66525},
-                           std::size_t{66526}, std::size_t{66527}, std::size_t{70000}}) {
+                           std::size_t{66526}, std::size_t{66527}, std::size_t{66528}, std::size_t{70000}}) {
     write_file(path, std::vector<unsigned char>(size, 0x5A));
     fill_machine();
     std::vector<unsigned char> memory(mem, mem + MEM_SIZE);
@@ -579,12 +580,12 @@ TEST_F(SaveState, TypedInProgramsSlotsAreUntitledOrTheTypedName) {
   set_program("");
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   ASSERT_EQ(save_file(2, SAVE_VIA_STATE_SLOT), 0);
-  EXPECT_EQ(read_file("local/savsta/u/untitled/savsta3.ssp").size(), 66526u);
+  EXPECT_EQ(read_file("local/savsta/u/untitled/savsta3.ssp").size(), 66527u);
   std::snprintf(save_state_dialog.typed_name, sizeof save_state_dialog.typed_name, "%s", "mygame");
   ASSERT_EQ(save_state_dialog_slots_populate(), 0);
   EXPECT_EQ(slots(), std::vector<int>(9, 0)) << "another name, other slots";
   ASSERT_EQ(save_file(0, SAVE_VIA_STATE_SLOT), 0);
-  EXPECT_EQ(read_file("local/savsta/m/mygame/savsta1.ssp").size(), 66526u);
+  EXPECT_EQ(read_file("local/savsta/m/mygame/savsta1.ssp").size(), 66527u);
   emulator_reset();
   EXPECT_STREQ(save_state_program_name(), "untitled");
   emulator_request = 0;
@@ -668,3 +669,36 @@ TEST_F(SaveState, APictureFileThatIsNoPictureIsLeftOut) {
 }
 
 }  // namespace
+
+// The Chroma 81's port goes with the state, its colour RAM and the QS
+// board's RAM with the address space; a state of the fifth version, which
+// had no port, loads with colour off.
+TEST_F(SaveState, TheColourPortAndTheColourRamGoWithTheState) {
+  const machine_settings_t saved = machine_settings;
+  machine_settings.chroma = 1;
+  machine_settings.ramsize = 16;
+  vemix_test::initmem_for_settings();
+  mem[0xC123] = 0x5A;
+  mem[0x8456] = 0xA5;
+  chroma_port_write(CHROMA_ENABLE | CHROMA_ATTRIBUTE_FILE | 3);
+  std::vector<unsigned char> state(SAVE_STATE_FILE_SIZE);
+  save_state_encode(state.data());
+  chroma_port_write(0);
+  mem[0xC123] = mem[0x8456] = 0;
+  save_state_decode(state.data());
+  EXPECT_EQ(chroma_port, CHROMA_ENABLE | CHROMA_ATTRIBUTE_FILE | 3);
+  EXPECT_EQ(chroma_colour, 1);
+  EXPECT_EQ(mem[0xC123], 0x5A);
+  EXPECT_EQ(mem[0x8456], 0xA5);
+
+  std::vector<unsigned char> fifth(state.begin(), state.begin() + SAVE_STATE_V5_FILE_SIZE);
+  std::copy_n("VXS\5", 4, fifth.end() - 4);
+  std::vector<unsigned char> upgraded(SAVE_STATE_FILE_SIZE);
+  ASSERT_EQ(save_state_upgrade(fifth.data(), fifth.size(), upgraded.data()), 0);
+  save_state_decode(upgraded.data());
+  EXPECT_EQ(chroma_colour, 0);
+  EXPECT_EQ(chroma_port, 0);
+  EXPECT_EQ(mem[0xC123], 0x5A);
+  machine_settings = saved;
+  vemix_test::initmem_for_settings();
+}

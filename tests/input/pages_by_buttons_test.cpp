@@ -48,6 +48,8 @@ struct PageDrive {
 bool ram_32_chosen(void) { return option_working[OPTION_RAMSIZE] == 32 && machine_settings.ramsize == 16; }
 bool ram_32_saved(void) { return machine_settings.ramsize == 32 && rcfile.rewrite == 1; }
 bool low_ram_chosen(void) { return option_working[OPTION_LOWRAM] == 1 && machine_settings.lowram == 0; }
+bool chroma_chosen(void) { return option_working[OPTION_CHROMA] == 1; }
+bool qsudg_chosen(void) { return option_working[OPTION_QSUDG] == 1; }
 bool ram_32_low_ram_saved(void) { return ram_32_saved() && machine_settings.lowram == 1; }
 bool zxpand_chosen(void) { return option_working[OPTION_ZXPAND] == 1 && zxpand_settings.fitted == 0; }
 bool zxpand_high_chosen(void) { return option_working[OPTION_ZXPAND_RAM] == 1 && zxpand_settings.ram_high == 0; }
@@ -102,11 +104,13 @@ std::vector<Step> page4_steps(void) {
 
 const PageDrive PAGE_DRIVES[] = {
     {"Hardware", 0,
-     {{S, 64}, {S, 66}, {S, 73}, {S, 74}, {S, 75}, {S, 76}, {E, 77}, {E, 78}, {E, 76}, {S, 79}, {E, 80},
+     {{S, 64}, {S, 66}, {S, 73}, {E, 68}, {S, 69}, {W, 75}, {N, 74}, {N, 73}, {S, 74}, {S, 75}, {S, 76}, {E, 77}, {E, 78}, {E, 76}, {S, 79}, {E, 80},
       {E, 81}, {E, 79}, {S, 82}, {S, 70}, {E, 71}, {E, 72}, {N, 82}, {N, 79}, {N, 76}, {N, 75}, {N, 74}, {N, 73},
       {N, 66}, {E, 67}, {N, 65}, {N, 63}, {W, 62},
       {S, 64}, {E, 65}, {HIT, 65, ram_32_chosen, "RAM size one step up"},
-      {S, 67}, {W, 66}, {S, 73}, {S, 74}, {S, 75}, {HIT, 75, low_ram_chosen, "RAM at 8-16 KiB chosen"},
+      {S, 67}, {W, 66}, {S, 73}, {E, 68}, {HIT, 68, chroma_chosen, "Chroma 81 chosen"}, {W, 73},
+      {S, 74}, {S, 75}, {HIT, 75, low_ram_chosen, "RAM at 8-16 KiB chosen"},
+      {E, 69}, {HIT, 69, qsudg_chosen, "QS UDG chosen"}, {W, 75},
       {S, 76}, {HIT, 76, zxpand_chosen, "ZXpand+ chosen"},
       {W, 78}, {HIT, 78, zxpand_high_chosen, "its RAM at 16-48K chosen"},
       {S, 81}, {HIT, 81, ramtop_33_chosen, "RAMTOP a KiB up"},
@@ -200,8 +204,7 @@ TEST_P(PagesByButtons, EveryControlValueSaveAndPageChange) {
     ASSERT_EQ(step.selected, get_selected_hotspot(group)) << "step " << n;
     visited.push_back(step.selected);
   }
-  // Every control of the page took the selection (page 1's two spare
-  // records never do).
+  // Every control of the page took the selection.
   for (const hotspot_t &spot : hotspots) {
     int index = static_cast<int>(&spot - hotspots);
     if (spot.group != group || spot.key_id == -1) continue;

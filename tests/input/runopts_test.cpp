@@ -15,6 +15,7 @@
 #include "ui/options.h"
 #include "ui/remap.h"
 #include "ui/runopts.h"
+#include "ui/zxpand_options.h"
 #include "video/sdl_video.h"
 
 namespace {
@@ -426,3 +427,37 @@ TEST_F(RunoptsTest, CapturesWithoutAPendingCommitOrLeftUnsavedChangeNothing) {
 }
 
 }  // namespace
+
+// The Chroma 81 and the QS board chosen where they cannot be fitted: the
+// page's note says why, for the working model, RAM size and ZXpand+.
+TEST_F(RunoptsTest, TheColourBoardsNoteSaysWhyTheyCannotBeFitted) {
+  struct {
+    int model, ramsize, zxpand, chroma, qsudg;
+    const char *note;
+  } const cases[] = {
+      {0, 16, 0, 1, 1, nullptr},
+      {0, 1, 0, 1, 0, nullptr},
+      {0, 32, 0, 1, 0, "Chroma 81: 16K RAM or less"},
+      {0, 48, 0, 0, 1, "QS UDG: 16K RAM or less"},
+      {1, 16, 0, 1, 0, "Chroma 81: ZX81 only"},
+      {0, 16, 1, 0, 1, "QS UDG: not with the ZXpand+"},
+      {0, 56, 1, 0, 0, nullptr},
+  };
+  const int saved[] = {option_working[OPTION_MODEL], option_working[OPTION_RAMSIZE], option_working[OPTION_ZXPAND],
+                       option_working[OPTION_CHROMA], option_working[OPTION_QSUDG], option_working[OPTION_LOWRAM],
+                       option_working[OPTION_CHR128]};
+  option_working[OPTION_LOWRAM] = option_working[OPTION_CHR128] = 0;
+  for (const auto &c : cases) {
+    option_working[OPTION_MODEL] = c.model;
+    option_working[OPTION_RAMSIZE] = c.ramsize;
+    option_working[OPTION_ZXPAND] = c.zxpand;
+    option_working[OPTION_CHROMA] = c.chroma;
+    option_working[OPTION_QSUDG] = c.qsudg;
+    const char *note = option_boards_note();
+    EXPECT_EQ(std::string(note ? note : "none"), std::string(c.note ? c.note : "none"))
+        << c.model << " " << c.ramsize << "K zxpand " << c.zxpand;
+  }
+  int k = 0;
+  for (int id : {OPTION_MODEL, OPTION_RAMSIZE, OPTION_ZXPAND, OPTION_CHROMA, OPTION_QSUDG, OPTION_LOWRAM, OPTION_CHR128})
+    option_working[id] = saved[k++];
+}

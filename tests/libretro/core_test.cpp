@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -607,6 +608,27 @@ TEST_F(Core, ThePictureComesAsXrgb8888WhenRgb565IsRefused) {
   for (size_t n = 0; n < rgb565.size(); n++) differing += (front->picture[n] & 0xF8FCF8) != rgb565[n];
   EXPECT_EQ(differing, 0u);
   EXPECT_TRUE(screen_shows("HELLO")) << screen_dump();
+}
+
+// The Chroma 81 through its core option: the attribute test in colour, in
+// RGB565 and XRGB8888 alike (its red border, the palette's colours).
+TEST_F(Core, TheChromaOptionShowsTheAttributeTestInColourInBothFormats) {
+  VEMIX_REQUIRE_ROM("zx81.rom");
+  const std::string program = std::string(VEMIX_MACHINE_PROGRAMS_DIR) + "/chroma_attributes.p";
+  if (!std::ifstream(program)) GTEST_SKIP() << program << " was not assembled: install pasmo";
+  for (bool rgb565 : {true, false}) {
+    SCOPED_TRACE(rgb565 ? "RGB565" : "XRGB8888");
+    front->unload_game();
+    front->accepts_rgb565 = rgb565;
+    front->variables["vemix_chroma"] = "enabled";
+    ASSERT_TRUE(front->load(program));
+    front->frames(BOOT_FRAMES);
+    EXPECT_EQ(front->pixel(2, 30) & 0xF8FCF8, 0xC00000u) << "the red border";
+    std::set<uint32_t> colours;
+    for (uint32_t pixel : front->picture) colours.insert(pixel & 0xF8FCF8);
+    EXPECT_GE(colours.size(), 15u);
+  }
+  front->variables["vemix_chroma"] = "disabled";
 }
 
 // The Quicksilva board's tone through the audio callback, every frame's

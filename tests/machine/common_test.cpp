@@ -8,6 +8,7 @@
 
 #include "base/roms.h"
 #include "engine/sdl_start_up.h"
+#include "machine/chroma.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "base/front_end.h"
@@ -347,3 +348,67 @@ TEST(MachineReset, ClearsCountersPortsAndSignals) {
 }
 
 }  // namespace
+
+// The Chroma 81's colour RAM answers data reads and writes at
+// 0xC000-0xFFFF while opcode fetches there still see 0x4000-0x7FFF; the QS
+// board's RAM answers at 0x8400-0x87FF, with the ROM's mirror around it.
+// With 32 KiB neither is fitted and the map is the plain one.
+TEST_F(MemoryMap, ColourRamAndTheQsBoardsRamWhenFitted) {
+  const int saved_chroma = machine_settings.chroma, saved_qsudg = machine_settings.qsudg;
+  machine_settings.chroma = machine_settings.qsudg = 1;
+  build(0, 16);
+  EXPECT_EQ(chroma_fitted, 1);
+  EXPECT_EQ(qs_fitted, 1);
+  write(0x4000, 0x77);
+  write(0xC000, 0x55);
+  write(0xFFFF, 0x66);
+  EXPECT_EQ(read(0xC000), 0x55);
+  EXPECT_EQ(read(0xFFFF), 0x66);
+  EXPECT_EQ(read(0x4000), 0x77) << "the display file's RAM is apart";
+  EXPECT_EQ(memptr_fetch[0xC000 >> 10][0], 0x77) << "an opcode fetch at 0xC000 sees 0x4000";
+  write(0x8400, 0x12);
+  write(0x87FF, 0x34);
+  EXPECT_EQ(read(0x8400), 0x12);
+  EXPECT_EQ(read(0x87FF), 0x34);
+  EXPECT_EQ(read(0x0400), fake_rom_byte(0x0400)) << "the ROM is unchanged";
+  EXPECT_EQ(read(0x8000), fake_rom_byte(0x0000)) << "0x8000-0x83FF is still the ROM's mirror";
+  EXPECT_EQ(read(0x8800), fake_rom_byte(0x0800));
+  for (int n : {32, 48}) {
+    SCOPED_TRACE(n);
+    build(0, n);
+    EXPECT_EQ(chroma_fitted, 0);
+    EXPECT_EQ(qs_fitted, 0);
+    for (int page = 0; page < PAGE_COUNT; page++) {
+      const expected_page_t want = expected_page(0, n, page);
+      EXPECT_EQ(memptr[page], mem + want.block * PAGE_SIZE) << page;
+    }
+  }
+  build(1, 16);
+  EXPECT_EQ(chroma_fitted, 0) << "not for the ZX80";
+  machine_settings.chroma = saved_chroma;
+  machine_settings.qsudg = saved_qsudg;
+  build(0, 16);
+}
+
+// Port 0x7FEF: read, bit 5 clear while the interface is fitted, 0xFF
+// without; written, it holds the mode and turns colour on with bit 5.
+// Only the whole address is the port.
+TEST_F(MemoryMap, ChromaPortIsReadAndWrittenOnlyWhenFitted) {
+  const int saved_chroma = machine_settings.chroma;
+  for (int fitted : {1, 0}) {
+    SCOPED_TRACE(fitted);
+    machine_settings.chroma = fitted;
+    build(0, 16);
+    EXPECT_EQ(in(0x7F, 0xEF), fitted ? 0xDF : 0xFF);
+    EXPECT_EQ(in(0x3F, 0xEF), 0xFF);
+    out(0x7F, 0xEF, 0x35);
+    EXPECT_EQ(chroma_colour, fitted);
+    EXPECT_EQ(chroma_port, fitted ? 0x35 : 0);
+    out(0xFF, 0xEF, 0x00);
+    EXPECT_EQ(chroma_colour, fitted) << "another high byte is no port of it";
+    out(0x7F, 0xEF, 0x15);
+    EXPECT_EQ(chroma_colour, 0) << "bit 5 clear: colour off";
+  }
+  machine_settings.chroma = saved_chroma;
+  build(0, 16);
+}

@@ -41,6 +41,22 @@ else
   fail "PBM run failed"
 fi
 
+# The picture with its border as a raw PPM: header, then 200 rows of 320
+# RGB pixels. The Chroma 81 programs of the machine checks show in colour
+# with --chroma on (the attribute program's border red) and in black and
+# white without.
+colour_program="$build_dir/tests/machine/chroma_attributes.p"
+if [ -f "$colour_program" ]; then
+  for chroma in on off; do
+    "$runner" --rom-dir "$roms" --chroma $chroma --load "$colour_program" --frames 100 --ppm "$work/colour.ppm" ||
+      fail "--ppm run with --chroma $chroma failed"
+    [ "$(head -c 15 "$work/colour.ppm" | tr '\n' ' ')" = "P6 320 200 255 " ] || fail "PPM header"
+    [ "$(stat -c %s "$work/colour.ppm")" -eq $((15 + 320 * 200 * 3)) ] || fail "PPM size"
+    corner=$(tail -c +16 "$work/colour.ppm" | head -c 3 | od -An -tx1 | tr -d ' ')
+    [ "$corner" = "$([ $chroma = on ] && echo c00000 || echo ffffff)" ] || fail "--chroma $chroma: border $corner"
+  done
+fi
+
 "$runner" --rom-dir "$roms" --frames 100 --bench >"$work/bench.txt" || fail "--bench run failed"
 grep -q "frames/s" "$work/bench.txt" && grep -q "real time" "$work/bench.txt" || fail "--bench report: $(cat "$work/bench.txt")"
 
@@ -75,6 +91,7 @@ refuse "frames not a number" --rom-dir "$roms" --frames 12x
 refuse "missing ROM directory" --rom-dir "$work/none"
 refuse "unknown option" --rom-dir "$roms" --colour
 refuse "WRX neither on nor off" --rom-dir "$roms" --wrx yes
+refuse "--chroma without on or off" --rom-dir "$roms" --frames 1 --chroma yes
 refuse "unwritable PBM" --rom-dir "$roms" --frames 10 --pbm "$work/none/x.pbm"
 refuse "PBM to a pipe" --rom-dir "$roms" --frames 10 --pbm "$work/pipe.pbm"
 refuse "PBM to a directory" --rom-dir "$roms" --frames 10 --pbm "$work/dir.pbm"

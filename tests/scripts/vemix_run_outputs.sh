@@ -19,6 +19,7 @@ writers=(
   "out.wav|--load $tetris --frames 1 --save-wav"
   "out.tzx|--load $tetris --frames 1 --save-tzx"
   "out.pbm|--frames 1 --pbm"
+  "out.ppm|--frames 1 --ppm"
   "out.p|--from-text $work/long.txt --save-p"
   "out.trace|--frames 1 --trace-limit 100000 --trace"
 )

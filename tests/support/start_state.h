@@ -8,6 +8,7 @@
 #include "engine/headless.h"
 #include "engine/run_loop.h"
 #include "engine/sdl_start_up.h"
+#include "machine/chroma.h"
 #include "machine/common.h"
 #include "machine/z80.h"
 #include "machine/machine.h"
@@ -70,6 +71,7 @@ inline void initmem_for_settings(void) {
   ay_board = machine_config.ay_board;
   initmem();
   zxpand_build();
+  chroma_build();
 }
 
 inline void start_state(void) {

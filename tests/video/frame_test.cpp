@@ -8,6 +8,7 @@
 #include "base/roms.h"
 #include "base/front_end.h"
 #include "engine/run_loop.h"
+#include "machine/chroma.h"
 #include "machine/z80.h"
 #include "video/video_fixture.h"
 #include "ui/keys.h"
@@ -195,6 +196,28 @@ TEST_F(PictureBuffer, InvertAppliesToBytesExpandedAfterwards) {
   // Panels use the swapped colours at once.
   EXPECT_EQ((Uint32)colours.emu_bg, frame_colours.ink_rgb);
   EXPECT_EQ((Uint32)colours.emu_fg, frame_colours.paper_rgb);
+}
+
+// A picture made in colour shows each byte's ink and paper from the
+// palette, whatever the option pages' colours; back in monochrome the
+// option pages' colours return for every byte.
+TEST_F(PictureBuffer, APictureInColourShowsThePaletteAndMonochromeReturns) {
+  scrnbmp[window_index(0, 0)] = 0x80;
+  scrnclr[window_index(0, 0)] = 0x2C;  // ink bright green, paper red
+  scrnclr[window_index(0, 1)] = 0x10;  // ink black, paper blue
+  picture_colour = 1;
+  screen_update();
+  EXPECT_EQ(as_screen(0x00FF00), screen_rgb(0, 20));
+  EXPECT_EQ(as_screen(0xC00000), screen_rgb(1, 20));
+  EXPECT_EQ(as_screen(0x0000C0), screen_rgb(8, 20));
+  scrnclr[window_index(0, 0)] = 0x3C;  // the colour alone changes: paper magenta
+  screen_update();
+  EXPECT_EQ(as_screen(0xC000C0), screen_rgb(1, 20));
+  picture_colour = 0;
+  screen_update();
+  EXPECT_EQ(as_screen(colours.emu_fg), screen_rgb(0, 20));
+  EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(1, 20));
+  EXPECT_EQ(as_screen(colours.emu_bg), screen_rgb(8, 20));
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 # the MIPS instructions it executes per emulated frame (every thread), over
 # 500 frames after 250 frames of start-up, counted by a qemu plugin
 # (insn_per_frame.c, built against qemu-plugin.h from Debian's qemu source
-# package) in four cases: the ZX81 at its K cursor, tetris16K.p while it
+# package) in five cases: the ZX81 at its K cursor, the same wait in colour
+# (the Chroma 81, tests/machine/programs/chroma_cursor.asm), tetris16K.p while it
 # plays, the virtual keyboard shown, and the busiest case: the keyboard
 # shown, the ZON X-81 sound board in ACB stereo and the hi-res picture of
 # hires_test.p (shown after a key, pressed on the keyboard 3 s after the
@@ -93,6 +94,14 @@ EOF
 }
 echo "MIPS instructions per emulated frame, $FRAMES frames after $SKIP (budget $BUDGET cycles a frame):"
 count "K cursor" vemix ""
+# The ROM waiting for a key as at its cursor, in colour through the Chroma
+# 81 (the program, assembled by the host build's tests, turns colour on).
+colour_program=$PWD/build/tests/machine/chroma_cursor.p
+if [ -f "$colour_program" ]; then
+  count "waiting in colour" vemix "emulator.chroma=TRUE" "$colour_program"
+else
+  echo "waiting in colour: $colour_program not assembled (build the tests with pasmo installed)"
+fi
 count "tetris16K.p playing" vemix "" "$programs/zx81/tetris16K.p"
 count "virtual keyboard shown" vemix-vkeyb ""
 VEMIX_VKEYB_PRESS_MS=3000 count "keyboard + AY + hi-res" vemix-vkeyb \
