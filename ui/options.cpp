@@ -115,6 +115,13 @@ constexpr option_t kept_boolean(int *(*field)(), int (*start)(), const char *key
           BOOLEAN_VALUES, count_of(BOOLEAN_VALUES), OPTION_NO_PAGE, {}, 0, nullptr, 0, 0, key,
           nullptr, nullptr, nullptr, nullptr};
 }
+// A board's check box on page 1, taken on Save with a new machine.
+constexpr option_t board_check_box(int *(*field)(), int (*start)(), option_control_t control, const char *key,
+                                   const char *libretro_key, const char *libretro_desc, const char *libretro_info) {
+  return {OPTION_BOOLEAN, field, start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr,
+          BOOLEAN_VALUES, count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE, {control}, 1, nullptr, 0,
+          OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, key, libretro_key, libretro_desc, libretro_info, nullptr};
+}
 constexpr option_t kept_colour(int *(*field)(), int (*start)(), const char *key) {
   return {OPTION_COLOUR, field, start, 0, 0xFFFFFF, nullptr, 0, nullptr, 0, 0, 0, nullptr, nullptr, 0,
           OPTION_NO_PAGE, {}, 0, nullptr, 0, 0, key, nullptr, nullptr, nullptr, nullptr};
@@ -220,19 +227,15 @@ const option_t OPTIONS[OPTION_COUNT] = {
      1, option_boards_note, 22, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.lowram", "vemix_lowram",
      "RAM at 8-16 KiB", "With 16 or 32 KiB (56 KiB always has it). Resets the machine.", nullptr},
     // OPTION_CHROMA
-    {OPTION_BOOLEAN, chroma_field, chroma_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
-     count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
-     {{10, "   " PANEL_MARK " Chroma 81", HS_RUNOPTS0_CHROMA, 156, 76, 104, 16, SDLK_o, OPTION_ACT_TOGGLE, 0}}, 1,
-     nullptr, 0, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.chroma", "vemix_chroma", "Chroma 81 colour",
-     "The colour interface, for a ZX81 with 16 KiB of RAM or less, not with the ZXpand+. Resets the machine.",
-     nullptr},
+    board_check_box(chroma_field, chroma_start,
+                    {10, "   " PANEL_MARK " Chroma 81", HS_RUNOPTS0_CHROMA, 156, 76, 104, 16, SDLK_o, OPTION_ACT_TOGGLE, 0},
+                    "emulator.chroma", "vemix_chroma", "Chroma 81 colour",
+                    "The colour interface, for a ZX81 with 16 KiB of RAM or less, not with the ZXpand+. Resets the machine."),
     // OPTION_QSUDG
-    {OPTION_BOOLEAN, qsudg_field, qsudg_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
-     count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
-     {{14, "  " PANEL_MARK " QS UDG", HS_RUNOPTS0_QSUDG, 164, 108, 80, 16, SDLK_q, OPTION_ACT_TOGGLE, 0}}, 1,
-     nullptr, 0, OPTION_TAKEN_ON_SAVE | OPTION_NEW_MACHINE, "emulator.qsudg", "vemix_qsudg", "QS Character Board",
-     "Characters from the board's RAM at 0x8400, for a ZX81 with 16 KiB of RAM or less. Resets the machine.",
-     nullptr},
+    board_check_box(qsudg_field, qsudg_start,
+                    {14, "  " PANEL_MARK " QS UDG", HS_RUNOPTS0_QSUDG, 164, 108, 80, 16, SDLK_q, OPTION_ACT_TOGGLE, 0},
+                    "emulator.qsudg", "vemix_qsudg", "QS Character Board",
+                    "Characters from the board's RAM at 0x8400, for a ZX81 with 16 KiB of RAM or less. Resets the machine."),
     // OPTION_ZXPAND
     {OPTION_BOOLEAN, zxpand_field, zxpand_start, 0, 1, nullptr, 0, nullptr, 0, 0, 0, nullptr, BOOLEAN_VALUES,
      count_of(BOOLEAN_VALUES), RUNOPTS_HARDWARE_PAGE,
