@@ -130,7 +130,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s: %s is not a ZX81 ROM of %d bytes\n", "main", argv[1], ZX81_ROM_SIZE);
     return 1;
   }
-  const machine_config_t config = {{MACHINE_ZX81, RAM_KIB, 1, 0, 0}, MACHINE_AY_NONE, rom, 1};
+  const machine_config_t config = {{MACHINE_ZX81, RAM_KIB, 1, 0, 0, 0, 0}, MACHINE_AY_NONE, rom, 1};
   machine_build(config);
   for (int frame = 1; frame <= STEPS[STEP_COUNT - 1].frame; frame++) {
     machine_run_frame();
