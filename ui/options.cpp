@@ -228,12 +228,12 @@ const option_t OPTIONS[OPTION_COUNT] = {
      "RAM at 8-16 KiB", "With 16 or 32 KiB (56 KiB always has it). Resets the machine.", nullptr},
     // OPTION_CHROMA
     board_check_box(chroma_field, chroma_start,
-                    {10, "   " PANEL_MARK " Chroma 81", HS_RUNOPTS0_CHROMA, 156, 76, 104, 16, SDLK_o, OPTION_ACT_TOGGLE, 0},
+                    {10, "   " PANEL_CHECK " Chroma 81", HS_RUNOPTS0_CHROMA, 156, 76, 104, 16, SDLK_o, OPTION_ACT_TOGGLE, 0},
                     "emulator.chroma", "vemix_chroma", "Chroma 81 colour",
                     "The colour interface, for a ZX81 with 16 KiB of RAM or less, not with the ZXpand+. Resets the machine."),
     // OPTION_QSUDG
     board_check_box(qsudg_field, qsudg_start,
-                    {14, "  " PANEL_MARK " QS UDG", HS_RUNOPTS0_QSUDG, 164, 108, 80, 16, SDLK_q, OPTION_ACT_TOGGLE, 0},
+                    {14, "  " PANEL_CHECK " QS UDG", HS_RUNOPTS0_QSUDG, 164, 108, 80, 16, SDLK_q, OPTION_ACT_TOGGLE, 0},
                     "emulator.qsudg", "vemix_qsudg", "QS Character Board",
                     "Characters from the board's RAM at 0x8400, for a ZX81 with 16 KiB of RAM or less. Resets the machine."),
     // OPTION_ZXPAND
